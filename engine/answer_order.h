@@ -1,0 +1,35 @@
+// The fixed order of the answers a trial can receive (answer T/P with
+// T = P + Z), which decides ties between equally large answer classes, and
+// the drawing of random arrangements.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/game_state.h"
+
+namespace qv {
+
+using matrix_reihenfolge = Arr<uint8_t, 0, 53>;
+
+extern matrix_reihenfolge ZEI_ORD;  // T of the k-th answer
+extern matrix_reihenfolge POS_ORD;  // P of the k-th answer
+extern uint8_t ZAHL_DER_GRUPPEN;    // answers for the current length
+extern uint8_t LETZTEZAHL;          // length the table was last built for, 0 = none
+
+extern zahlenfeld PERMZ, PERMZTM;
+extern farbfeld PERMF, PERMFTM;
+extern Arr<uint8_t, 1, 9> ZAHLENREIHENFOLGE, ZAHLENREIHENFOLGETM;
+extern Arr<uint8_t, 1, 36> FARBENREIHENFOLGE, FARBENREIHENFOLGETM;
+
+// Fills the table for X.laenge unless it is already built for it.
+void REIHENFOLGE();
+
+// The entry of the order whose count is largest (earliest wins a tie);
+// counts[k] is the size of the class of entry k.
+int BESTE_ANTWORT(const uint32_t* counts);
+
+// Random arrangement of values[1..k] into target[1..k], using work as the
+// work list: target[i] = work[RANDOM(k + 1 - i) + 1], which is then removed.
+void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k);
+
+}  // namespace qv

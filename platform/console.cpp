@@ -1,0 +1,112 @@
+#include "platform/console.h"
+
+#include <cstdlib>
+
+namespace qv {
+
+uint8_t TEXTATTR = 7;
+
+namespace {
+Screen g_screen;
+Backend* g_backend = nullptr;
+std::function<void()> g_endHandler;
+bool g_restored = false;
+uint64_t g_rng = 0x9E3779B97F4A7C15ull;
+
+uint64_t nextRandom() {
+  // splitmix64
+  uint64_t z = (g_rng += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+namespace con {
+Screen& screen() { return g_screen; }
+Backend& backend() { return *g_backend; }
+void use(Backend& b) {
+  g_backend = &b;
+  g_screen = Screen{};
+  g_restored = false;
+  TEXTATTR = 7;
+}
+void restore() {
+  if (g_restored) return;
+  g_backend->flush(g_screen);
+  g_backend->restore();
+  g_restored = true;
+}
+void printLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  g_backend->printPlain(line.data(), line.size());
+}
+void setEndHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }
+void requestEnd() {
+  if (g_endHandler) g_endHandler();
+  restore();
+  std::exit(0);
+}
+bool colours() { return g_backend->colours(); }
+}  // namespace con
+
+void GOTOXY(int col, int row) { g_screen.gotoXY(col, row); }
+int WHEREX() { return g_screen.x; }
+int WHEREY() { return g_screen.y; }
+void CLRSCR() {
+  g_screen.attr = TEXTATTR;
+  g_screen.clear();
+}
+void WRITE(std::string_view text) {
+  g_screen.attr = TEXTATTR;
+  g_screen.write(text);
+}
+void WRITE(char ch) {
+  g_screen.attr = TEXTATTR;
+  g_screen.put(static_cast<unsigned char>(ch));
+}
+void WRITE_INT(long value) { WRITE(std::to_string(value)); }
+void WRITELN(std::string_view text) {
+  WRITE(text);
+  g_screen.lineEnd();
+}
+
+char READKEY() { return static_cast<char>(g_backend->readKey(g_screen)); }
+bool KEYPRESSED() { return g_backend->keyWaiting(g_screen); }
+void IDLE() { g_backend->idle(g_screen); }
+
+void DELAY(unsigned ms) {
+  g_backend->flush(g_screen);
+  g_backend->delay(ms);
+}
+void SOUND(unsigned hz) { g_backend->sound(hz); }
+void NOSOUND() { g_backend->noSound(); }
+
+void GETDATE(int& year, int& month, int& day, int& weekday) {
+  DateTime t = g_backend->now();
+  year = t.year;
+  month = t.month;
+  day = t.day;
+  weekday = t.weekday;
+}
+void GETTIME(int& hour, int& minute, int& second, int& hundredths) {
+  DateTime t = g_backend->now();
+  hour = t.hour;
+  minute = t.minute;
+  second = t.second;
+  hundredths = t.hundredths;
+}
+void SETDATE(int year, int month, int day) { g_backend->setDate(year, month, day); }
+void SETTIME(int hour, int minute, int second, int hundredths) {
+  g_backend->setTime(hour, minute, second, hundredths);
+}
+
+uint32_t RANDOM(uint32_t n) {
+  if (n <= 1) return 0;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(nextRandom()) * n) >> 64);
+}
+void RANDOMIZE() { g_rng = g_backend->randomSeed(); }
+void RANDSEED(uint64_t seed) { g_rng = seed; }
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+// Console, keyboard, clock and random services. Every screen, key, clock
+// reading and random number of the program goes through these functions;
+// behind them sits one backend (terminal or headless).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/cp850.h"
+#include "platform/screen.h"
+
+namespace qv {
+
+// Key codes.
+constexpr char KEY_EXT = 0;      // extended key prefix; the code follows
+constexpr char KEY_CTRL_C = 3;
+constexpr char KEY_BS = 8;
+constexpr char KEY_ENTER = 13;
+constexpr char KEY_ESC = 27;
+
+// The attribute of later output: bits 0-3 foreground, 4-6 background,
+// bit 7 blink.
+extern uint8_t TEXTATTR;
+
+void GOTOXY(int col, int row);
+int WHEREX();
+int WHEREY();
+void CLRSCR();
+void WRITE(std::string_view cp850);
+void WRITE(char ch);
+void WRITE_INT(long value);
+void WRITELN(std::string_view cp850 = {});
+
+char READKEY();
+bool KEYPRESSED();
+// For loops that wait for a key: sleeps until a key arrives or the clock
+// may have moved on (tens of milliseconds at most).
+void IDLE();
+
+void DELAY(unsigned ms);
+void SOUND(unsigned hz);
+void NOSOUND();
+
+void GETDATE(int& year, int& month, int& day, int& weekday);
+void GETTIME(int& hour, int& minute, int& second, int& hundredths);
+void SETDATE(int year, int month, int day);
+void SETTIME(int hour, int minute, int second, int hundredths);
+
+// Uniform 0 .. n-1 (0 for n <= 1).
+uint32_t RANDOM(uint32_t n);
+void RANDOMIZE();
+void RANDSEED(uint64_t seed);
+
+namespace con {
+Screen& screen();
+Backend& backend();
+// Makes b the active backend (not owned). Resets the screen.
+void use(Backend& b);
+// Gives the terminal back; later writes with printLine go out as plain text.
+void restore();
+void printLine(std::string_view cp850);
+// Called by the platform when the program has to end from outside (a
+// signal, or Esc on the "terminal too small" notice). It must not return.
+void setEndHandler(std::function<void()> handler);
+void requestEnd();
+bool colours();
+}  // namespace con
+
+}  // namespace qv

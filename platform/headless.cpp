@@ -1,0 +1,101 @@
+#include "platform/headless.h"
+
+namespace qv {
+
+Headless& Headless::keys(std::string_view bytes) {
+  for (char c : bytes) script_.push_back({static_cast<unsigned char>(c), 0});
+  return *this;
+}
+
+Headless& Headless::ext(int code) {
+  script_.push_back({0, 0});
+  script_.push_back({code, 0});
+  return *this;
+}
+
+Headless& Headless::wait(unsigned ms) {
+  script_.push_back({-1, ms});
+  return *this;
+}
+
+bool Headless::keyWaiting(Screen&) { return !script_.empty() && script_.front().key >= 0; }
+
+int Headless::readKey(Screen&) {
+  while (!script_.empty() && script_.front().key < 0) {
+    advance(script_.front().ms);
+    script_.pop_front();
+  }
+  if (script_.empty()) throw ScriptEnd();
+  int k = script_.front().key;
+  script_.pop_front();
+  return k;
+}
+
+void Headless::idle(Screen&) {
+  if (script_.empty()) throw ScriptEnd();
+  if (script_.front().key < 0) {
+    // A pause passes in steps of at most 10 ms, as a real wait would.
+    Event& e = script_.front();
+    unsigned step = e.ms < 10 ? e.ms : 10;
+    advance(step);
+    e.ms -= step;
+    if (e.ms == 0) script_.pop_front();
+  }
+}
+
+// Days since 1 March of year 0 (proleptic Gregorian), and back.
+long long Headless::dayNumber() const {
+  long long y = clock_.year, m = clock_.month;
+  if (m < 3) { y -= 1; m += 12; }
+  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + clock_.day - 1;
+}
+
+void Headless::setFromDayNumber(long long n) {
+  long long y = (10000 * n + 14780) / 3652425;
+  long long ddd = n - (365 * y + y / 4 - y / 100 + y / 400);
+  if (ddd < 0) {
+    --y;
+    ddd = n - (365 * y + y / 4 - y / 100 + y / 400);
+  }
+  long long mi = (100 * ddd + 52) / 3060;
+  clock_.month = static_cast<int>((mi + 2) % 12 + 1);
+  clock_.year = static_cast<int>(y + (mi + 2) / 12);
+  clock_.day = static_cast<int>(ddd - (mi * 306 + 5) / 10 + 1);
+  // day number 0 (1 March of year 0) was a Wednesday
+  clock_.weekday = static_cast<int>((n % 7 + 7 + 3) % 7);
+}
+
+void Headless::setClock(const DateTime& t) {
+  clock_ = t;
+  setFromDayNumber(dayNumber());  // makes the weekday right
+}
+
+void Headless::advance(unsigned ms) {
+  long long cs = ((clock_.hour * 60LL + clock_.minute) * 60 + clock_.second) * 100 +
+                 clock_.hundredths + ms / 10;
+  long long days = cs / 8640000;
+  cs %= 8640000;
+  clock_.hundredths = static_cast<int>(cs % 100);
+  clock_.second = static_cast<int>(cs / 100 % 60);
+  clock_.minute = static_cast<int>(cs / 6000 % 60);
+  clock_.hour = static_cast<int>(cs / 360000);
+  if (days) setFromDayNumber(dayNumber() + days);
+}
+
+void Headless::setDate(int year, int month, int day) {
+  if (!clockSettable) return;
+  clock_.year = year;
+  clock_.month = month;
+  clock_.day = day;
+  setFromDayNumber(dayNumber());
+}
+
+void Headless::setTime(int hour, int minute, int second, int hundredths) {
+  if (!clockSettable) return;
+  clock_.hour = hour;
+  clock_.minute = minute;
+  clock_.second = second;
+  clock_.hundredths = hundredths;
+}
+
+}  // namespace qv

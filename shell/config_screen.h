@@ -1,0 +1,8 @@
+// The memory configuration screen.
+#pragma once
+
+namespace qv {
+
+void KONFIGURATION();
+
+}  // namespace qv

@@ -1,0 +1,126 @@
+#include "shell/game_state.h"
+
+#include <cstring>
+
+
+#ifndef QV_BUILD_DATE
+#define QV_BUILD_DATE "2026-12-18"
+#endif
+
+namespace qv {
+
+bedingung X;
+code LOESUNG;
+vfeld V30;
+int32_t NUMMER = 0;
+uint8_t L = 0;
+uint8_t K = 0;
+uint8_t MAXFARBE = 10;
+Arr<char, 0, 36> FARBARRAY;
+Arr<char, 0, 36> FARBARRAY2;
+Arr<uint8_t, '0', 'z'> NRARRAY;
+uint8_t PL_0 = 0, PL_1 = 0;
+bool KENNEALLEFARBEN = false;
+bool MERKE_WDHG = false;
+farbfeld LOESUNGSFARBEN;
+farbfeld GESPIELT;
+bool LEERZEICHEN = false, FEHLZ_BENUTZT = false, ALLE_F_LOESCHEN = false;
+bool KANN_RATEN = true, KANN_MOGELN = true;
+int32_t MEMAVAIL = 0;
+int32_t ZEITLIMIT = 0, ZEITLIMIT99 = 0, ZEITLIMIT_DIV_10 = 0;
+int64_t OBERGRENZE = INT64_MAX;
+bool SP_D = true;
+char A = 0;
+bool WEITER = false, ZURUECK = false;
+uint8_t WX = 0, WY = 0;
+uint16_t WO = 0;
+uint8_t WXX = 0, WYY = 0;
+bool WECHSEL0 = false, WECHSEL1 = false, WECHSEL2 = false;
+Arr<uint16_t, 1, 2> X1{{42, 62}}, X2{{48, 68}}, X3{{56, 76}}, X4{{58, 78}};
+bool AEQUI_KLASSE = true, FEHLZEICHEN = false, STERN = false, F6_GEDR = false,
+     ALLESTERNEDRUCKEN = true;
+int32_t UNTERBR = 0;
+
+bool SPRACHE_D = true;
+char SPRACHTASTE = 'd';
+bool LEER_WAHL = false;
+bool FARBSCHIRM = true;
+uint8_t NORMALATTR = 31, HERVORATTR = 30;
+uint8_t SPEICHERWAHL = 8;
+uint16_t TON_HZ = 440, TON_MS = 500;
+bool ABBRUCH = false, INIT_OK = false, NAMEN_UEBERSPRINGEN = true;
+uint8_t MAX_VERSUCHE = 0;
+std::array<std::string, 2> CPU_ZEILE;
+std::string DATEINAME = "BEDINGUN.DAT";
+std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
+
+const char* VERSION() { return QV_BUILD_DATE; }
+
+int ringIndex(char s) {
+  if (s >= '0' && s <= '9') return s - '0';
+  return s - 'a' + 10;
+}
+
+bool isSymbol(char s) { return (s >= '0' && s <= '9') || (s >= 'a' && s <= 'z'); }
+
+uint8_t NRFUNKTION(char s) {
+  return static_cast<uint8_t>((ringIndex(s) - ringIndex(X.erstes) + 36) % 36 + 1);
+}
+
+char FARBFUNKTION(uint8_t n) {
+  if (n == 0) return '*';
+  int r = (ringIndex(X.erstes) + n - 1) % 36;
+  return static_cast<char>(r < 10 ? '0' + r : 'a' + r - 10);
+}
+
+void FARBTABELLEN() {
+  FARBARRAY[0] = '*';
+  for (int n = 1; n <= 36; ++n) FARBARRAY[n] = FARBFUNKTION(static_cast<uint8_t>(n));
+  FARBARRAY2 = FARBARRAY;
+  for (int c = '0'; c <= 'z'; ++c)
+    NRARRAY[c] = isSymbol(static_cast<char>(c)) ? NRFUNKTION(static_cast<char>(c)) : 255;
+}
+
+void INITIALISIERE() {
+  X.normalfarbe = 31;
+  X.hervorfarbe = 30;
+  X.zeitlimit = 1;
+  X.laenge = 4;
+  X.speicherstufe = 8;
+  X.reserve = 10;
+  X.erstes = '0';
+  X.letztes = '9';
+  X.ton = 0;
+  X.wiederholung = 0;
+  X.leerzeichen = 0;
+  X.pc_stellt = 1;
+  X.pc_raet = 0;
+  X.fest = 1;
+  std::memset(X.name1.v, ' ', sizeof X.name1.v);
+  std::memset(X.name2.v, ' ', sizeof X.name2.v);
+  OBERGRENZE = INT64_MAX;
+}
+
+namespace {
+char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+void REPARIERE() {
+  if (X.speicherstufe == 0 || X.speicherstufe > 8) X.speicherstufe = 8;
+  if (X.reserve == 0 || X.reserve > 15) X.reserve = 10;
+  X.erstes = folded(X.erstes);
+  if (!isSymbol(X.erstes)) X.erstes = 'a';
+  X.letztes = folded(X.letztes);
+  if (!isSymbol(X.letztes)) X.letztes = X.erstes;
+  if (X.laenge < 2 || X.laenge > 9) X.laenge = 4;
+  if (X.erstes == X.letztes) {
+    bool digit = X.erstes >= '0' && X.erstes <= '9';
+    X.erstes = digit ? '0' : 'a';
+    X.letztes = digit ? '5' : 'f';
+  }
+  FARBTABELLEN();
+  MAXFARBE = NRFUNKTION(X.letztes);
+  if (X.laenge > MAXFARBE) X.wiederholung = 1;
+}
+
+}  // namespace qv
