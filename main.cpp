@@ -1,3 +1,4 @@
+#include "platform/console.h"
 #include "platform/terminal.h"
 #include "shell/main_program.h"
 

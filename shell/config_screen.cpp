@@ -1,0 +1,5 @@
+// Placeholder until the module is written.
+#include "shell/config_screen.h"
+namespace qv {
+void KONFIGURATION() {}
+}  // namespace qv
