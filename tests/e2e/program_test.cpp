@@ -1,0 +1,684 @@
+// The built program in a pseudo-terminal, its output read by a terminal
+// emulator, keys typed as the bytes a terminal sends.
+//
+// Each session gets a fresh folder with a link to the program in it, so
+// the conditions file lands there. The program runs without the right to
+// set the clock, in a process group of its own in the foreground of the
+// pseudo-terminal, below a small keeper process that plays the part of
+// the shell (it reports the program's id and, at the end, its status).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int WAIT_MS = 5000;  // the longest any single wait may take
+
+std::string toUtf8(uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+bool sameTermios(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+class Session {
+ public:
+  explicit Session(int rows = 25, int cols = 80) : rows_(rows), cols_(cols) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+      if (prop == VTERM_PROP_ALTSCREEN) static_cast<Session*>(user)->altScreen_ = val->boolean;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+    char tmpl[] = "/tmp/qv-e2e-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    if (d) dir_ = d;
+  }
+
+  ~Session() {
+    // End what this session started, by id; the keeper goes last.
+    if (program_ > 0 && !programGone()) kill(program_, SIGKILL);
+    if (keeper_ > 0 && !keeperDone_) {
+      kill(keeper_, SIGKILL);
+      int st;
+      waitpid(keeper_, &st, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    if (report_ >= 0) close(report_);
+    vterm_free(vt_);
+    if (!dir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(dir_, ec);
+    }
+  }
+
+  const std::string& dir() const { return dir_; }
+  pid_t pid() const { return program_; }
+  const termios& before() const { return before_; }
+  termios current() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  bool altScreen() const { return altScreen_; }
+
+  // Starts the program; false (with a failure) when it could not.
+  bool start() {
+    if (dir_.empty()) {
+      ADD_FAILURE() << "no temporary folder";
+      return false;
+    }
+    std::string link = dir_ + "/quorvandelmist";
+    if (symlink(QV_BINARY, link.c_str()) != 0) {
+      ADD_FAILURE() << "cannot link the program";
+      return false;
+    }
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return false;
+    }
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(slave_, &before_);
+    int report[2], go[2];
+    if (pipe2(report, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) return false;
+
+    keeper_ = fork();
+    if (keeper_ == 0) {
+      // The keeper: leader of a new session on the pseudo-terminal.
+      int tty = dup(slave_);
+      if (login_tty(tty) != 0) _exit(120);
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);  // a crash test leaves no core behind
+      pid_t child = fork();
+      if (child == 0) {
+        setpgid(0, 0);
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(121);
+        if (chdir(dir_.c_str()) != 0) _exit(122);
+        const char* argv[] = {"setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time",
+                              link.c_str(), nullptr};
+        const char* envp[] = {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", nullptr};
+        execve("/usr/bin/setpriv", const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        _exit(123);
+      }
+      setpgid(child, child);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, child);
+      if (write(go[1], "g", 1) != 1) _exit(124);
+      if (write(report[1], &child, sizeof child) != sizeof child) _exit(125);
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (write(report[1], &status, sizeof status) != sizeof status) _exit(126);
+      _exit(0);
+    }
+    close(report[1]);
+    close(go[0]);
+    close(go[1]);
+    report_ = report[0];
+    if (keeper_ < 0 || read(report_, &program_, sizeof program_) != sizeof program_) {
+      ADD_FAILURE() << "the program did not start";
+      return false;
+    }
+    return true;
+  }
+
+  void type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads what the program wrote for up to ms milliseconds.
+  void pump(int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, left < 0 ? 0 : left) <= 0) break;
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<std::size_t>(n));
+      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+    } while (Clock::now() < end);
+  }
+
+  // Waits until cond holds for the screen (reading output meanwhile).
+  bool waitUntil(const std::function<bool()>& cond, int ms = WAIT_MS) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      if (cond()) return true;
+      if (Clock::now() >= end) return false;
+      pump(20);
+    }
+  }
+  bool waitFor(const std::string& text, int ms = WAIT_MS) {
+    return waitUntil([&] { return flat().find(text) != std::string::npos; }, ms);
+  }
+
+  // Row r (1-based) as UTF-8, trailing blanks removed.
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 0; c < cols_; ++c) {
+      VTermScreenCell cell;
+      vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
+      s += toUtf8(cell.chars[0] ? cell.chars[0] : ' ');
+    }
+    return s.erase(s.find_last_not_of(' ') + 1);
+  }
+  // len cells from (col, row) as UTF-8.
+  std::string text(int col, int row, int len) const {
+    std::string s;
+    for (int c = col; c < col + len; ++c) {
+      uint32_t ch = cell(c, row).chars[0];
+      s += toUtf8(ch ? ch : ' ');
+    }
+    return s;
+  }
+  // The whole screen as one line of all rows in full (wrapped text stays whole).
+  std::string flat() const {
+    std::string s;
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < cols_; ++c) {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+        s += toUtf8(cell.chars[0] ? cell.chars[0] : ' ');
+      }
+    }
+    return s;
+  }
+  std::string dump() const {
+    std::string s;
+    for (int r = 1; r <= rows_; ++r) s += row(r) + "\n";
+    return s;
+  }
+  VTermScreenCell cell(int col, int row) const {
+    VTermScreenCell c;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
+    return c;
+  }
+
+  void resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);  // the foreground group gets SIGWINCH
+  }
+
+  // Waits for the program to end; its wait status in status.
+  bool waitExit(int& status, int ms = WAIT_MS) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+      pump(20);
+      int st;
+      if (waitpid(keeper_, &st, WNOHANG) == keeper_) {
+        keeperDone_ = true;
+        pump(50);
+        return read(report_, &status, sizeof status) == sizeof status;
+      }
+    }
+    return false;
+  }
+
+  // Whether the program is stopped (state T in /proc).
+  char state() const {
+    std::ifstream f("/proc/" + std::to_string(program_) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t p = s.rfind(')');
+    return p == std::string::npos || p + 2 >= s.size() ? '?' : s[p + 2];
+  }
+  // User plus system time of the program in clock ticks.
+  long cpuTicks() const {
+    std::ifstream f("/proc/" + std::to_string(program_) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t p = s.rfind(')');
+    if (p == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::size_t i = p + 2;
+    while (i < s.size()) {
+      std::size_t j = s.find(' ', i);
+      if (j == std::string::npos) j = s.size();
+      fields.push_back(s.substr(i, j - i));
+      i = j + 1;
+    }
+    // fields[0] is the state (field 3); utime and stime are fields 14 and 15
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
+  }
+
+  std::vector<unsigned char> conditionsFile() const {
+    std::ifstream f(dir_ + "/BEDINGUN.DAT", std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  bool programGone() const { return keeperDone_; }
+
+  int rows_, cols_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool altScreen_ = false;
+  std::string dir_;
+  std::string output_;
+  int master_ = -1, slave_ = -1, report_ = -1;
+  pid_t keeper_ = -1, program_ = -1;
+  bool keeperDone_ = false;
+  termios before_{};
+};
+
+const std::string BANNER = " ********  Quorvandelmist  ***";
+const std::string GERMAN_TITLE = "Bedienungsanleitung:";
+const std::string ENGLISH_TITLE = "Operating instructions:";
+
+// Starts the program and waits for the language page.
+#define START(s)                                                          \
+  ASSERT_TRUE((s).start());                                               \
+  ASSERT_TRUE((s).waitFor(BANNER)) << "no language page:\n" << (s).dump()
+
+void expectEndedWell(Session& s, int status, const char* how) {
+  SCOPED_TRACE(how);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(sameTermios(s.current(), s.before())) << "terminal settings not given back";
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+  std::vector<unsigned char> file = s.conditionsFile();
+  ASSERT_EQ(file.size(), 80u);
+  // the default conditions: colours 31 and 30, limit 1, length 4, memory
+  // choice 8, reserve 10, symbols '0' to '9'
+  EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 8),
+            (std::vector<unsigned char>{31, 30, 1, 4, 8, 10, 48, 57}));
+}
+
+TEST(Program, LanguagePageAndTitlePagesInBothLanguages) {
+  Session s;
+  START(s);
+  EXPECT_TRUE(s.altScreen());
+  EXPECT_EQ(s.row(1).substr(0, BANNER.size()), BANNER);
+  std::string page = s.dump();
+  for (const char* line :
+       {" Deutsch:\n",
+        " Wollen Sie \"Deutsch\" als Sprache wählen, So drücken Sie bitte \"d\" oder \"D\".\n",
+        " Wollen Sie das Programm beenden, So drücken Sie bitte \"Esc\"/\"Escape\".\n",
+        " English:\n", " To choose 'English' as language, please press 'e' or 'E'.\n",
+        " To leave the program, please press 'Esc'/'Escape'.\n"})
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+
+  s.type("e");
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
+  EXPECT_EQ(s.row(1), "                             Operating instructions:");
+  EXPECT_EQ(s.row(21), " 1 - Change the language.        5 - The game starts.");
+
+  s.type("1");
+  ASSERT_TRUE(s.waitUntil([&] { return s.row(1).rfind(BANNER, 0) == 0; })) << s.dump();
+
+  s.type("D");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
+  EXPECT_EQ(s.row(3), "  Die Bedienung erfolgt ausschließlich über die Tastatur. Jeder widerspruchs-");
+  EXPECT_EQ(s.row(10),
+            " - Die Ziffern- und Buchstabentasten dienen der Auswahl, Eingabe und Änderung.");
+  // The heading in the highlight colour (yellow on blue), the text in the
+  // standard colour (white on blue): PC colours 14 and 15 on 1.
+  VTermScreenCell heading = s.cell(31, 1), text = s.cell(3, 3);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&heading.fg) && VTERM_COLOR_IS_INDEXED(&text.fg));
+  EXPECT_EQ(heading.fg.indexed.idx, 11);
+  EXPECT_EQ(heading.bg.indexed.idx, 4);
+  EXPECT_EQ(text.fg.indexed.idx, 15);
+  EXPECT_EQ(text.bg.indexed.idx, 4);
+
+  // A cursor key and a function key in the menu are ignored as a whole:
+  // none of their bytes is taken for a menu choice.
+  s.type("\x1b[1;5A\x1bOP\x1b[17;2~\x1b[5~");
+  s.pump(200);
+  EXPECT_NE(s.flat().find(GERMAN_TITLE), std::string::npos) << s.dump();
+
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status));
+  expectEndedWell(s, status, "Ctrl-C");
+}
+
+TEST(Program, EveryWayOutGivesTheTerminalBackAndSavesTheConditions) {
+  struct Way {
+    const char* name;
+    bool onLanguagePage;
+    std::function<void(Session&)> act;
+  };
+  const std::vector<Way> ways = {
+      {"Ctrl-C in the main menu", false, [](Session& s) { s.type("\x03"); }},
+      {"menu 9", false, [](Session& s) { s.type("9"); }},
+      {"Esc on the language page", true, [](Session& s) { s.type("\x1b"); }},
+      {"SIGTERM at the title page", false, [](Session& s) { kill(s.pid(), SIGTERM); }},
+      {"SIGHUP at the title page", false, [](Session& s) { kill(s.pid(), SIGHUP); }},
+      {"SIGQUIT at the title page", false, [](Session& s) { kill(s.pid(), SIGQUIT); }},
+      {"SIGINT at the language page", true, [](Session& s) { kill(s.pid(), SIGINT); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Session s;
+    START(s);
+    if (!way.onLanguagePage) {
+      s.type("d");
+      ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
+    }
+    way.act(s);
+    int status;
+    ASSERT_TRUE(s.waitExit(status)) << s.dump();
+    expectEndedWell(s, status, way.name);
+  }
+}
+
+TEST(Program, ACrashSignalGivesTheTerminalBackAndEndsWithThatSignal) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    Session s;
+    START(s);
+    s.type("e");
+    ASSERT_TRUE(s.waitFor(ENGLISH_TITLE));
+    kill(s.pid(), sig);
+    int status;
+    ASSERT_TRUE(s.waitExit(status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
+    EXPECT_TRUE(sameTermios(s.current(), s.before()));
+    s.pump(50);
+    EXPECT_FALSE(s.altScreen());
+  }
+}
+
+TEST(Program, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  Session s;
+  START(s);
+  EXPECT_FALSE(sameTermios(s.current(), s.before()));  // raw mode
+  kill(s.pid(), SIGTSTP);
+  ASSERT_TRUE(s.waitUntil([&] { return s.state() == 'T'; })) << "not stopped";
+  s.pump(50);
+  EXPECT_TRUE(sameTermios(s.current(), s.before()));
+  EXPECT_FALSE(s.altScreen());
+
+  kill(s.pid(), SIGCONT);
+  ASSERT_TRUE(s.waitUntil([&] { return s.altScreen() && s.row(1).rfind(BANNER, 0) == 0; }))
+      << "not repainted:\n" << s.dump();
+  EXPECT_FALSE(sameTermios(s.current(), s.before()));
+  s.type("e");  // keys arrive one by one again, without Enter
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status));
+  expectEndedWell(s, status, "Ctrl-C after a stop");
+}
+
+const std::string TOO_SMALL =
+    "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern / Please enlarge the terminal "
+    "to at least 80 x 25 characters.";
+
+TEST(Program, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
+  Session s(20, 70);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
+  s.type("d");  // not taken while the screen cannot be shown
+  s.pump(100);
+  s.resize(25, 79);
+  s.pump(200);
+  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
+  s.resize(30, 100);  // larger than needed is fine
+  ASSERT_TRUE(s.waitUntil([&] { return s.row(1).rfind(BANNER, 0) == 0; })) << s.dump();
+  EXPECT_EQ(s.flat().find(TOO_SMALL), std::string::npos);
+  s.resize(25, 60);
+  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitUntil([&] { return s.row(1).rfind(BANNER, 0) == 0; })) << s.dump();
+  s.type("e");
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status));
+  expectEndedWell(s, status, "Ctrl-C");
+}
+
+TEST(Program, EscOnTheSmallTerminalNoticeEndsTheProgram) {
+  for (const char* key : {"\x1b", "\x03"}) {
+    SCOPED_TRACE(key[0] == 27 ? "Esc" : "Ctrl-C");
+    Session s(24, 80);
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
+    s.type(key);
+    int status;
+    ASSERT_TRUE(s.waitExit(status)) << s.dump();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(sameTermios(s.current(), s.before()));
+    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+  }
+}
+
+// The German board: trial rows 9 to 23, left half code at columns 48 to
+// 51, P at 56 and Z at 58 (four symbols from 0 to 9 without repetition).
+struct Board {
+  static constexpr int CODE = 48, P = 56, Z = 58;
+};
+
+int digitAt(const Session& s, int col, int row) {
+  uint32_t c = s.cell(col, row).chars[0];
+  return c >= '0' && c <= '9' ? static_cast<int>(c - '0') : -1;
+}
+
+void score(const std::string& guess, const std::string& secret, int& p, int& z) {
+  p = z = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (guess[i] == secret[i]) ++p;
+    else if (secret.find(guess[i]) != std::string::npos) ++z;
+  }
+}
+
+// From the title page to a new board.
+void openBoard(Session& s) {
+  s.type("5");
+  ASSERT_TRUE(s.waitFor("Gewünschte Spielbedingungen:")) << s.dump();
+  s.type("1");
+  ASSERT_TRUE(s.waitFor("Spielbeginn:")) << s.dump();
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(Board::CODE, 9, 4) == "...."; })) << s.dump();
+}
+
+TEST(Program, AWholeGameSolvedOnTheBoard) {
+  Session s;
+  START(s);
+  s.type("d");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE));
+  openBoard(s);
+
+  std::vector<std::string> candidates;
+  for (int a = 0; a < 10000; ++a) {
+    std::string c = std::to_string(10000 + a).substr(1);
+    if (c[0] != c[1] && c[0] != c[2] && c[0] != c[3] && c[1] != c[2] && c[1] != c[3] &&
+        c[2] != c[3])
+      candidates.push_back(c);
+  }
+  // The first guess, 0123, typed with the cursor keys and a correction:
+  // 5, Left, Del (empties it, moves right), Right twice (SS3 and CSI) to
+  // the last position, 3, which wraps to the first, then 0 1 2.
+  const std::string firstKeys = "5\x1b[D\x1b[3~\x1bOC\x1b[C" "3012";
+  int trial = 0;
+  bool solved = false;
+  while (!solved && trial < 12 && !candidates.empty()) {
+    ++trial;
+    int row = 8 + trial;
+    std::string guess = candidates.front();
+    s.type(trial == 1 ? firstKeys : guess);
+    ASSERT_TRUE(s.waitUntil([&] {
+      return digitAt(s, Board::P, row) >= 0 && digitAt(s, Board::Z, row) >= 0;
+    })) << "no answer to trial " << trial << "\n" << s.dump();
+    std::string shown = s.text(Board::CODE, row, 4);
+    ASSERT_EQ(shown, trial == 1 ? "0123" : guess) << s.dump();
+    int p = digitAt(s, Board::P, row), z = digitAt(s, Board::Z, row);
+    if (p == 4) {
+      solved = true;
+      break;
+    }
+    std::vector<std::string> left;
+    for (const std::string& c : candidates) {
+      int cp, cz;
+      score(shown, c, cp, cz);
+      if (cp == p && cz == z) left.push_back(c);
+    }
+    candidates.swap(left);
+  }
+  ASSERT_TRUE(solved) << s.dump();
+  // Row 19 now labels the end of the game; row 25 asks for a new one.
+  ASSERT_TRUE(s.waitUntil([&] {
+    return s.text(3, 19, 9) == "Spielende" && s.row(25).find("Neues Spiel?") != std::string::npos;
+  })) << s.dump();
+  // The secret at column 10, the number of trials at column 45.
+  EXPECT_EQ(s.text(10, 25, 4), candidates.front()) << s.row(25);
+  EXPECT_EQ(s.text(45, 25, 3), std::to_string(trial) + "  ") << s.row(25);
+
+  s.type("n");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
+  s.type("\x03");
+  int st;
+  ASSERT_TRUE(s.waitExit(st));
+  expectEndedWell(s, st, "Ctrl-C after a game");
+}
+
+TEST(Program, AGameAbandonedWithEsc) {
+  Session s;
+  START(s);
+  s.type("d");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE));
+  openBoard(s);
+  // The erase character the terminal sends for Backspace (127) arrives as
+  // Backspace: it empties the position under the cursor and moves left
+  // (127 itself would move right, and the 9 would land in position 3).
+  s.type("12\x1b[D\x7f" "9");
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(Board::CODE, 9, 4) == "9..."; })) << s.dump();
+  s.type("\x1b");  // a lone Esc
+  // Row 19 now labels the end of the game; row 25 asks for a new one.
+  ASSERT_TRUE(s.waitUntil([&] {
+    return s.text(3, 19, 9) == "Spielende" && s.row(25).find("Neues Spiel?") != std::string::npos;
+  })) << s.dump();
+  // The secret is shown at column 10, no count of trials at column 45.
+  std::string secret = s.text(10, 25, 4);
+  for (char c : secret) EXPECT_TRUE(c >= '0' && c <= '9') << s.row(25);
+  EXPECT_EQ(s.text(45, 25, 3), "   ") << s.row(25);
+  s.type("n");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
+  s.type("9");
+  int st;
+  ASSERT_TRUE(s.waitExit(st));
+  expectEndedWell(s, st, "menu 9 after an abandoned game");
+}
+
+TEST(Program, WithoutATerminalItSaysSoInOneLineAndEnds) {
+  char tmpl[] = "/tmp/qv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl, link = dir + "/quorvandelmist";
+  ASSERT_EQ(symlink(QV_BINARY, link.c_str()), 0);
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err[1], 2);
+    if (chdir(dir.c_str()) != 0) _exit(122);
+    const char* argv[] = {"setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time",
+                          link.c_str(), nullptr};
+    const char* envp[] = {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", nullptr};
+    execve("/usr/bin/setpriv", const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    _exit(123);
+  }
+  close(err[1]);
+  std::string message;
+  pollfd p{err[0], POLLIN, 0};
+  char buf[512];
+  ssize_t n;
+  while (poll(&p, 1, WAIT_MS) > 0 && (n = read(err[0], buf, sizeof buf)) > 0)
+    message.append(buf, static_cast<std::size_t>(n));
+  close(err[0]);
+  int status = 0;
+  auto end = Clock::now() + std::chrono::milliseconds(WAIT_MS);
+  while (waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "still running";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "wait status " << status;
+  EXPECT_NE(message.find("Terminal"), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/BEDINGUN.DAT"));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST(Program, WaitingAtThePromptLeavesTheProcessorAlone) {
+  Session s;
+  START(s);
+  s.type("d");
+  ASSERT_TRUE(s.waitFor(GERMAN_TITLE));
+  long t0 = s.cpuTicks();
+  s.pump(2000);
+  long t1 = s.cpuTicks();
+  ASSERT_GE(t0, 0);
+  // A program that spins would use about 200 ticks in these two seconds.
+  EXPECT_LE(t1 - t0, 20) << "ticks per second: " << sysconf(_SC_CLK_TCK);
+  s.type("\x03");
+  int st;
+  ASSERT_TRUE(s.waitExit(st));
+}
+
+}  // namespace
