@@ -1,14 +1,195 @@
-// Placeholder until the module is written.
+// The candidate store's sizes and memory budget, the feasibility of the
+// conditions, and the capacity table.
 #include "engine/store.h"
+
+#include "platform/console.h"
+#include "shell/names.h"
+
 namespace qv {
+
 uint16_t SIZERATEN = 0, SIZEMOGELN = 0;
-int32_t SIZERATENPTR = 0, SIZEMOGELNPTR = 0, MEMRATE = 0, MEMLOES = 0, MERKEMEMAVAIL = -5, MEMGES = 0;
-bool GEAENDERT = false, GENUGPLATZ = false, NEUER_KANDIDAT = false;
-Arr<uint8_t, 1, 10> ZAEHLEFARBEN, MERKEZAEHLEFARBEN;
-int32_t SPEICHER_BUDGET(int) { return 2007952544; }
-const char* SPEICHER_LABEL(int) { return "  2 GiB"; }
-void LISTEN_FREIGEBEN(bool) {}
-void KORRIGIERE(uint8_t, uint8_t, bool, bool, bool, bool) {}
-std::string KAPAZITAET_ZELLE(uint8_t) { return " -   "; }
-void INITFELD() {}
+int32_t SIZERATENPTR = 0, SIZEMOGELNPTR = 0;
+int32_t MEMRATE = 0, MEMLOES = 0;
+int32_t MERKEMEMAVAIL = -5;
+int32_t MEMGES = 0;
+bool GEAENDERT = false;
+Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
+bool GENUGPLATZ = false;
+bool NEUER_KANDIDAT = false;
+
+namespace {
+
+// Memory blocks come in steps of 16 bytes.
+constexpr int64_t roundup16(int64_t size) { return (size + 15) / 16 * 16; }
+
+constexpr int32_t LARGEST_BUDGET = 2007952544;  // 13^7 x 32: length 7 over 13 symbols
+
+constexpr int32_t BUDGET[9] = {0,        673280,    5386240,   43089920, 86179840,
+                               172359680, 344719360, 689438720, LARGEST_BUDGET};
+constexpr const char* LABEL[9] = {"",        "  1 MiB", "  8 MiB", " 64 MiB", "128 MiB",
+                                  "256 MiB", "512 MiB", "  1 GiB", "  2 GiB"};
+
+int checkedChoice(int choice) { return (choice >= 1 && choice <= 8) ? choice : 8; }
+
+int64_t power(int64_t base, int exp) {
+  int64_t r = 1;
+  for (int i = 0; i < exp; ++i) r *= base;
+  return r;
+}
+
+// Writes at (col, row) in the standard attribute.
+void writeAt(int col, int row, std::string_view text) {
+  const uint8_t saved = TEXTATTR;
+  TEXTATTR = NORMALATTR;
+  GOTOXY(col, row);
+  WRITE(text);
+  TEXTATTR = saved;
+}
+
+}  // namespace
+
+int32_t SPEICHER_BUDGET(int choice) { return BUDGET[checkedChoice(choice)]; }
+const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
+
+void LISTEN_FREIGEBEN(bool release) {
+  if (release) {
+    // The node pool and its lists are released here once the store holds
+    // nodes; until then there is nothing to free.
+    NEUER_KANDIDAT = false;
+  }
+  GEAENDERT = (MERKEMEMAVAIL != MEMAVAIL);
+  if (GEAENDERT) {
+    MERKEMEMAVAIL = MEMAVAIL;
+    int64_t ges = static_cast<int64_t>(MEMAVAIL) / 16 * 16;
+    if (ges > LARGEST_BUDGET) ges = LARGEST_BUDGET;
+    if (ges < 0) ges = 0;
+    MEMGES = static_cast<int32_t>(ges);
+    for (int i = 2; i <= 9; ++i) ZAEHLEFARBEN[i] = 0;
+    // For every arc size the greatest length whose full enumeration fits.
+    for (int f = 2; f <= 36; ++f) {
+      int k = 0;
+      int64_t t = MEMGES;
+      while (t / f >= roundup16((k + 1) + f + 12) && k < 9) {
+        ++k;
+        t /= f;
+      }
+      if (k >= 1) ZAEHLEFARBEN[k] = static_cast<uint8_t>(f);
+    }
+    for (int i = 8; i >= 2; --i)
+      if (ZAEHLEFARBEN[i + 1] > ZAEHLEFARBEN[i]) ZAEHLEFARBEN[i] = ZAEHLEFARBEN[i + 1];
+  }
+  constexpr uint8_t LIMIT[4] = {35, 21, 14, 10};  // lengths 5..8
+  for (int i = 5; i <= 8; ++i)
+    if (ZAEHLEFARBEN[i] > LIMIT[i - 5]) ZAEHLEFARBEN[i] = LIMIT[i - 5];
+}
+
+void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release) {
+  // With two symbols and at least four positions the vacant sign counts as
+  // a third symbol of the computer's guesses.
+  const bool vacantCounts = vacant && f == 2 && n > 3;
+  const int e = vacantCounts ? f + 1 : f;
+
+  SIZERATEN = static_cast<uint16_t>(roundup16(n + 12 + e));
+  SIZEMOGELN = static_cast<uint16_t>(roundup16(n + 9));
+  SIZERATENPTR = SIZERATEN;
+  SIZEMOGELNPTR = SIZEMOGELN;
+
+  LISTEN_FREIGEBEN(release);
+
+  const bool festBefore = X.fest != 0;
+  const bool raetBefore = X.pc_raet != 0;
+
+  KANN_RATEN = true;
+  KANN_MOGELN = true;
+  switch (n) {
+    case 5:
+      if (e > 31) KANN_RATEN = false;
+      break;
+    case 6:
+      if (e > 18) KANN_RATEN = false;
+      if ((repetitions && f > 22) || f > 25) KANN_MOGELN = false;
+      break;
+    case 7:
+      if (e > 13) KANN_RATEN = false;
+      if ((repetitions && f > 14) || f > 17) KANN_MOGELN = false;
+      break;
+    case 8:
+      if (e > 9) KANN_RATEN = false;
+      if ((repetitions && f > 9) || f > 13) KANN_MOGELN = false;
+      break;
+    case 9:
+      if (e > 7) KANN_RATEN = false;
+      if ((repetitions && f > 7) || f > 11) KANN_MOGELN = false;
+      break;
+    default:
+      break;
+  }
+  if (!KANN_MOGELN) KANN_RATEN = false;
+  if (!X.fest && !KANN_MOGELN) X.fest = 1;
+  if (X.pc_raet && !KANN_RATEN) X.pc_raet = 0;
+
+  if (KANN_MOGELN) {
+    int64_t codes = 1;
+    if (repetitions) {
+      codes = power(f, n);
+    } else {
+      for (int i = 0; i < n && codes != 0; ++i) codes *= (f - i);  // 0 when f < n
+    }
+    MEMLOES = static_cast<int32_t>(codes);
+    if (SIZEMOGELN * codes > MEMGES) {
+      KANN_MOGELN = false;
+      KANN_RATEN = false;
+      X.pc_raet = 0;
+      X.fest = 1;
+    }
+  }
+  if (KANN_RATEN) {
+    // The all-vacant code is never stored.
+    const int64_t codes = power(e, n) - (vacantCounts ? 1 : 0);
+    MEMRATE = static_cast<int32_t>(codes);
+    if (SIZERATEN * codes > MEMGES) {
+      KANN_RATEN = false;
+      X.pc_raet = 0;
+    }
+  }
+
+  if (show) {
+    const int col = WHEREX(), row = WHEREY();
+    bool tableChanged = false;
+    for (int i = 2; i <= 9; ++i) tableChanged |= (ZAEHLEFARBEN[i] != MERKEZAEHLEFARBEN[i]);
+    if (tableChanged) writeAt(35, 8, KAPAZITAET_ZEILE(ZAEHLEFARBEN));
+    if (!festBefore && X.fest) writeAt(30, 19, SP_D ? "Ja.  " : "Yes.");
+    if (raetBefore && !X.pc_raet) {
+      writeAt(SP_D ? 57 : 64, 13, SP_D ? "Nein." : "No. ");
+      SCHREIBE_NAME(false, true, false);
+    }
+    GOTOXY(col, row);
+  }
+  MERKEZAEHLEFARBEN = ZAEHLEFARBEN;
+}
+
+std::string KAPAZITAET_ZELLE(uint8_t value) {
+  std::string cell;
+  if (value <= 1) {
+    cell = " -";
+  } else if (value <= 9) {
+    cell = {' ', static_cast<char>('0' + value)};
+  } else {
+    cell = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  }
+  return cell + "   ";
+}
+
+std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
+  std::string row;
+  for (int i = 2; i <= 9; ++i) row += KAPAZITAET_ZELLE(table[i]);
+  row.resize(row.size() - 3);
+  return row;
+}
+
+void INITFELD() {
+  // The shuffle table of the computer's preparation is cleared here once
+  // it exists.
+}
+
 }  // namespace qv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "shell/game_state.h"
 
@@ -18,7 +19,8 @@ extern Arr<uint8_t, 1, 10> ZAEHLEFARBEN, MERKEZAEHLEFARBEN;
 extern bool GENUGPLATZ;
 extern bool NEUER_KANDIDAT;
 
-// Budget in bytes and label ("  1 MiB" .. "  2 GiB") of memory choice 1..8.
+// Budget in bytes and label ("  1 MiB" .. "  2 GiB") of memory choice 1..8
+// (any other choice counts as 8).
 int32_t SPEICHER_BUDGET(int choice);
 const char* SPEICHER_LABEL(int choice);
 
@@ -27,12 +29,20 @@ const char* SPEICHER_LABEL(int choice);
 void LISTEN_FREIGEBEN(bool release);
 
 // Node sizes and feasibility for f symbols, length n; corrects X.pc_raet
-// and X.fest. With show, updates the conditions screen: the capacity row
-// when it changed, a forced fest and a forced pc_raet.
+// and X.fest. With show, updates the conditions screen (language by SP_D)
+// and puts the cursor back: the capacity row at (35, 8) when it changed, a
+// forced fest at (30, 19), a forced pc_raet at (57, 13) / (64, 13) with
+// player field 2. Without show the capacity table is only remembered as
+// shown (MERKEZAEHLEFARBEN).
 void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release);
 
-// Entry 0..7 of the capacity row at (35, 8): five characters for length i.
+// One five-character cell of the capacity row: " -   " for at most 1, a
+// blank and the digit for 2..9, the two digits for 10..36, then three blanks.
 std::string KAPAZITAET_ZELLE(uint8_t value);
+
+// The capacity row from (35, 8): the cells of lengths 2..9 of the table,
+// the last without its trailing blanks (37 characters).
+std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table);
 
 // Clears the shuffle table of the computer's preparation.
 void INITFELD();
