@@ -1,5 +1,136 @@
-// Placeholder until the module is written.
+// The memory configuration screen: terminal hints and the choice of the
+// memory budget for the computer's candidate store.
 #include "shell/config_screen.h"
+
+#include <string>
+
+#include "engine/store.h"
+#include "platform/console.h"
+#include "shell/game_state.h"
+#include "shell/title.h"
+
 namespace qv {
-void KONFIGURATION() {}
+
+namespace {
+
+constexpr int ERSTE_WAHLZEILE = 17;  // row of choice 1; choice k is in row 16 + k
+
+constexpr Textstueck N(std::string_view text) { return {text, false}; }
+constexpr Textstueck H(std::string_view text) { return {text, true}; }
+
+struct Seite {
+  std::string_view titel;
+  std::string_view terminal[6];  // rows 4 to 9
+  std::string_view speicher[3];  // rows 13 to 15
+  Textzeile wahl[8];             // rows 17 to 24
+};
+
+const Seite& seite(bool deutsch) {
+  static const Seite d = {
+      "                            ***  Konfiguration  ***"_cp,
+      {"Nach dem Start des Terminals wählen Sie bitte \"Terminal\" -> \"Einstellungen ..\"."_cp,
+       "-> \"Codierung\" und aktivieren \"Westeuropäisch (DOS Latin 1)\","_cp,
+       "konfigurieren dann bitte unter -> \"Allgemein\" ihr Standardprofil,"_cp,
+       "unter     -> \"Profile\" -> \"Text\" -> \"Schrift\" die gewünschte Schriftgröße"_cp,
+       "und unter -> \"Profile\" -> \"Erweitert\" -> \"International\" -> \"Textcodierung\""_cp,
+       "\"Westeuropäisch (DOS Latin 1)\" für Ihr Profil."_cp},
+      {"Geben Sie unten ein, wieviel Speicherplatz dem Spiel zur Verfügung stehen soll."_cp,
+       "Mit dem Speicherplatz begrenzen Sie gleichzeitig die Zeit, die der Computer zum"_cp,
+       "Raten benötigt. Bestätigen Sie anschließend die Auswahl mit \"CR\"/\"Enter\"."_cp},
+      {{N("  1 ( ):   1 MiB   "_cp), H("Für kleine Geräte"_cp),
+        N(", entspricht ungefähr dem DOS-Real-Mode."_cp)},
+       {N("  2 ( ):   8 MiB"_cp)},
+       {N("  3 ( ):  64 MiB"_cp)},
+       {N("  4 ( ): 128 MiB   Entspricht ungefähr dem DOS-Protected-Mode."_cp)},
+       {N("  5 ( ): 256 MiB"_cp)},
+       {N("  6 ( ): 512 MiB   Je mehr Speicher im Spiel genutzt wird, umso höher ist der"_cp)},
+       {N("  7 ( ):   1 GiB   Ressourcenverbrauch (Zeit und Hauptspeicher RAM)."_cp)},
+       {N("  8 ( ):   2 GiB   Auch ungewollte Spielabbrüche sind dann möglich."_cp)}},
+  };
+  static const Seite e = {
+      "                            ***  Configuration  ***"_cp,
+      {"  After starting the terminal please choose 'Terminal' -> 'Preferences ...'"_cp,
+       "  -> 'Encodings' and enable 'Western (DOS Latin 1)',"_cp,
+       "  configure than -> 'General' your Default Profile,"_cp,
+       "      -> 'Profile' -> 'Text' -> 'Font' an appropriate Size"_cp,
+       "  and -> 'Profile' -> 'Advanced' -> 'International' -> 'Text encoding'"_cp,
+       "  'Western (DOS Latin 1)' for your profile."_cp},
+      {"  Please choose now, how much memory (RAM) the game should be able to use."_cp,
+       "  The memory limits also the time, that the computer needs to guess."_cp,
+       "  Please confirm your choice by pressing the 'CR'/'Enter'-key."_cp},
+      {{N("  1 ( ):   1 MiB   "_cp), H("For small devices"_cp),
+        N(", corresponds nearly to DOS-Real-Mode."_cp)},
+       {N("  2 ( ):   8 MiB"_cp)},
+       {N("  3 ( ):  64 MiB"_cp)},
+       {N("  4 ( ): 128 MiB   Corresponds approximately to DOS-Protected-Mode."_cp)},
+       {N("  5 ( ): 256 MiB"_cp)},
+       {N("  6 ( ): 512 MiB   Versions which uses much memory (RAM) also need more time."_cp)},
+       {N("  7 ( ):   1 GiB   Even unintentional break-offs are possible."_cp)},
+       {N("  8 ( ):   2 GiB"_cp)}},
+  };
+  return deutsch ? d : e;
+}
+
+// The 14 characters of a choice from column 3 on: its digit, " (*): " or
+// " ( ): " and the label, in the highlight or the standard attribute; the
+// cursor stays at the start of the row's choice.
+void schreibeWahl(int wahl, bool markiert) {
+  std::string text(1, static_cast<char>('0' + wahl));
+  text += markiert ? " (*): " : " ( ): ";
+  text += SPEICHER_LABEL(wahl);
+  const int zeile = ERSTE_WAHLZEILE - 1 + wahl;
+  GOTOXY(3, zeile);
+  TEXTATTR = markiert ? HERVORATTR : NORMALATTR;
+  WRITE(text);
+  TEXTATTR = NORMALATTR;
+  GOTOXY(3, zeile);
+}
+
+}  // namespace
+
+void KONFIGURATION() {
+  const Seite& s = seite(SPRACHE_D);
+  TEXTATTR = NORMALATTR;
+  CLRSCR();
+  WRITELN();
+  SCHREIBE_ZEILE({H(s.titel)});
+  WRITELN();
+  for (std::string_view z : s.terminal) WRITELN(z);
+  WRITELN();
+  WRITE(' ');
+  for (int i = 0; i < 78; ++i) WRITE("═"_cp);
+  WRITELN();
+  GOTOXY(1, 13);
+  for (std::string_view z : s.speicher) WRITELN(z);
+  WRITELN();
+  for (int k = 0; k < 8; ++k) SCHREIBE_ZEILE(s.wahl[k], k < 7);
+
+  if (SPEICHERWAHL < 1 || SPEICHERWAHL > 8) SPEICHERWAHL = 8;
+  int markiert = SPEICHERWAHL;
+  schreibeWahl(markiert, true);
+  for (;;) {
+    char taste = READKEY();
+    int wahl = markiert;
+    if (taste == KEY_EXT) {
+      switch (static_cast<unsigned char>(READKEY())) {
+        case 72: case 141: case 152: wahl = markiert == 1 ? 8 : markiert - 1; break;
+        case 80: case 145: case 160: wahl = markiert == 8 ? 1 : markiert + 1; break;
+        default: break;
+      }
+    } else if (taste >= '1' && taste <= '8') {
+      wahl = taste - '0';
+    } else if (taste == KEY_ENTER || taste == KEY_ESC || taste == KEY_CTRL_C) {
+      A = taste;
+      break;
+    }
+    if (wahl != markiert) {
+      schreibeWahl(markiert, false);
+      schreibeWahl(wahl, true);
+      markiert = wahl;
+    }
+    SPEICHERWAHL = static_cast<uint8_t>(markiert);
+  }
+  TEXTATTR = NORMALATTR;
+}
+
 }  // namespace qv

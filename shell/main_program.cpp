@@ -1,7 +1,284 @@
-// Placeholder until the module is written.
+// The spine of the program: start-up, the language page, the title page
+// with the main menu, the conditions screen and the games behind it, and
+// the end with the farewell text.
 #include "shell/main_program.h"
+
+#include <cstdlib>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/store.h"
+#include "platform/console.h"
+#include "shell/board.h"
+#include "shell/conditions_file.h"
+#include "shell/conditions_screen.h"
+#include "shell/config_screen.h"
+#include "shell/driver.h"
+#include "shell/game_state.h"
+#include "shell/names.h"
+#include "shell/title.h"
+
 namespace qv {
-void QUORVANDELMIST(const std::string&) {}
-void ANFANGEN(const std::string&) {}
-void NOTEXIT() {}
+
+namespace {
+
+std::string PROGRAMMPFAD;       // the program's own path, for the farewell text
+uint8_t MERKE_TEXTATTR = 7;     // the attribute found at start-up
+int STARTJAHR = 0, STARTMONAT = 0, STARTTAG = 0;  // the date at start-up
+
+bool schaltjahr(int jahr) {
+  if (jahr <= 1582) return jahr % 4 == 0;
+  return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+}
+
+// The directory of the program file (up to and including the last "/")
+// and the file name; the working directory when the path has no "/".
+std::string dateinameAus(const std::string& programmPfad) {
+  const auto slash = programmPfad.rfind('/');
+  if (slash == std::string::npos) return "BEDINGUN.DAT";
+  return programmPfad.substr(0, slash + 1) + "BEDINGUN.DAT";
+}
+
+bool vorderGleichHinter(uint8_t attr) { return (attr & 0x0F) == ((attr >> 4) & 0x07); }
+
+// The stored colours made usable for the screen in force.
+void farbenReparieren() {
+  uint8_t& nf = X.normalfarbe;
+  uint8_t& hf = X.hervorfarbe;
+  if (FARBSCHIRM) {
+    nf %= 128;  // no blinking
+    if (vorderGleichHinter(nf)) nf = 7;
+    hf = static_cast<uint8_t>(((hf & 0x0F) | (nf & 0x70)) % 128);
+    if (vorderGleichHinter(hf)) hf = nf;
+  } else {
+    const bool hell = (nf == 7 || nf == 15) && (hf == 7 || hf == 15);
+    const bool invers = (nf == 112 || nf == 127) && (hf == 112 || hf == 127);
+    if (!hell && !invers) {
+      nf = 7;
+      hf = 15;
+    }
+  }
+}
+
+void endeVonAussen() {
+  static bool laeuft = false;
+  if (!laeuft) {
+    laeuft = true;
+    BEDINGUNGENSPEICHERN();
+    NOTEXIT();
+  }
+  std::exit(0);
+}
+
+// Main menu: the next key 1..9; Ctrl-C counts as 9, an extended key (its
+// code included) and every other key are ignored.
+char menueTaste() {
+  for (;;) {
+    char taste = READKEY();
+    if (taste == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    if (taste == KEY_CTRL_C) taste = '9';
+    if (taste >= '1' && taste <= '9') {
+      A = taste;
+      return taste;
+    }
+  }
+}
+
+}  // namespace
+
+void ZWEITESDATUM() {
+  const bool schalt = schaltjahr(VIRJ1);
+  VIRWT2 = VIRWT1 == 6 ? 0 : VIRWT1 + 1;
+  if (VIRM1 == 12 && VIRT1 == 31) {
+    VIRJ2 = VIRJ1 + 1;
+    VIRM2 = 1;
+    VIRT2 = 1;
+    return;
+  }
+  VIRJ2 = VIRJ1;
+  const bool kurzerMonat = VIRM1 == 4 || VIRM1 == 6 || VIRM1 == 9 || VIRM1 == 11;
+  if (VIRT1 == 31 || (VIRT1 == 30 && kurzerMonat)) {
+    VIRM2 = VIRM1 + 1;
+    VIRT2 = 1;
+  } else if (VIRM1 == 2 && (VIRT1 == 29 || (VIRT1 == 28 && !schalt))) {
+    VIRM2 = 3;
+    VIRT2 = 1;
+  } else {
+    VIRM2 = VIRM1;
+    VIRT2 = (VIRJ1 == 1582 && VIRM1 == 10 && VIRT1 == 4) ? 15 : VIRT1 + 1;
+  }
+}
+
+void ANFANGEN(const std::string& programPath) {
+  con::setEndHandler(nullptr);  // nothing to save before the conditions are read
+  PROGRAMMPFAD = programPath;
+
+  // Ctrl-C arrives as key 3: the terminal layer reads the keyboard raw.
+  MERKE_TEXTATTR = TEXTATTR;
+  FARBSCHIRM = con::colours();
+
+  // The clock: a year before 1980 or after 9999 is moved into range where
+  // the clock may be set; what the clock then says is the start date.
+  int jahr, monat, tag, wotag, std_, min_, sek, hsek;
+  GETDATE(jahr, monat, tag, wotag);
+  if (jahr < 1980) SETDATE(2000 + jahr % 100, monat, tag);
+  else if (jahr > 9999) SETDATE(9999, monat, tag);
+  GETDATE(jahr, monat, tag, wotag);
+  GETTIME(std_, min_, sek, hsek);
+  STARTJAHR = jahr;
+  STARTMONAT = monat;
+  STARTTAG = tag;
+
+  CPU_ZEILE_BAUEN();
+
+  JAHR = jahr;
+  MONAT = monat;
+  TAG = tag;
+  WOTAG = wotag;
+  STD = std_;
+  MIN = min_;
+  SEK = sek;
+  HSEK = hsek;
+  STD_MOD24 = STD % 24;
+
+  JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
+
+  ZEITEIN = false;
+  INITFELD();
+  VIRTUALDATE = false;
+  VIRTUALOLDDATE = true;
+  VIRJ1 = jahr;
+  VIRM1 = monat;
+  VIRT1 = tag;
+  VIRWT1 = wotag;
+  ZWEITESDATUM();
+
+  DATEINAME = dateinameAus(programPath);
+  ALT.assign(DATEINAME);
+  RANDOMIZE();
+  NAMEN_UEBERSPRINGEN = true;
+
+  INITIALISIERE();
+  TON_MS = 500;
+  TON_HZ = 440;
+
+  BEDINGUNGENLESEN();
+
+  LETZTEZAHL = 0;
+  X1 = {{42, 62}};
+  X3 = {{56, 76}};
+  X4 = {{58, 78}};
+  MERKEMEMAVAIL = -5;  // the first check of the budget finds it changed
+
+  REPARIERE();
+
+  SPEICHERWAHL = X.speicherstufe;
+  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
+
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, false);
+
+  LEER_WAHL = X.leerzeichen;
+
+  if (X.zeitlimit > 9) X.zeitlimit = 6;
+  ZEITLIMIT = X.zeitlimit * 1000;
+  ZEITLIMIT99 = ZEITLIMIT + 99;
+  ZEITLIMIT_DIV_10 = X.zeitlimit * 100;
+
+  NAMEOK(false);
+
+  FARBSCHIRM = con::colours();
+  farbenReparieren();
+
+  NORMALATTR = X.normalfarbe;
+  HERVORATTR = X.hervorfarbe;
+  TEXTATTR = NORMALATTR;
+  SCHREIBE_ZEIT();
+
+  con::setEndHandler(endeVonAussen);
+}
+
+void NOTEXIT() {
+  TEXTATTR = MERKE_TEXTATTR;
+  con::restore();
+  con::printLine(utf8ToCp850(PROGRAMMPFAD));
+  con::printLine("");
+  con::printLine(std::string("Quorvandelmist  ***  Shell - 32-Bit - Version  "_cp) + VERSION() + ",");
+  con::printLine("Version mit Grafik- und Sonderzeichen / version with graphics characters."_cp);
+  con::printLine("");
+  con::printLine("Quorvandelmist - ein Spiel zum Knacken von Codes / a game of code breaking."_cp);
+  con::printLine("Neuigkeiten und Hinweise / news and notes: www.quorvandelmist.example"_cp);
+  con::printLine("");
+  con::printLine("Bye-bye!");
+  con::printLine("");
+}
+
+void QUORVANDELMIST(const std::string& programPath) {
+  ANFANGEN(programPath);
+  LEER_WAHL = X.leerzeichen;
+  WAEHLE_SPRACHE();
+  bool ende = SPRACHTASTE == KEY_ESC;
+  while (!ende) {
+    // The title page, entered from outside the menu.
+    NAMEN_UEBERSPRINGEN = true;
+    X.leerzeichen = LEER_WAHL;
+    BEDINGUNGENSPEICHERN();
+
+    bool spielen = false;
+    while (!spielen && !ende) {
+      TEXTATTR = NORMALATTR;
+      CLRSCR();
+      if (SPRACHE_D) TITELD();
+      else TITELE();
+      switch (menueTaste()) {
+        case '1':
+          WAEHLE_SPRACHE();
+          ende = SPRACHTASTE == KEY_ESC;
+          break;
+        case '2':
+          VIRTUALDATE = false;  // a clock set by hand replaces a virtual date
+          SCHREIBE_ZEIT();
+          break;
+        case '3':
+          SCHREIBE_ZEIT();
+          break;
+        case '4':
+          BEDINGUNGENSPEICHERN();
+          break;
+        case '5':
+          spielen = true;
+          break;
+        case '6':
+        case '7':
+          break;
+        case '8':
+          KONFIGURATION();
+          BEDINGUNGENSPEICHERN();
+          break;
+        case '9':
+          ende = true;
+          break;
+      }
+    }
+    if (ende) break;
+
+    // Entering the conditions screen from the menu.
+    X.leerzeichen = LEER_WAHL;
+    SP_D = SPRACHE_D;
+    if (VIRTUALDATE) {
+      ZWEITESDATUM();
+      VIRTUALOLDDATE = true;
+    }
+    MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
+    while (BEDINGUNGEN()) {
+      if (!SPIEL()) break;
+    }
+  }
+  BEDINGUNGENSPEICHERN();
+  con::setEndHandler(nullptr);
+  NOTEXIT();
+}
+
 }  // namespace qv

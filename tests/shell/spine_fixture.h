@@ -1,0 +1,73 @@
+// Helpers for the tests of start-up, the pages and the conditions file: a
+// temporary folder of the test's own, whole files in and out, screen rows
+// as UTF-8, and scripts of keys with extended keys among them.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+
+namespace qv::spine_test {
+
+// A fresh folder (mkdtemp), removed with everything in it at the end.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-spine-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes readFile(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::string& name, const Bytes& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The record of the defaults.
+inline Bytes defaultRecord() {
+  Bytes r = {31, 30, 1, 4, 8, 10, 48, 57, 0, 0, 0, 1, 0, 1};
+  r.resize(80, ' ');
+  return r;
+}
+
+// A key script: values 0..255 are key bytes, a negative value -c is the
+// extended key with code c.
+inline void script(Headless& h, const std::vector<int>& keys) {
+  for (int k : keys) {
+    if (k < 0) h.ext(-k);
+    else h.keys(std::string(1, static_cast<char>(k)));
+  }
+}
+
+// Screen row as UTF-8, all 80 columns.
+inline std::string rowUtf8(int row) { return cp850ToUtf8(con::screen().rowText(row)); }
+
+// A UTF-8 text padded with blanks to the full row.
+inline std::string padded(const std::string& utf8) {
+  std::string cp = utf8ToCp850(utf8);
+  cp.resize(80, ' ');
+  return cp850ToUtf8(cp);
+}
+
+}  // namespace qv::spine_test

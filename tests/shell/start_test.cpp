@@ -1,0 +1,338 @@
+// The whole run on the headless backend: start-up with its clock check and
+// colour repair, the ways out of the language page and the main menu, the
+// farewell text, and the end requested from outside.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/store.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "shell/game_state.h"
+#include "shell/main_program.h"
+#include "spine_fixture.h"
+
+namespace qv {
+namespace {
+
+using spine_test::Bytes;
+using spine_test::defaultRecord;
+using spine_test::readFile;
+using spine_test::rowUtf8;
+using spine_test::writeFile;
+
+// Notes whether anything was printed as plain text before the terminal
+// was given back.
+struct Recording : Headless {
+  bool printedBeforeRestore = false;
+  void printPlain(const char* text, std::size_t len) override {
+    if (!restored) printedBeforeRestore = true;
+    Headless::printPlain(text, len);
+  }
+};
+
+std::string farewell(const std::string& path) {
+  return path + "\n\n" + "Quorvandelmist  ***  Shell - 32-Bit - Version  " + VERSION() + ",\n" +
+         "Version mit Grafik- und Sonderzeichen / version with graphics characters.\n\n" +
+         "Quorvandelmist - ein Spiel zum Knacken von Codes / a game of code breaking.\n" +
+         "Neuigkeiten und Hinweise / news and notes: www.quorvandelmist.example\n\n" +
+         "Bye-bye!\n\n";
+}
+
+class StartAndEnd : public ::testing::Test {
+ protected:
+  spine_test::TempDir dir;
+  Recording h;
+  std::string program() const { return dir / "quorvandelmist"; }
+  std::string file() const { return dir / "BEDINGUN.DAT"; }
+  void SetUp() override {
+    ASSERT_FALSE(dir.path.empty());
+    con::use(h);
+  }
+  // true: the program ended; false: it still waits for a key.
+  bool run(const std::vector<int>& keys) {
+    spine_test::script(h, keys);
+    try {
+      QUORVANDELMIST(program());
+    } catch (const ScriptEnd&) {
+      return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(StartAndEnd, FirstRunWritesTheDefaultRecordRightAfterTheLanguagePage) {
+  EXPECT_FALSE(run({'d'}));
+  EXPECT_EQ(readFile(file()), defaultRecord());
+  EXPECT_EQ(rowUtf8(1), spine_test::padded("                              Bedienungsanleitung:"));
+  EXPECT_TRUE(h.plain.empty());
+}
+
+TEST_F(StartAndEnd, WaysOutOfTheLanguagePageAndTheMainMenu) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"Esc on the language page", {27}, true},
+      {"Ctrl-C on the language page", {3}, true},
+      {"Ctrl-C in the menu", {'d', 3}, true},
+      {"9 in the menu", {'e', '9'}, true},
+      {"1, then Esc on the language page", {'d', '1', 27}, true},
+      {"1, then Ctrl-C on the language page", {'e', '1', 3}, true},
+      {"Esc in the menu does nothing", {'d', 27}, false},
+      {"other keys in the menu do nothing", {'d', '0', 'a', '\r', 8, ' '}, false},
+      {"an extended key in the menu is ignored, its code included",
+       {'d', -72, -'9', -3, -'1', -'8'}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(file().c_str());
+    Recording fresh;
+    con::use(fresh);
+    spine_test::script(fresh, c.keys);
+    bool ended = true;
+    try {
+      QUORVANDELMIST(program());
+    } catch (const ScriptEnd&) {
+      ended = false;
+    }
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_EQ(fresh.restored, c.ends);
+    EXPECT_FALSE(fresh.printedBeforeRestore);
+    EXPECT_EQ(fresh.plain, c.ends ? farewell(program()) : "");
+    EXPECT_EQ(readFile(file()), defaultRecord());  // saved at the end or on the title page
+    EXPECT_EQ(con::screen().scrolls, 0);
+  }
+}
+
+TEST_F(StartAndEnd, CapitalLanguageKeysWorkLikeSmallOnes) {
+  struct Case {
+    std::vector<int> keys;
+    bool deutsch;
+  };
+  const std::string headingD = "                                Bitte wählen Sie:";
+  const std::string headingE = "                               Please choose now:";
+  const Case cases[] = {
+      {{'d'}, true}, {{'D'}, true}, {{'e'}, false}, {{'E'}, false},
+      {{'d', '1', 'E'}, false}, {{'E', '1', 'D'}, true}, {{'e', '1', 'x', -'d', 'e'}, false},
+  };
+  for (const Case& c : cases) {
+    Recording fresh;
+    con::use(fresh);
+    spine_test::script(fresh, c.keys);
+    EXPECT_THROW(QUORVANDELMIST(program()), ScriptEnd);
+    EXPECT_EQ(SPRACHE_D, c.deutsch);
+    EXPECT_EQ(rowUtf8(19), spine_test::padded(c.deutsch ? headingD : headingE));
+  }
+}
+
+TEST_F(StartAndEnd, TheMemoryChoiceOfTheConfigurationIsStored) {
+  EXPECT_FALSE(run({'d', '8', '3', 27}));
+  EXPECT_EQ(readFile(file())[4], 3);
+  EXPECT_EQ(rowUtf8(1), spine_test::padded("                              Bedienungsanleitung:"));
+  // and it is what the next start-up uses
+  Recording second;
+  con::use(second);
+  second.keys("d9");
+  QUORVANDELMIST(program());
+  EXPECT_EQ(SPEICHERWAHL, 3);
+  EXPECT_EQ(MEMAVAIL, SPEICHER_BUDGET(3));
+  EXPECT_EQ(readFile(file())[4], 3);
+}
+
+TEST_F(StartAndEnd, EnteringTheConditionsScreenHandsOverTheLanguageAndTheVacantSign) {
+  Bytes stored = defaultRecord();
+  stored[10] = 1;  // vacant sign chosen
+  stored[4] = 2;
+  for (bool deutsch : {true, false}) {
+    writeFile(file(), stored);
+    Recording fresh;
+    con::use(fresh);
+    fresh.keys(deutsch ? "d5" : "e5");
+    try {
+      QUORVANDELMIST(program());
+    } catch (const ScriptEnd&) {
+    }
+    EXPECT_EQ(SP_D, deutsch);
+    EXPECT_TRUE(LEER_WAHL);
+    EXPECT_EQ(SPEICHERWAHL, 2);
+  }
+}
+
+TEST_F(StartAndEnd, StartUpSetsTheShellAndEngineStartValues) {
+  h.setClock({2031, 7, 9, 0, 23, 59, 58, 42});
+  ANFANGEN(program());
+  EXPECT_EQ(DATEINAME, file());
+  EXPECT_EQ(JAHR, 2031);
+  EXPECT_EQ(MONAT, 7);
+  EXPECT_EQ(TAG, 9);
+  EXPECT_EQ(WOTAG, 3);  // a Wednesday
+  EXPECT_EQ(STD, 23);
+  EXPECT_EQ(MIN, 59);
+  EXPECT_EQ(SEK, 58);
+  EXPECT_EQ(HSEK, 42);
+  EXPECT_EQ(STD_MOD24, 23);
+  EXPECT_FALSE(VIRTUALDATE);
+  EXPECT_TRUE(VIRTUALOLDDATE);
+  EXPECT_EQ((std::vector<int>{VIRJ1, VIRM1, VIRT1, VIRWT1}), (std::vector<int>{2031, 7, 9, 3}));
+  EXPECT_EQ((std::vector<int>{VIRJ2, VIRM2, VIRT2, VIRWT2}), (std::vector<int>{2031, 7, 10, 4}));
+  EXPECT_FALSE(ZEITEIN);
+  EXPECT_TRUE(NAMEN_UEBERSPRINGEN);
+  EXPECT_EQ(TON_HZ, 440);
+  EXPECT_EQ(TON_MS, 500);
+  EXPECT_EQ(JA_NEIN_TEXT, (std::array<std::string, 4>{"Ja.  ", "Nein.", "Yes. ", "No.  "}));
+  EXPECT_EQ(LETZTEZAHL, 0);
+  EXPECT_EQ(X1, (Arr<uint16_t, 1, 2>{{42, 62}}));
+  EXPECT_EQ(X3, (Arr<uint16_t, 1, 2>{{56, 76}}));
+  EXPECT_EQ(X4, (Arr<uint16_t, 1, 2>{{58, 78}}));
+  EXPECT_EQ(SPEICHERWAHL, 8);
+  EXPECT_EQ(MEMAVAIL, SPEICHER_BUDGET(8));
+  EXPECT_EQ(MEMAVAIL, 2007952544);
+  const std::string trialPart = utf8ToCp850("║█║   │         │ │ ║█║   │         │ │ ║");
+  EXPECT_EQ(CPU_ZEILE[0], utf8ToCp850("║ Vorhandene CPU >= 80386 + 80387.    ") + trialPart);
+  EXPECT_EQ(CPU_ZEILE[1], utf8ToCp850("║ Available CPU >= 80386 + 80387.     ") + trialPart);
+  EXPECT_EQ(TEXTATTR, NORMALATTR);
+  EXPECT_EQ(NORMALATTR, 31);
+  EXPECT_EQ(HERVORATTR, 30);
+}
+
+TEST_F(StartAndEnd, AYearOutOfRangeIsMovedWhereTheClockMayBeSet) {
+  struct Case {
+    int year;
+    bool settable;
+    int after;
+  };
+  const Case cases[] = {
+      {1975, true, 2075}, {1975, false, 1975}, {1979, true, 2079}, {1900, true, 2000},
+      {1980, true, 1980}, {9999, true, 9999}, {10003, true, 9999}, {10003, false, 10003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    Headless fresh;
+    fresh.clockSettable = c.settable;
+    fresh.setClock({c.year, 3, 14, 0, 12, 0, 0, 0});
+    con::use(fresh);
+    ANFANGEN(program());
+    EXPECT_EQ(fresh.clock().year, c.after);
+    EXPECT_EQ(fresh.clock().month, 3);
+    EXPECT_EQ(fresh.clock().day, 14);
+    EXPECT_EQ(JAHR, c.after);
+    EXPECT_EQ(WOTAG, fresh.clock().weekday);
+    EXPECT_EQ(VIRJ1, c.after);
+  }
+}
+
+TEST_F(StartAndEnd, TheDayAfterTheVirtualDate) {
+  struct Case {
+    int y, m, d, wd;
+    int y2, m2, d2, wd2;
+  };
+  const Case cases[] = {
+      {1582, 10, 4, 4, 1582, 10, 15, 5},  // the calendar change
+      {1582, 10, 15, 5, 1582, 10, 16, 6},
+      {1500, 2, 28, 3, 1500, 2, 29, 4},   // Julian leap year
+      {1900, 2, 28, 3, 1900, 3, 1, 4},    // Gregorian: no leap year
+      {2000, 2, 28, 1, 2000, 2, 29, 2},
+      {2000, 2, 29, 2, 2000, 3, 1, 3},
+      {2023, 2, 28, 2, 2023, 3, 1, 3},
+      {1999, 12, 31, 5, 2000, 1, 1, 6},
+      {2024, 4, 30, 2, 2024, 5, 1, 3},
+      {2024, 1, 31, 3, 2024, 2, 1, 4},
+      {2024, 5, 30, 4, 2024, 5, 31, 5},
+      {2024, 6, 15, 6, 2024, 6, 16, 0},   // Saturday is followed by Sunday
+      {9999, 12, 31, 5, 10000, 1, 1, 6},
+  };
+  for (const Case& c : cases) {
+    VIRJ1 = c.y;
+    VIRM1 = c.m;
+    VIRT1 = c.d;
+    VIRWT1 = c.wd;
+    ZWEITESDATUM();
+    EXPECT_EQ((std::vector<int>{VIRJ2, VIRM2, VIRT2, VIRWT2}),
+              (std::vector<int>{c.y2, c.m2, c.d2, c.wd2}))
+        << c.y << "-" << c.m << "-" << c.d;
+  }
+}
+
+TEST_F(StartAndEnd, TheConditionsFileLivesBesideTheProgram) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir / "quorvandelmist", dir / "BEDINGUN.DAT"},
+      {"quorvandelmist", "BEDINGUN.DAT"},  // no "/": the working directory
+      {"./quorvandelmist", "./BEDINGUN.DAT"},
+      {dir.path + "/a.b/quorvandelmist", dir.path + "/a.b/BEDINGUN.DAT"},
+  };
+  for (const auto& [path, name] : cases) {
+    ANFANGEN(path);  // start-up only reads the file
+    EXPECT_EQ(DATEINAME, name) << path;
+  }
+}
+
+TEST_F(StartAndEnd, StoredColoursAreRepairedForTheScreen) {
+  struct Case {
+    bool colour;
+    uint8_t normal, hervor;
+    uint8_t normalAfter, hervorAfter;
+  };
+  const Case cases[] = {
+      {true, 0x1F, 0x1E, 0x1F, 0x1E},
+      {true, 0x9F, 0x1E, 0x1F, 0x1E},  // no blinking
+      {true, 0x11, 0x1E, 0x07, 0x0E},  // text as its background: grey on black
+      {true, 0x1F, 0x4E, 0x1F, 0x1E},  // the highlight takes the standard background
+      {true, 0x1F, 0xCE, 0x1F, 0x1E},
+      {true, 0x2F, 0x02, 0x2F, 0x2F},  // highlight invisible: the standard attribute
+      {true, 0x70, 0x74, 0x70, 0x74},
+      {false, 7, 15, 7, 15},
+      {false, 15, 7, 15, 7},
+      {false, 112, 127, 112, 127},
+      {false, 127, 127, 127, 127},
+      {false, 7, 112, 7, 15},
+      {false, 0x1F, 0x1E, 7, 15},
+  };
+  for (const Case& c : cases) {
+    Bytes r = defaultRecord();
+    r[0] = c.normal;
+    r[1] = c.hervor;
+    writeFile(file(), r);
+    Headless fresh;
+    fresh.colour = c.colour;
+    con::use(fresh);
+    ANFANGEN(program());
+    EXPECT_EQ(FARBSCHIRM, c.colour);
+    EXPECT_EQ(NORMALATTR, c.normalAfter) << int(c.normal) << "/" << int(c.hervor);
+    EXPECT_EQ(HERVORATTR, c.hervorAfter) << int(c.normal) << "/" << int(c.hervor);
+    EXPECT_EQ(TEXTATTR, c.normalAfter);
+  }
+}
+
+// Echoes the plain text to standard error, where the death test sees it.
+struct Echoing : Headless {
+  void printPlain(const char* text, std::size_t len) override {
+    Headless::printPlain(text, len);
+    std::fwrite(text, 1, len, stderr);
+  }
+};
+
+void startThenEndFromOutside(const std::string& program) {
+  static Echoing h;
+  con::use(h);
+  ANFANGEN(program);
+  SPEICHERWAHL = 5;
+  con::requestEnd();
+  std::exit(1);  // not reached: the end handler exits
+}
+
+TEST_F(StartAndEnd, AnEndFromOutsideSavesTheConditionsAndSaysGoodbye) {
+  EXPECT_EXIT(startThenEndFromOutside(program()), ::testing::ExitedWithCode(0),
+              "Version mit Grafik(.|\n)*Bye-bye!");
+  ASSERT_EQ(readFile(file()).size(), 80u);
+  EXPECT_EQ(readFile(file())[4], 5);
+}
+
+}  // namespace
+}  // namespace qv
