@@ -1,5 +1,269 @@
-// Placeholder until the module is written.
+// The game driver: fixes the conditions of a game and saves them, draws
+// the board and the secret, starts the clock, runs the trials (the first
+// 30 in the two halves of the table, then the table as a ring of the last
+// 30), writes the result and asks for a new game.
 #include "shell/driver.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/guess_entry.h"
+#include "engine/scoring.h"
+#include "engine/store.h"
+#include "engine/trial_table.h"
+#include "platform/console.h"
+#include "shell/board.h"
+#include "shell/conditions_file.h"
+#include "shell/game_state.h"
+
 namespace qv {
-bool SPIEL() { return false; }
+
+namespace {
+
+void setze_feld(uint8_t col, uint8_t row) {
+  WX = col;
+  WY = row;
+  WO = static_cast<uint16_t>(((WY - 1) * 80 + WX - 2) * 2);
+}
+
+// A trial number right-aligned in three columns; with zeros instead of
+// blanks once the running number has passed 999.
+std::string nummernfeld(int number, bool nullen) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, nullen ? "%03d" : "%3d", number % 1000);
+  return buf;
+}
+
+// The person guesses against the computer's fixed secret.
+bool person_raet_festen_code() { return X.pc_stellt && !X.pc_raet && X.fest; }
+
+// The trial table as a ring: the oldest of the last 30 trials at the top
+// of the left half, the newest (entry L) in the last row of the right half,
+// which is left for the trial about to be made.
+void tabelle_neu() {
+  const bool nullen = NUMMER > 999;
+  for (int h = 1; h <= 2; ++h) {
+    for (int i = 1; i <= 15; ++i) {
+      const versuch& v = V30[((h - 1) * 15 + i + L - 1) % 30 + 1];
+      const int row = 8 + i;
+      GOTOXY(X1[h], row);
+      WRITE(nummernfeld(v.number, nullen));
+      if (h == 2 && i == 15) continue;
+      GOTOXY(X2[h], row);
+      WRITE(std::string_view(&v.code_[1], X.laenge));
+      GOTOXY(X3[h], row);
+      WRITE_INT(v.P);
+      GOTOXY(X4[h], row);
+      WRITE_INT(v.Z);
+    }
+  }
+}
+
+// One trial on the entry v, in half h of the table; false when the game
+// was abandoned.
+bool versuch_machen(int h, versuch& v) {
+  GOTOXY(WX, WY);
+  LESE_CODE(h, v.code_, v.P, v.Z, A);
+  return A != KEY_CTRL_C && A != KEY_ESC;
+}
+
+void spielbeginn() {
+  // 1: the conditions of the game, saved
+  TEXTATTR = NORMALATTR;
+  CLRSCR();
+  MAXFARBE = NRFUNKTION(X.letztes);
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
+  LEER_WAHL = X.leerzeichen;
+  BEDINGUNGENSPEICHERN();
+  // 2: the computer guesses with the vacant sign only on an arc of two
+  // symbols and a code of at least four positions
+  if (X.pc_raet && (MAXFARBE > 2 || X.laenge < 4)) X.leerzeichen = 0;
+  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
+  // 3
+  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
+  ALLESTERNEDRUCKEN = true;
+  REIHENFOLGE();
+  ZAHL_DER_STERNE = 0;
+  UHR_VORBEREITEN();
+  // 4
+  MAX_VERSUCHE = WIEVIELE(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen);
+  ABBRUCH = false;
+  // 5: two persons keep the secret typed on the conditions screen
+  const bool zwei_personen_fest = X.fest && !X.pc_stellt && !X.pc_raet;
+  for (int i = zwei_personen_fest ? X.laenge + 1 : 1; i <= 9; ++i) LOESUNG[i] = ' ';
+  for (int s = 1; s <= 36; ++s) GESPIELT[s] = 0;
+  // 6, 7
+  ZEICHNE_BRETT();
+  PL_0 = X.laenge < MAXFARBE ? X.laenge : MAXFARBE;
+  PL_1 = PL_0 + 1;
+  // 8
+  if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
+  // 9
+  AEQUI_KLASSE = true;
+  FEHLZEICHEN = false;
+  NUMMER = 0;
+  UNTERBR = 0;
+  STERN = false;
+  NEUER_KANDIDAT = true;
+  RATENDRAN = X.pc_raet;
+  RATENDRAN_ALT = RATENDRAN;
+  // 10, 11
+  UHR_STARTEN();
+  SCHREIBE_STARTZEIT();
+  // 12
+  setze_feld(static_cast<uint8_t>(X2[1]), 9);
+  ZEITEIN = true;
+  GOTOXY(WX, 9);
+  // 13: the engine
+  if (!person_raet_festen_code()) {
+    // The computer's guessing, the variable code and the typed answers
+    // are not part of this version: such a game ends before its first
+    // trial, as when the engine cannot be set up.
+    INIT_OK = false;
+    ABBRUCH = true;
+    return;
+  }
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  // 14: a person is about to guess
+  if (X.ton && !X.pc_raet) {
+    SOUND(TON_HZ);
+    DELAY(TON_MS);
+    NOSOUND();
+  }
+  // 15
+  GOTOXY(X2[1], 9);
+}
+
+// The trials until one is solved; false when the game was abandoned.
+bool spielen() {
+  // The first 30 trials fill the two halves of the table.
+  for (int h = 1; h <= 2; ++h) {
+    for (int i = 1; i <= 15; ++i) {
+      F6_GEDR = false;
+      ++NUMMER;
+      versuch& v = V30[NUMMER];
+      v.number = static_cast<int16_t>(NUMMER);
+      K = static_cast<uint8_t>(8 + i);
+      GOTOXY(X1[h], K);
+      WRITE(nummernfeld(NUMMER, false));
+      setze_feld(static_cast<uint8_t>(X2[h]), K);
+      if (NUMMER == 2) {
+        GOTOXY(32, 5);
+        WRITE(std::string(11, ' '));
+      }
+      if (!versuch_machen(h, v)) return false;
+      if (v.P == X.laenge) return true;
+    }
+  }
+  // From the 31st trial on the table is a ring of the last 30.
+  L = 0;
+  WEITER = V30[NUMMER].P < X.laenge;
+  while (WEITER) {
+    F6_GEDR = false;
+    NUMMER = NAECHSTE_NUMMER(NUMMER);
+    L = static_cast<uint8_t>(L % 30 + 1);
+    versuch& v = V30[L];
+    v.number = static_cast<int16_t>(NUMMER % 1000);
+    tabelle_neu();
+    GOTOXY(X2[2], 23);
+    WRITE(std::string(X.laenge, X.pc_raet ? ' ' : '.'));
+    GOTOXY(76, 23);
+    WRITE(" │ "_cp);
+    K = 23;
+    setze_feld(static_cast<uint8_t>(X2[2]), 23);
+    if (!versuch_machen(2, v)) return false;
+    WEITER = v.P < X.laenge;
+  }
+  return true;
+}
+
+// Row 25 with the result; then the question for a new game.
+bool spielende() {
+  const bool d = SP_D;
+  X.leerzeichen = LEER_WAHL;
+  if (X.pc_raet) {
+    GOTOXY(1, 25);
+    WRITE(d ? "Lösung: "_cp : "Answer: ");
+    GOTOXY(24, 25);
+    WRITE(d ? "Benötigte Versuche: "_cp : "        Trials made:");
+    GOTOXY(57, 25);
+    WRITE(d ? "Neues Spiel? Ja.       " : "   New game? Yes.      ");
+    GOTOXY(9, 25);
+    WRITE(std::string(15, ' '));
+    GOTOXY(44, 25);
+    WRITE(std::string(13, ' '));
+  }
+  GOTOXY(3, 19);
+  WRITE(d ? "Spielende " : "Game end ");
+  if (LOESUNG[1] != ' ') {
+    GOTOXY(10, 25);
+    WRITE(std::string_view(&LOESUNG[1], X.laenge));
+  }
+  if (!ABBRUCH) {
+    GOTOXY(45, 25);
+    WRITE_INT(NUMMER);
+  }
+  GOTOXY(70, 25);
+  NAMEN_UEBERSPRINGEN = true;
+  SCHREIBE_ZEIT();
+  ZEITEIN = false;
+
+  for (;;) {
+    char key = READKEY();
+    switch (key) {
+      case KEY_EXT:
+        READKEY();
+        break;
+      case KEY_CTRL_C:
+      case KEY_ESC:
+      case 'n':
+      case 'N':
+        return false;
+      case KEY_ENTER:
+      case 'j':
+      case 'J':
+      case 'y':
+      case 'Y':
+      case 'z':
+      case 'Z':
+        return true;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void LOESUNG_ZIEHEN() {
+  const int n = X.laenge;
+  const int f = MAXFARBE;
+  if (X.wiederholung && (n > f || n == 2 || RANDOM(2) == 0)) {
+    for (int i = 1; i <= n; ++i) LOESUNG[i] = FARBARRAY[static_cast<int>(RANDOM(f)) + 1];
+  } else {
+    // Without repetition: each position takes one of the symbols not yet used.
+    Arr<uint8_t, 1, 36> liste;
+    for (int j = 1; j <= f; ++j) liste[j] = static_cast<uint8_t>(j);
+    for (int i = 1; i <= n; ++i) {
+      const int rest = f - i + 1;
+      const int j = static_cast<int>(RANDOM(rest)) + 1;
+      LOESUNG[i] = FARBARRAY[liste[j]];
+      for (int k = j; k < rest; ++k) liste[k] = liste[k + 1];
+    }
+  }
+  for (int i = n + 1; i <= 9; ++i) LOESUNG[i] = ' ';
+}
+
+int32_t NAECHSTE_NUMMER(int32_t n) { return n == 2147483647 ? 2147482648 : n + 1; }
+
+bool SPIEL() {
+  spielbeginn();
+  if (!ABBRUCH) {
+    if (!spielen()) ABBRUCH = true;
+  }
+  return spielende();
+}
+
 }  // namespace qv

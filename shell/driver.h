@@ -2,9 +2,22 @@
 // "Neues Spiel?".
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // true: a new game (back to the conditions screen); false: the title page.
 bool SPIEL();
+
+// The computer's fixed secret for the conditions in force, drawn with
+// RANDOM into LOESUNG (positions after laenge blank). With repetitions
+// allowed and at least as many symbols as positions, every second secret
+// of length 3 to 9 (by a draw) is made without repetition.
+void LOESUNG_ZIEHEN();
+
+// The running trial number after n: n + 1, except that the largest number
+// is followed by 2147482648, so that the shown number (modulo 1000) keeps
+// counting on.
+int32_t NAECHSTE_NUMMER(int32_t n);
 
 }  // namespace qv
