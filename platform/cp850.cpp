@@ -3,7 +3,10 @@
 namespace qv {
 
 void appendUtf8(std::string& out, unsigned char b) {
-  char32_t c = b < 0x80 ? b : CP850_HIGH[b - 0x80];
+  appendCodePointUtf8(out, b < 0x80 ? b : CP850_HIGH[b - 0x80]);
+}
+
+void appendCodePointUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

@@ -89,5 +89,6 @@ constexpr std::string_view operator""_cp() {
 std::string utf8ToCp850(std::string_view utf8);
 std::string cp850ToUtf8(std::string_view cp850);
 void appendUtf8(std::string& out, unsigned char cp850);
+void appendCodePointUtf8(std::string& out, char32_t c);  // below U+10000
 
 }  // namespace qv

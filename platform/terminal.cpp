@@ -120,19 +120,6 @@ uint64_t monotonicMs(clockid_t clock) {
 uint64_t preciseMs() { return monotonicMs(CLOCK_MONOTONIC); }
 uint64_t coarseMs() { return monotonicMs(CLOCK_MONOTONIC_COARSE); }
 
-void appendCodePoint(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // What the PC screen shows for the control bytes stored in a cell.
 constexpr char32_t CONTROL_GLYPHS[32] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -205,7 +192,7 @@ void Renderer::cell(const Cell& c, std::string& out) {
     if (utf8_ && b >= 0x80) appendUtf8(out, b);
     else out += static_cast<char>(b);
   } else if (utf8_) {
-    appendCodePoint(out, b == 0x7F ? DEL_GLYPH : CONTROL_GLYPHS[b]);
+    appendCodePointUtf8(out, b == 0x7F ? DEL_GLYPH : CONTROL_GLYPHS[b]);
   } else {
     out += b == 0 ? ' ' : '?';  // a control byte would act on the terminal
   }
