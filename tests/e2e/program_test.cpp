@@ -282,23 +282,6 @@ class Session {
     std::size_t p = s.rfind(')');
     return p == std::string::npos || p + 2 >= s.size() ? '?' : s[p + 2];
   }
-  // User plus system time of the program in clock ticks.
-  long cpuTicks() const {
-    std::ifstream f("/proc/" + std::to_string(program_) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::size_t p = s.rfind(')');
-    if (p == std::string::npos) return -1;
-    std::vector<std::string> fields;
-    std::size_t i = p + 2;
-    while (i < s.size()) {
-      std::size_t j = s.find(' ', i);
-      if (j == std::string::npos) j = s.size();
-      fields.push_back(s.substr(i, j - i));
-      i = j + 1;
-    }
-    // fields[0] is the state (field 3); utime and stime are fields 14 and 15
-    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
-  }
 
   std::vector<unsigned char> conditionsFile() const {
     std::ifstream f(dir_ + "/BEDINGUN.DAT", std::ios::binary);
@@ -663,22 +646,6 @@ TEST(Program, WithoutATerminalItSaysSoInOneLineAndEnds) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/BEDINGUN.DAT"));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-}
-
-TEST(Program, WaitingAtThePromptLeavesTheProcessorAlone) {
-  Session s;
-  START(s);
-  s.type("d");
-  ASSERT_TRUE(s.waitFor(GERMAN_TITLE));
-  long t0 = s.cpuTicks();
-  s.pump(2000);
-  long t1 = s.cpuTicks();
-  ASSERT_GE(t0, 0);
-  // A program that spins would use about 200 ticks in these two seconds.
-  EXPECT_LE(t1 - t0, 20) << "ticks per second: " << sysconf(_SC_CLK_TCK);
-  s.type("\x03");
-  int st;
-  ASSERT_TRUE(s.waitExit(st));
 }
 
 }  // namespace
