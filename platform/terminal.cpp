@@ -388,8 +388,7 @@ bool Terminal::attend(Screen& screen) {
 
 void Terminal::waitForSize(Screen& screen) {
   static constexpr std::string_view NOTICE =
-      "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern / "
-      "Please enlarge the terminal to at least 80 x 25 characters."_cp;
+      "Bitte auf 80 x 25 Zeichen vergrößern / Please enlarge to 80 x 25 characters."_cp;
   bool shown = false;
   while (tooSmall_) {
     if (!shown) {

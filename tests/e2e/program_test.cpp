@@ -445,8 +445,7 @@ TEST(Program, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 }
 
 const std::string TOO_SMALL =
-    "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern / Please enlarge the terminal "
-    "to at least 80 x 25 characters.";
+    "Bitte auf 80 x 25 Zeichen vergrößern / Please enlarge to 80 x 25 characters.";
 
 TEST(Program, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
   Session s(20, 70);
