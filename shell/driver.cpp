@@ -139,8 +139,9 @@ void spielbeginn() {
 // The trials until one is solved; false when the game was abandoned.
 bool spielen() {
   // The first 30 trials fill the two halves of the table.
-  for (int h = 1; h <= 2; ++h) {
-    for (int i = 1; i <= 15; ++i) {
+  bool geloest = false;
+  for (int h = 1; h <= 2 && !geloest; ++h) {
+    for (int i = 1; i <= 15 && !geloest; ++i) {
       F6_GEDR = false;
       ++NUMMER;
       versuch& v = V30[NUMMER];
@@ -154,10 +155,12 @@ bool spielen() {
         WRITE(std::string(11, ' '));
       }
       if (!versuch_machen(h, v)) return false;
-      if (v.P == X.laenge) return true;
+      geloest = v.P == X.laenge;
     }
   }
-  // From the 31st trial on the table is a ring of the last 30.
+  // Also after a solution in the first phase: no ring entry yet, and the
+  // game does not go on. From the 31st trial on the table is a ring of
+  // the last 30.
   L = 0;
   WEITER = V30[NUMMER].P < X.laenge;
   while (WEITER) {

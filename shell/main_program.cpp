@@ -202,6 +202,7 @@ void ANFANGEN(const std::string& programPath) {
 
 void NOTEXIT() {
   TEXTATTR = MERKE_TEXTATTR;
+  CLRSCR();  // the screen is left empty, in the attribute found at start-up
   con::restore();
   con::printLine(utf8ToCp850(PROGRAMMPFAD));
   con::printLine("");

@@ -3,15 +3,20 @@
 // All time comes from the headless clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/board.h"
+#include "shell/conditions_file.h"
+#include "shell/driver.h"
 #include "shell/game_state.h"
 
 namespace qv {
@@ -194,7 +199,9 @@ TEST_F(ClockTest, StartTakesTheTimeWithoutHundredths) {
   HILFSZEIT = 12345;
   STD_ALT_SPIEL = 3;
   ZAHL_DER_STERNE = 7;
+  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = RATEN_ZEITANZEIGE = true;
   start({2026, 12, 31, 0, 23, 59, 30, 45}, true);
+  EXPECT_FALSE(SETZE_RATE_ZEIT_AKT || SETZEZEITLETZTERVERSUCH || RATEN_ZEITANZEIGE);
   EXPECT_EQ(ANFANGSZEIT, 8637000);
   EXPECT_EQ(AKTUELLEZEIT, 8637000);
   EXPECT_EQ(MERKE_RATE_ZEIT, 8637000);
@@ -488,6 +495,122 @@ TEST_F(ClockTest, NewBestGuessIsShownInTheCodeField) {
   EXPECT_FALSE(NEUER_KANDIDAT);
   EXPECT_EQ(WHEREX(), 48);
   EXPECT_EQ(WHEREY(), 9);
+}
+
+TEST_F(ClockTest, TimeOfTheSearchRewritesOnlyWhatChanged) {
+  struct Case {
+    unsigned searchTime;     // ms since the start of the search before the step
+    std::string cols35to42;  // row 25 after one more second; '#' = not rewritten
+  };
+  const Case cases[] = {
+      {9 * SECOND, "######10"},
+      {10 * SECOND, "#######1"},
+      {59 * SECOND, "###01.00"},
+      {59 * MINUTE + 59 * SECOND, "01.00.00"},
+  };
+  for (const Case& c : cases) {
+    start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
+    ZAHL_DER_VERSUCHE = 100;  // nothing evaluated yet: no estimate, no stars
+    RATEN_ZEITANZEIGE = true;
+    SETZE_RATE_ZEIT_AKT = true;
+    SETZEZEITLETZTERVERSUCH = true;
+    SCHREIBE_ZEIT();
+    jump(c.searchTime);
+    poison(25, 35, 42);
+    jump(SECOND);
+    EXPECT_EQ(text(25, 35, 42), c.cols35to42) << c.searchTime;
+    EXPECT_EQ(text(25, 72, 79), "00.00.00") << c.searchTime;
+  }
+}
+
+// The clock as the game driver leaves it at the start of a game, whatever
+// an earlier game left behind. A game in which the computer guesses ends
+// before its first trial in this program, so the start state is still there
+// when the game is over.
+class DriverClockTest : public ClockTest {
+ protected:
+  std::string dir;
+
+  void SetUp() override {
+    ClockTest::SetUp();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-clock-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    DATEINAME = dir + "/BEDINGUN.DAT";
+    ALT.assign(DATEINAME);
+    SPEICHERWAHL = 8;
+    MEMAVAIL = SPEICHER_BUDGET(8);
+    MERKEMEMAVAIL = -5;
+    LETZTEZAHL = 0;
+  }
+  void TearDown() override {
+    ClockTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  static void leftoversOfAnEarlierGame() {
+    STD_SPIEL_KL100 = STD_RATEN_KL100 = STD_ANTW_KL100 = ZEIT_GERATEN_KL100 = false;
+    RATEN_ZEITANZEIGE = true;
+    NEUER_KANDIDAT = false;
+    ZAHL_DER_STERNE = 7;
+    HILFSZEIT = 12345;
+    SPIELZEIT = RESTZEIT = 999;
+    STD_ALT_SPIEL = MIN_ALT_RATEN = SEK_ALT_ANTW = 3;
+    STD_GERATEN_ALT = MIN_REST_ALT = SEK_REST = 4;
+    STD_ALT = MIN_ALT = SEK_ALT = TAG_ALT = 1;
+  }
+};
+
+TEST_F(DriverClockTest, EveryGameStartsTheClockAfresh) {
+  struct Case {
+    bool german, virtualDate;
+    std::string date;  // rows 17 and 19 from column 16 (German) or 15
+  };
+  const Case cases[] = {
+      {true, false, "Donnerstag, 31.12.2026,"},
+      {false, false, "Thurs., 31st Dec. 2026, "},
+      {true, true, "Donnerstag, 4.10.1582, "},
+  };
+  for (const Case& c : cases) {
+    SPRACHE_D = SP_D = c.german;
+    X.pc_raet = true;
+    VIRTUALDATE = c.virtualDate;
+    VIRTUALOLDDATE = false;
+    VIRJ1 = 1582, VIRM1 = 10, VIRT1 = 4, VIRWT1 = 4;
+    leftoversOfAnEarlierGame();
+    h.setClock({2026, 12, 31, 4, 23, 59, 30, 45});
+    h.keys("n");
+    EXPECT_FALSE(SPIEL());
+    const std::string what = std::string(c.german ? "German" : "English") + (c.virtualDate ? " virtual" : "");
+
+    EXPECT_EQ(ANFANGSZEIT, 8637000) << what;
+    EXPECT_EQ(AKTUELLEZEIT, 8637000) << what;
+    EXPECT_EQ(MERKE_RATE_ZEIT, 8637000) << what;
+    EXPECT_EQ(MERKE_RATE_ZEIT_AKT, 8637045) << what;
+    EXPECT_EQ(MERKEZEITLETZTERVERSUCH, 8637045) << what;
+    EXPECT_EQ(HILFSZEIT, 0) << what;
+    EXPECT_EQ(SPIELZEIT, 0) << what;
+    EXPECT_EQ(RESTZEIT, 0) << what;
+    EXPECT_EQ(ZAHL_DER_STERNE, 0) << what;
+    EXPECT_TRUE(STD_SPIEL_KL100 && STD_RATEN_KL100 && STD_ANTW_KL100 && ZEIT_GERATEN_KL100) << what;
+    EXPECT_FALSE(RATEN_ZEITANZEIGE) << what;
+    EXPECT_TRUE(NEUER_KANDIDAT) << what;
+    EXPECT_TRUE(RATENDRAN && RATENDRAN_ALT) << what;
+    EXPECT_EQ(STD_ALT_SPIEL + MIN_ALT_RATEN + SEK_ALT_ANTW, 0) << what;
+    EXPECT_EQ(STD_GERATEN_ALT + MIN_REST_ALT + SEK_REST, 0) << what;
+    EXPECT_EQ(STD_ALT, 23) << what;
+    EXPECT_EQ(MIN_ALT, 59) << what;
+    EXPECT_EQ(SEK_ALT, 30) << what;
+    EXPECT_EQ(TAG_ALT, TAG) << what;
+    EXPECT_EQ(VIRTUALOLDDATE, c.virtualDate) << what;
+
+    const int col = c.german ? 16 : 15;
+    const std::string time = c.german ? "23.59 Uhr, 30 Sekunden." : "11:59 p.m., 30 seconds. ";
+    for (int row : {17, 19}) EXPECT_EQ(text(row, col, 38), c.date) << what << " row " << row;
+    EXPECT_EQ(text(18, col, 38), time) << what;
+    EXPECT_EQ(text(20, col, 38), time) << what;
+  }
 }
 
 }  // namespace

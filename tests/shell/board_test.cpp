@@ -2,16 +2,22 @@
 // conditions and the roles, and the start date and time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/opening.h"
+#include "engine/store.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/board.h"
+#include "shell/conditions_file.h"
+#include "shell/driver.h"
 #include "shell/game_state.h"
 
 namespace qv {
@@ -375,6 +381,74 @@ TEST_F(BoardTest, StartTimeFillsRows17To20) {
     EXPECT_EQ(text(18, 2, 38), c.time);
     EXPECT_EQ(text(20, 2, 38), c.time);
     EXPECT_EQ(text(18, 39, 41), "║█║");
+    expectWellFormed();
+  }
+}
+
+// The board at the end of a game in which the computer guesses: its
+// progress row becomes the result row, row 19 labels the end time, and the
+// cursor waits on the answer to the question. The computer's search is not
+// in this program yet, so such a game ends before its first trial, without
+// a trial count.
+class BoardGameEndTest : public BoardTest {
+ protected:
+  std::string dir;
+
+  void SetUp() override {
+    BoardTest::SetUp();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-board-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    DATEINAME = dir + "/BEDINGUN.DAT";
+    ALT.assign(DATEINAME);
+    SPEICHERWAHL = 8;
+    MEMAVAIL = SPEICHER_BUDGET(8);
+    MERKEMEMAVAIL = -5;
+    LETZTEZAHL = 0;
+    VIRTUALDATE = false;
+    ZEITEIN = false;
+  }
+  void TearDown() override {
+    ZEITEIN = false;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+TEST_F(BoardGameEndTest, TheComputersProgressRowBecomesTheResultRow) {
+  struct Case {
+    bool german, pcStellt;
+    std::string row19, row25;  // columns 1..14 and 1..79; @@@@ is the secret
+  };
+  const Case cases[] = {
+      {true, false, "║ Spielende  :",
+       "Lösung:                Benötigte Versuche:              Neues Spiel? Ja.       "},
+      {true, true, "║ Spielende  :",
+       "Lösung:  @@@@          Benötigte Versuche:              Neues Spiel? Ja.       "},
+      {false, false, "║ Game end  : ",
+       "Answer:                        Trials made:                New game? Yes.      "},
+      {false, true, "║ Game end  : ",
+       "Answer:  @@@@                  Trials made:                New game? Yes.      "},
+  };
+  for (const Case& c : cases) {
+    SPRACHE_D = SP_D = c.german;
+    X.pc_raet = true;
+    X.pc_stellt = c.pcStellt;
+    X.fest = true;
+    X.leerzeichen = 1;  // the user's choice, off while the computer guesses over ten symbols
+    h.keys("n");
+    EXPECT_FALSE(SPIEL());
+    EXPECT_TRUE(h.scriptEmpty());
+    const std::string what = std::string(c.german ? "German" : "English") + (c.pcStellt ? " pc" : " person");
+    EXPECT_TRUE(ABBRUCH) << what;
+    EXPECT_FALSE(LEERZEICHEN) << what;
+    EXPECT_EQ(X.leerzeichen, 1) << what;
+    EXPECT_EQ(text(19, 1, 14), c.row19) << what;
+    const std::string secret = c.pcStellt ? std::string(&LOESUNG[1], 4) : std::string();
+    EXPECT_EQ(text(25, 1, 79), replaced(c.row25, "@@@@", secret)) << what;
+    EXPECT_EQ(WHEREX(), 70) << what;
+    EXPECT_EQ(WHEREY(), 25) << what;
+    EXPECT_FALSE(ZEITEIN) << what;
     expectWellFormed();
   }
 }

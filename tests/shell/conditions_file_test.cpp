@@ -217,6 +217,26 @@ TEST_F(ConditionsFile, StoredValuesAreRepairedAtStartUp) {
          EXPECT_EQ(X.leerzeichen, 1);
          EXPECT_TRUE(LEER_WAHL);
        }},
+      {"the computer guesses within the budget", [](Bytes& r) { r[12] = 1; },
+       [] { EXPECT_EQ(X.pc_raet, 1); }},
+      {"the computer cannot guess nine positions over 36 symbols",
+       [](Bytes& r) { r[3] = 9; r[6] = '0'; r[7] = 'z'; r[12] = 1; },
+       [] {
+         EXPECT_EQ(X.pc_raet, 0);
+         EXPECT_FALSE(KANN_RATEN);
+       }},
+      {"nor seven positions over 0..9 with the stored memory choice 3",
+       [](Bytes& r) { r[3] = 7; r[6] = '0'; r[7] = '9'; r[9] = 0; r[12] = 1; },
+       [] {
+         EXPECT_EQ(MEMAVAIL, 43089920);
+         EXPECT_EQ(X.pc_raet, 0);
+       }},
+      {"which it can with memory choice 8",
+       [](Bytes& r) { r[3] = 7; r[4] = 8; r[6] = '0'; r[7] = '9'; r[9] = 0; r[12] = 1; },
+       [] {
+         EXPECT_EQ(MEMAVAIL, 2007952544);
+         EXPECT_EQ(X.pc_raet, 1);
+       }},
       {"digits in a name become blanks", [](Bytes& r) { setName(r, 14, "Li3sa"); },
        [] {
          EXPECT_EQ(std::string(&X.name1[0], 33), " Li Sa" + std::string(27, ' '));

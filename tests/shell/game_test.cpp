@@ -107,8 +107,12 @@ class Game : public ::testing::Test {
 
 TEST_F(Game, SolvedOnTheFirstTrial) {
   std::string secret;
+  L = 7;          // left by an earlier game that went past 30 trials
+  WEITER = true;  // as the choice menu leaves it
   EXPECT_TRUE(play(7, 1, "\r", secret));
   EXPECT_EQ(NUMMER, 1);
+  EXPECT_EQ(L, 0);
+  EXPECT_FALSE(WEITER);
   EXPECT_EQ(row(9, 42, 58), "  1" + std::string("│"_cp) + "  " + secret + std::string("   ") + std::string("│"_cp) +
                                 "4" + std::string("│"_cp) + "0");
   EXPECT_EQ(row(25, 10, 13), secret);
@@ -141,6 +145,7 @@ TEST_F(Game, TheTableTurnsIntoARingAtTrial31) {
   EXPECT_TRUE(play(31, 31, "\r", secret));
   EXPECT_EQ(NUMMER, 31);
   EXPECT_EQ(L, 1);
+  EXPECT_FALSE(WEITER);
   EXPECT_EQ(V30[1].number, 31);
   EXPECT_EQ(text(V30[1].code_, 4), secret);
   for (int h = 1; h <= 2; ++h) {

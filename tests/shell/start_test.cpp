@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,29 @@ std::string farewell(const std::string& path) {
          "Quorvandelmist - ein Spiel zum Knacken von Codes / a game of code breaking.\n" +
          "Neuigkeiten und Hinweise / news and notes: www.quorvandelmist.example\n\n" +
          "Bye-bye!\n\n";
+}
+
+// Removes the conditions file just before it hands out its key number
+// `at` (0 = the first key read), so that the test sees whether the
+// program saved again after that key.
+struct RemovingFile : Headless {
+  std::string file;
+  int at = -1;
+  int read = 0;
+  int readKey(Screen& s) override {
+    const int key = Headless::readKey(s);
+    if (read++ == at) std::remove(file.c_str());
+    return key;
+  }
+};
+
+// The whole screen is empty, in the attribute in force before start-up.
+void expectEmptyScreen(uint8_t attr) {
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const Cell& c = con::screen().at(col, row);
+      ASSERT_TRUE(c.ch == ' ' && c.attr == attr) << "column " << col << ", row " << row;
+    }
 }
 
 class StartAndEnd : public ::testing::Test {
@@ -108,6 +132,82 @@ TEST_F(StartAndEnd, WaysOutOfTheLanguagePageAndTheMainMenu) {
     EXPECT_EQ(fresh.plain, c.ends ? farewell(program()) : "");
     EXPECT_EQ(readFile(file()), defaultRecord());  // saved at the end or on the title page
     EXPECT_EQ(con::screen().scrolls, 0);
+    if (c.ends) expectEmptyScreen(7);
+  }
+}
+
+TEST_F(StartAndEnd, TheMenuSavesAfterTheConfigurationTheColoursAGameAndAtTheEnd) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    int removedAt;  // the file is removed as this key is read
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the language page, on the way to the title page", {'d'}, 0, true},
+      {"the memory configuration", {'d', '8', 27}, 1, true},
+      {"the colours", {'d', '4', 27}, 1, true},
+      {"back from the conditions screen", {'d', '5', '4'}, 1, true},
+      {"the end from the menu", {'d', '9'}, 1, true},
+      {"the end from the language page of the menu", {'d', '1', 27}, 1, true},
+      {"not after a new language", {'d', '1', 'e'}, 1, false},
+      {"not after the date and time", {'d', '2', 27}, 1, false},
+      {"not after the calendar", {'d', '3', 27}, 1, false},
+      {"not after the short help", {'d', '6', 27}, 1, false},
+      {"not after the detailed help", {'d', '7', 27}, 1, false},
+      {"not after keys the menu ignores", {'d', 27, '0', 'x'}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemovingFile fresh;
+    fresh.file = file();
+    fresh.at = c.removedAt;
+    con::use(fresh);
+    spine_test::script(fresh, c.keys);
+    try {
+      QUORVANDELMIST(program());
+    } catch (const ScriptEnd&) {
+    }
+    EXPECT_EQ(std::filesystem::exists(file()), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(readFile(file()), defaultRecord());
+    }
+  }
+}
+
+TEST_F(StartAndEnd, TheMemoryChoiceIsInForceWhenTheConditionsScreenIsEntered) {
+  // Seven positions over 0..9 with the computer guessing: within the
+  // largest budget, beyond the budget of choice 3.
+  Bytes stored = defaultRecord();
+  stored[3] = 7;   // laenge
+  stored[11] = 1;  // pc_stellt
+  stored[12] = 1;  // pc_raet
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    int32_t budget;
+    const char* label;
+    bool raet;
+  };
+  const Case cases[] = {
+      {"choice 8 as stored", {'d', '5'}, 2007952544, "  2 GiB", true},
+      {"choice 3 made in the menu", {'d', '8', '3', 27, '5'}, 43089920, " 64 MiB", false},
+      {"choice 3 by the cursor keys", {'e', '8', -72, -72, -72, -72, -72, 13, '5'}, 43089920,
+       " 64 MiB", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(file(), stored);
+    Recording fresh;
+    con::use(fresh);
+    spine_test::script(fresh, c.keys);
+    EXPECT_THROW(QUORVANDELMIST(program()), ScriptEnd);  // waits in the choice menu
+    EXPECT_EQ(MEMAVAIL, c.budget);
+    EXPECT_EQ(X.pc_raet, c.raet ? 1 : 0);
+    EXPECT_EQ(con::screen().rowText(2, 71, 77), c.label);
+    const bool deutsch = c.keys.front() == 'd';
+    const std::string raet = deutsch ? (c.raet ? "Ja.  " : "Nein.") : (c.raet ? "Yes. " : "No.  ");
+    EXPECT_EQ(con::screen().rowText(13, deutsch ? 57 : 64, deutsch ? 61 : 68), raet);
   }
 }
 

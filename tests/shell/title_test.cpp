@@ -93,16 +93,6 @@ class TitlePages : public ::testing::Test {
       EXPECT_EQ(rowUtf8(row), padded(golden[row - 1])) << "row " << row;
     EXPECT_EQ(con::screen().scrolls, 0);
   }
-  // Attribute of every cell of the first occurrence of piece in the row.
-  void expectAttr(int row, const std::string& pieceUtf8, bool hervor) {
-    const std::string text = con::screen().rowText(row);
-    const std::string piece = utf8ToCp850(pieceUtf8);
-    const auto at = text.find(piece);
-    ASSERT_NE(at, std::string::npos) << "row " << row << ": " << pieceUtf8;
-    for (std::size_t i = 0; i < piece.size(); ++i)
-      EXPECT_EQ(con::screen().at(static_cast<int>(at + i + 1), row).attr, hervor ? HERVOR : NORMAL)
-          << "row " << row << " \"" << pieceUtf8 << "\" character " << i;
-  }
 };
 
 TEST_F(TitlePages, GermanTitlePageHasItsRowsAndEndsWithoutLineEnd) {
@@ -121,89 +111,76 @@ TEST_F(TitlePages, EnglishTitlePageHasItsRowsAndEndsWithoutLineEnd) {
   EXPECT_EQ(TEXTATTR, NORMAL);
 }
 
-struct Piece {
+// The highlighted pieces of a row, in their order from the left.
+struct Highlights {
   int row;
-  const char* text;
-  bool hervor;
+  std::vector<std::string> pieces;
 };
 
-TEST_F(TitlePages, GermanTitlePageHighlightsHeadingsAndKeyNames) {
-  TITELD();
-  const Piece pieces[] = {
-      {1, "                              Bedienungsanleitung:", true},
-      {4, "\"CR\"/\"Enter\"", false},
-      {6, " - Mit ", false},
-      {6, "\"Esc\"", true},
-      {6, "/", false},
-      {6, "\"Escape\"", true},
-      {6, " können Sie", false},
-      {8, "\"Backspace\"", true},
-      {8, "\"<--\"", true},
-      {8, "\"Ctrl H\"", true},
-      {8, "\"Strg H\"", true},
-      {8, " und ", false},
-      {8, "\"PgUp\"", true},
-      {8, " blättern", false},
-      {9, "Jeder andere Tastendruck", true},
-      {9, " blättert", false},
-      {10, "Ziffern- und Buchstabentasten", true},
-      {10, " - Die ", false},
-      {11, "\"Num\"", true},
-      {11, "Taste ", false},
-      {13, "\"CR\"", true},
-      {13, "/", false},
-      {13, "\"Enter\"", true},
-      {14, "\"del\"", true},
-      {14, " und beim Raten ", false},
-      {15, "\"F4\"", true},
-      {15, "Funktionstaste ", false},
-      {16, "Cursortasten <-", true},
-      {16, " und ", false},
-      {16, "->", true},
-      {17, "\" \"", true},
-      {17, " bzw. ", false},
-      {17, "\"*\"", true},
-      {19, "                                Bitte wählen Sie:", true},
-      {21, " 1 - Sprache ändern.", false},
-      {25, "9 - Programm beenden.", false},
-  };
-  for (const Piece& p : pieces) expectAttr(p.row, p.text, p.hervor);
+// Every cell of the screen is in the highlight attribute exactly when it
+// belongs to one of the listed pieces; all other cells, the rest of each
+// row included, are in the standard attribute.
+void expectAttributes(const std::vector<Highlights>& rows) {
+  for (int row = 1; row <= 25; ++row) {
+    std::vector<bool> hervor(81, false);
+    const std::string text = con::screen().rowText(row);
+    std::size_t from = 0;
+    for (const Highlights& h : rows) {
+      if (h.row != row) continue;
+      for (const std::string& pieceUtf8 : h.pieces) {
+        const std::string piece = utf8ToCp850(pieceUtf8);
+        const auto at = text.find(piece, from);
+        ASSERT_NE(at, std::string::npos) << "row " << row << ": " << pieceUtf8;
+        for (std::size_t i = 0; i < piece.size(); ++i) hervor[at + i + 1] = true;
+        from = at + piece.size();
+      }
+    }
+    for (int col = 1; col <= 80; ++col)
+      EXPECT_EQ(con::screen().at(col, row).attr, hervor[col] ? HERVOR : NORMAL)
+          << "row " << row << ", column " << col << " ('" << text[col - 1] << "')";
+  }
 }
 
-TEST_F(TitlePages, EnglishTitlePageHighlightsHeadingsAndKeyNames) {
-  TITELE();
-  const Piece pieces[] = {
-      {1, "                             Operating instructions:", true},
-      {4, "'CR'/'Enter'", false},
-      {6, "'Esc'", true},
-      {6, "/", false},
-      {6, "'Escape'", true},
-      {8, "'Backspace'", true},
-      {8, "'Strg H'", true},
-      {8, " and ", false},
-      {8, "'PgUp'", true},
-      {9, "any other key", true},
-      {9, " - Pressing ", false},
-      {10, "number- and characterkeys", true},
-      {11, "'Num'", true},
-      {11, "-key or use", false},
-      {13, "'CR'", true},
-      {13, "'Enter'", true},
-      {14, " - Use ", false},
-      {14, "'Backspace'", true},
-      {14, "'del'", true},
-      {15, "'F4'", true},
-      {16, "cursorkeys '<-'", true},
-      {16, " and ", false},
-      {16, "'->'", true},
-      {16, ", to move", false},
-      {17, "' '", true},
-      {17, " respectively ", false},
-      {17, "'*'", true},
-      {19, "                               Please choose now:", true},
-      {22, " 2 - Show/change date/time.", false},
+TEST_F(TitlePages, TitlePagesHighlightTheHeadingsAndTheKeyNamesOnly) {
+  const std::vector<Highlights> deutsch = {
+      {1, {"                              Bedienungsanleitung:"}},
+      {6, {"\"Esc\"", "\"Escape\""}},
+      {8, {"\"Backspace\"", "\"<--\"", "\"Ctrl H\"", "\"Strg H\"", "\"PgUp\""}},
+      {9, {"Jeder andere Tastendruck"}},
+      {10, {"Ziffern- und Buchstabentasten"}},
+      {11, {"\"Num\""}},
+      {13, {"\"CR\"", "\"Enter\""}},
+      {14, {"\"Backspace\"", "\"<--\"", "\"Ctrl H\"", "\"Strg H\"", "\"del\""}},
+      {15, {"\"F4\""}},
+      {16, {"Cursortasten <-", "->"}},
+      {17, {"\" \"", "\"*\""}},
+      {19, {"                                Bitte wählen Sie:"}},
   };
-  for (const Piece& p : pieces) expectAttr(p.row, p.text, p.hervor);
+  const std::vector<Highlights> english = {
+      {1, {"                             Operating instructions:"}},
+      {6, {"'Esc'", "'Escape'"}},
+      {8, {"'Backspace'", "'<--'", "'Ctrl H'", "'Strg H'", "'PgUp'"}},
+      {9, {"any other key"}},
+      {10, {"number- and characterkeys"}},
+      {11, {"'Num'"}},
+      {13, {"'CR'", "'Enter'"}},
+      {14, {"'Backspace'", "'<--'", "'Ctrl H'", "'Strg H'", "'del'"}},
+      {15, {"'F4'"}},
+      {16, {"cursorkeys '<-'", "'->'"}},
+      {17, {"' '", "'*'"}},
+      {19, {"                               Please choose now:"}},
+  };
+  {
+    SCOPED_TRACE("German");
+    TITELD();
+    expectAttributes(deutsch);
+  }
+  {
+    SCOPED_TRACE("English");
+    CLRSCR();
+    TITELE();
+    expectAttributes(english);
+  }
 }
 
 TEST_F(TitlePages, LanguagePageShowsBothLanguagesAndTheVersion) {
@@ -235,15 +212,10 @@ TEST_F(TitlePages, LanguagePageShowsBothLanguagesAndTheVersion) {
   EXPECT_EQ(WHEREY(), 13);
   EXPECT_EQ(con::screen().scrolls, 0);
 
-  expectAttr(1, golden[0], true);
-  expectAttr(3, golden[2], false);
-  expectAttr(5, " Neuigkeiten und Hinweise / news and notes:  ", false);
-  expectAttr(5, "www.quorvandelmist.example", true);
-  expectAttr(7, " Deutsch:", true);
-  expectAttr(8, golden[7], false);
-  expectAttr(11, " English:", true);
-  expectAttr(13, " To leave the program, please press 'Esc'/'Escape'.                           ",
-             false);
+  expectAttributes({{1, {golden[0]}},
+                    {5, {"www.quorvandelmist.example"}},
+                    {7, {" Deutsch:"}},
+                    {11, {" English:"}}});
 }
 
 TEST_F(TitlePages, LanguagePageTakesOnlyItsThreeKeys) {
