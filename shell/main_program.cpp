@@ -8,6 +8,10 @@
 #include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/store.h"
+#include "extras/calendar.h"
+#include "extras/colour_editor.h"
+#include "extras/date_editor.h"
+#include "help/help.h"
 #include "platform/console.h"
 #include "shell/board.h"
 #include "shell/conditions_file.h"
@@ -241,18 +245,26 @@ void QUORVANDELMIST(const std::string& programPath) {
         case '2':
           VIRTUALDATE = false;  // a clock set by hand replaces a virtual date
           SCHREIBE_ZEIT();
+          KORRIGIERE_ZEIT(SPRACHE_D, NORMALATTR, HERVORATTR);
           break;
         case '3':
           SCHREIBE_ZEIT();
+          KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, VIRTUALDATE, VIRJ1, VIRM1, VIRT1, VIRWT1);
           break;
         case '4':
+          TEXTFARBE(SPRACHE_D, FARBSCHIRM, NORMALATTR, HERVORATTR);
           BEDINGUNGENSPEICHERN();
           break;
         case '5':
           spielen = true;
           break;
         case '6':
+          if (SPRACHE_D) KURZANLEITUNGD(NORMALATTR, HERVORATTR);
+          else KURZANLEITUNGE(NORMALATTR, HERVORATTR);
+          break;
         case '7':
+          if (SPRACHE_D) SPIELANLEITUNGD(NORMALATTR, HERVORATTR);
+          else SPIELANLEITUNGE(NORMALATTR, HERVORATTR);
           break;
         case '8':
           KONFIGURATION();
