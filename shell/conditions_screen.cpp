@@ -1,12 +1,15 @@
 // The conditions screen: the memory budget in use, what the computer can
 // guess with it, all game conditions, the two players, and the choice menu
-// that starts a game, a rematch or leaves for the title page.
+// that starts a game, a rematch or leaves for the title page; behind it
+// the editor that walks through the conditions field by field.
 #include "shell/conditions_screen.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/secret_entry.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
@@ -46,34 +49,362 @@ std::string spielerfeld(const namensfeld& name, bool computer) {
   return std::string(&name[1], 31);
 }
 
-// The game this version can play: the computer devises a fixed secret and
-// a person guesses it.
-bool spielbar() { return X.pc_stellt && !X.pc_raet && X.fest; }
-
 void korrigiere(bool show) {
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, show, false);
 }
 
-void loesungsfeld_leeren() {
-  GOTOXY(46, 18);
-  WRITE(std::string(X.laenge, '.'));
+// Writes at (col, row) in the standard attribute.
+void schreibe(int col, int row, std::string_view text) {
+  TEXTATTR = NORMALATTR;
+  GOTOXY(col, row);
+  WRITE(text);
 }
 
-// Rematch: the roles change sides with the names. true when a game is to
-// start now.
-bool revanche() {
+// The yes/no word of an update in place (four characters in English, so
+// the fifth of the drawn word stays).
+std::string_view janein_kurz(bool value) {
+  if (SP_D) return value ? "Ja.  " : "Nein.";
+  return value ? "Yes." : "No. ";
+}
+
+// The solution field shows laenge dots.
+void loesungsfeld_punkte() { schreibe(46, 18, std::string(X.laenge, '.')); }
+
+// A typed secret does not stay on the screen for the player who is to
+// guess it.
+void loesungsfeld_verdecken() {
+  std::string verdeckt;
+  for (int i = 0; i < X.laenge; ++i) verdeckt += "▒"_cp;
+  schreibe(46, 18, verdeckt);
+}
+
+// Two persons play, the secret typed by one of them.
+bool zwei_personen_fest() { return X.fest && !X.pc_stellt && !X.pc_raet; }
+
+// The next key; an extended key is read whole and comes back as 0.
+char taste() {
+  const char key = READKEY();
+  if (key == KEY_EXT) READKEY();
+  return key;
+}
+
+// The places of the choice menu and of the editor fields. F13R is the
+// secret entered backwards from the menu.
+enum class Feld { MENUE, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F13R, TITEL, SPIEL };
+
+// The end of the walk: back to the choice menu.
+Feld fertig() {
+  WEITER = false;
+  return Feld::MENUE;
+}
+
+// Backwards to the fields of the roles: F9 when the computer can guess,
+// else F8 when it can play a code that is not fixed, else F7.
+Feld zurueck_zu_den_rollen() {
+  if (KANN_RATEN) return Feld::F9;
+  if (KANN_MOGELN) return Feld::F8;
+  return Feld::F7;
+}
+
+// Whether a field applies under the conditions as they are now.
+bool gilt(Feld f) {
+  switch (f) {
+    case Feld::F6:  // more positions than symbols: repetitions are a must
+      return X.laenge <= MAXFARBE;
+    case Feld::F8:
+      return KANN_MOGELN;
+    case Feld::F9:
+      return KANN_RATEN;
+    case Feld::F10:
+      return !X.pc_raet;
+    case Feld::F12:
+      return !NAMEN_UEBERSPRINGEN;
+    case Feld::F13:  // a person sets a fixed code for another person
+      return X.fest && !X.pc_raet;
+    default:
+      return true;
+  }
+}
+
+// Forwards from the field f: the first one that applies, or the end of the
+// walk after F13.
+Feld ab(Feld f) {
+  int i = static_cast<int>(f);
+  while (i <= static_cast<int>(Feld::F13) && !gilt(static_cast<Feld>(i))) ++i;
+  return i <= static_cast<int>(Feld::F13) ? static_cast<Feld>(i) : fertig();
+}
+
+// A yes/no field of X at (col, row); the key that ended it is in A.
+void janein_feld(uint8_t& feld, int col, int row, bool& geaendert) {
+  WXX = static_cast<uint8_t>(col);
+  WYY = static_cast<uint8_t>(row);
+  bool wert = feld != 0;
+  JA_NEIN(A, wert, geaendert);
+  feld = wert ? 1 : 0;
+}
+
+// Where the usual keys of leaving lead: Esc to F1, Ctrl-C to the title page.
+std::optional<Feld> abbruch(char key) {
+  if (key == KEY_ESC) return Feld::F1;
+  if (key == KEY_CTRL_C) return Feld::TITEL;
+  return std::nullopt;
+}
+
+// Rematch: the roles change sides with the names, and a new game starts;
+// for two persons with a fixed code the new encoder types the secret.
+Feld revanche() {
   if (X.pc_raet && !X.pc_stellt) {
-    // The person who devised the riddle guesses now; only a fixed code
-    // can be played against.
-    if (!X.fest) return false;
     X.pc_raet = 0;
     X.pc_stellt = 1;
     NAMEOK(true);
-    return true;
+    return Feld::SPIEL;
   }
-  // The computer would have to guess (from the person-guesses role, or
-  // against itself), or two persons play: not offered in this version.
-  return false;
+  if (X.pc_stellt && !X.pc_raet) {
+    if (!KANN_RATEN) return Feld::MENUE;  // the key does nothing
+    X.pc_raet = 1;
+    X.pc_stellt = 0;
+    NAMEOK(true);
+    return Feld::SPIEL;
+  }
+  if (X.pc_stellt && X.pc_raet) return Feld::SPIEL;  // the computer against itself
+  if (!X.fest) {
+    NAMEOK(true);
+    return Feld::SPIEL;
+  }
+  SCHREIBE_NAME(true, true, true);
+  ZURUECK = false;
+  loesungsfeld_punkte();
+  return Feld::F13;
+}
+
+Feld menue() {
+  NAMEN_UEBERSPRINGEN = false;
+  for (;;) {
+    GOTOXY(73, 20);
+    char key = READKEY();
+    if (key == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    if (key == KEY_CTRL_C || key == KEY_ESC) key = '4';
+    if (key == KEY_ENTER) key = '1';
+    A = key;
+    switch (key) {
+      case '1':
+        return Feld::SPIEL;
+      case '2':
+        if (const Feld f = revanche(); f != Feld::MENUE) return f;
+        break;
+      case '3':
+        return Feld::F1;
+      case '4':
+        return Feld::TITEL;
+      case KEY_BS:
+        if (zwei_personen_fest()) {
+          ZURUECK = true;
+          return Feld::F13R;
+        }
+        loesungsfeld_punkte();
+        WEITER = false;
+        korrigiere(true);
+        return Feld::F11;
+      default:
+        break;
+    }
+  }
+}
+
+// F1, the time limit.
+Feld zeitlimit() {
+  for (;;) {
+    GOTOXY(SP_D ? 71 : 69, 10);
+    const char key = taste();
+    A = key;
+    if (key >= '0' && key <= '9') {
+      const int d = key - '0';
+      X.zeitlimit = static_cast<uint8_t>(d);
+      ZEITLIMIT = 1000 * d;
+      ZEITLIMIT99 = 1000 * d + 99;
+      ZEITLIMIT_DIV_10 = 100 * d;
+      TEXTATTR = NORMALATTR;
+      WRITE(key);
+      return Feld::F2;
+    }
+    switch (key) {
+      case KEY_ENTER:
+        return Feld::F2;
+      case KEY_ESC:
+      case KEY_CTRL_C:
+        return Feld::TITEL;
+      case KEY_BS:
+        if (X.laenge > MAXFARBE && !X.wiederholung) {
+          X.wiederholung = 1;
+          schreibe(30, 17, janein_kurz(true));
+        }
+        korrigiere(true);
+        return zwei_personen_fest() ? Feld::F11 : Feld::MENUE;
+      default:
+        break;
+    }
+  }
+}
+
+// F5, the length of the code; the solution field follows it.
+Feld laenge() {
+  for (;;) {
+    GOTOXY(30, 16);
+    const char key = taste();
+    A = key;
+    if (key >= '2' && key <= '9') {
+      const int n = key - '0';
+      TEXTATTR = NORMALATTR;
+      WRITE(key);
+      if (n < X.laenge) schreibe(46 + n, 18, std::string(X.laenge - n, ' '));
+      if (n > X.laenge) schreibe(46 + X.laenge, 18, std::string(n - X.laenge, '.'));
+      X.laenge = static_cast<uint8_t>(n);
+    } else if (key == KEY_BS) {
+      return Feld::F4;
+    } else if (const auto f = abbruch(key)) {
+      return *f;
+    } else if (key != KEY_ENTER) {
+      continue;
+    }
+    KORRIGIERE(MAXFARBE, X.laenge, false, false, true, false);
+    if (X.laenge > MAXFARBE) {
+      // More positions than symbols: only with repetitions.
+      X.wiederholung = 1;
+      schreibe(30, 17, janein_kurz(true));
+      return Feld::F7;
+    }
+    return ab(Feld::F6);
+  }
+}
+
+// F13: the secret, typed by the person who devises it.
+Feld geheimnis(bool rueckwaerts) {
+  if (!rueckwaerts) {
+    ZURUECK = false;
+    loesungsfeld_punkte();
+    GOTOXY(46, 18);
+  }
+  LESE_LSG(LOESUNG, A);
+  switch (A) {
+    case KEY_BS:
+      NAMEN_UEBERSPRINGEN = false;
+      return Feld::F11;
+    case KEY_ESC:
+      loesungsfeld_punkte();
+      NAMEN_UEBERSPRINGEN = false;
+      return Feld::F11;
+    case KEY_CTRL_C:
+      loesungsfeld_punkte();
+      NAMEN_UEBERSPRINGEN = false;
+      return Feld::F1;
+    default:
+      loesungsfeld_verdecken();
+      return fertig();
+  }
+}
+
+// One step of the walk: the field f is read, the next place returned.
+Feld schritt(Feld f) {
+  switch (f) {
+    case Feld::MENUE:
+      return menue();
+    case Feld::F1:
+      return zeitlimit();
+    case Feld::F2:
+      janein_feld(X.ton, 30, 12, WECHSEL0);
+      if (A == KEY_BS) return Feld::F1;
+      if (const auto g = abbruch(A)) return *g;
+      return Feld::F3;
+    case Feld::F3:
+      KANN_RATEN = KANN_MOGELN = true;
+      WEITER = false;
+      MAXFARBE = NRFUNKTION(X.letztes);
+      GOTOXY(30, 13);
+      LESE_ZEICHEN('*');
+      if (A == KEY_BS) return Feld::F2;
+      if (const auto g = abbruch(A)) return *g;
+      return Feld::F4;
+    case Feld::F4:
+      GOTOXY(30, 14);
+      LESE_ZEICHEN(X.erstes);
+      if (A == KEY_BS) return Feld::F3;
+      if (const auto g = abbruch(A)) return *g;
+      KORRIGIERE(MAXFARBE, 2, false, false, true, false);
+      return Feld::F5;
+    case Feld::F5:
+      return laenge();
+    case Feld::F6:
+      janein_feld(X.wiederholung, 30, 17, WECHSEL0);
+      if (A == KEY_BS) return Feld::F5;
+      if (const auto g = abbruch(A)) return *g;
+      KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, false, true, false);
+      return Feld::F7;
+    case Feld::F7:
+      janein_feld(X.leerzeichen, 30, 18, WECHSEL0);
+      LEER_WAHL = X.leerzeichen;
+      if (A == KEY_BS) return X.laenge > MAXFARBE ? Feld::F5 : Feld::F6;
+      if (const auto g = abbruch(A)) return *g;
+      korrigiere(true);
+      return ab(Feld::F8);
+    case Feld::F8:
+      janein_feld(X.fest, 30, 19, WECHSEL0);
+      if (A == KEY_BS) return Feld::F7;
+      if (const auto g = abbruch(A)) return *g;
+      return ab(Feld::F9);
+    case Feld::F9:
+      janein_feld(X.pc_raet, SP_D ? 57 : 64, 13, WECHSEL2);
+      if (A == KEY_BS) return KANN_MOGELN ? Feld::F8 : Feld::F7;
+      if (const auto g = abbruch(A)) return *g;
+      if (WECHSEL2) {
+        if (X.pc_raet) SCHREIBE_PC(false, true);
+        else SCHREIBE_NAME(false, true, false);
+      }
+      return ab(Feld::F10);
+    case Feld::F10:
+      GOTOXY(38, 24);
+      LESE_NAMEN(2, X.name2, A);
+      if (A == KEY_BS) return zurueck_zu_den_rollen();
+      if (A == 2 || A == KEY_ESC) return Feld::F1;
+      return Feld::F11;
+    case Feld::F11:
+      janein_feld(X.pc_stellt, SP_D ? 72 : 71, 17, WECHSEL1);
+      if (A == KEY_BS) {
+        NAMEN_UEBERSPRINGEN = false;
+        korrigiere(true);
+        return zurueck_zu_den_rollen();
+      }
+      if (const auto g = abbruch(A)) {
+        NAMEN_UEBERSPRINGEN = false;
+        return *g;
+      }
+      if (WECHSEL1) {
+        if (X.pc_stellt) SCHREIBE_PC(true, false);
+        else SCHREIBE_NAME(true, false, false);
+      }
+      if (X.pc_stellt) {
+        NAMEN_UEBERSPRINGEN = false;
+        return fertig();
+      }
+      return ab(Feld::F12);
+    case Feld::F12:
+      GOTOXY(38, 23);
+      LESE_NAMEN(1, X.name1, A);
+      if (A == KEY_BS || A == 2 || A == KEY_ESC) {
+        NAMEN_UEBERSPRINGEN = false;
+        return A == KEY_BS ? Feld::F11 : Feld::F1;
+      }
+      return ab(Feld::F13);
+    case Feld::F13:
+    case Feld::F13R:
+      return geheimnis(f == Feld::F13R);
+    case Feld::TITEL:
+    case Feld::SPIEL:
+      break;
+  }
+  return f;
 }
 
 }  // namespace
@@ -171,50 +502,102 @@ void BILDSCHIRM() {
   WRITE(cat({"╚"_cp, rep("═"_cp, 77), "╝"_cp}));
 }
 
+void JA_NEIN(char& key, bool& value, bool& changed) {
+  changed = false;
+  for (;;) {
+    GOTOXY(WXX, WYY);
+    char k = READKEY();
+    switch (k) {
+      case KEY_EXT:
+        READKEY();
+        continue;
+      case 'y':
+      case 'Y':
+      case 'J':
+      case 'z':
+      case 'Z':
+        k = 'j';
+        break;
+      case 'N':
+        k = 'n';
+        break;
+      default:
+        break;
+    }
+    if (k == 'n' || k == 'j') {
+      const bool neu = k == 'j';
+      if (value != neu) {
+        value = neu;
+        changed = true;
+        schreibe(WXX, WYY, janein_kurz(neu));
+      }
+    } else if (k != KEY_ENTER && k != KEY_BS && k != KEY_ESC && k != KEY_CTRL_C) {
+      continue;
+    }
+    key = k;
+    return;
+  }
+}
+
+void LESE_ZEICHEN(char first) {
+  const bool erstes_lesen = first == '*';
+  for (;;) {
+    char k = READKEY();
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
+    if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) {
+      A = k;
+      return;
+    }
+    if (!isSymbol(k)) continue;
+    if (!erstes_lesen && k == first) continue;  // the arc needs two ends
+    A = k;
+    if (k == (erstes_lesen ? X.erstes : X.letztes)) return;
+    if (erstes_lesen) {
+      // The arc keeps its size and moves with its first symbol.
+      X.erstes = k;
+      FARBTABELLEN();
+      X.letztes = FARBARRAY[MAXFARBE];
+      std::string bogen;
+      for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
+      schreibe(30, 13, std::string(1, X.erstes));
+      schreibe(30, 14, std::string(1, X.letztes));
+      schreibe(30, 15, bogen);
+    } else {
+      const int n = NRFUNKTION(k), m = MAXFARBE;
+      schreibe(30, 14, std::string(1, k));
+      if (n > m) {
+        std::string dazu;
+        for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
+        schreibe(30 + m, 15, dazu);
+      } else if (n < m) {
+        schreibe(30 + n, 15, std::string(m - n, ' '));
+      }
+      X.letztes = k;
+      MAXFARBE = static_cast<uint8_t>(n);
+    }
+    return;
+  }
+}
+
 bool BEDINGUNGEN() {
   korrigiere(false);
   NAMEOK(false);
   BILDSCHIRM();
-  // (Two persons with a fixed code would type the secret first; that entry
-  // is not part of this version, so they come to the menu as well.)
-
-  NAMEN_UEBERSPRINGEN = false;
-  for (;;) {
-    GOTOXY(73, 20);
-    char key = READKEY();
-    if (key == KEY_EXT) {
-      READKEY();
-      continue;
-    }
-    if (key == KEY_CTRL_C || key == KEY_ESC) key = '4';
-    if (key == KEY_ENTER) key = '1';
-    A = key;
-    switch (key) {
-      case '4':
-        return false;
-      case '2':
-        if (revanche()) {
-          WEITER = true;
-          return true;
-        }
-        break;
-      case '1':
-        if (spielbar()) {
-          WEITER = true;
-          return true;
-        }
-        break;
-      case KEY_BS:
-        // (For two persons with a fixed code Backspace would lead back into
-        // the secret entry, which this version does not have.)
-        loesungsfeld_leeren();
-        WEITER = false;
-        korrigiere(true);
-        break;
-      default:  // '3', the editor, is not part of this version
-        break;
-    }
+  // Two persons with a fixed code: the new encoder types the secret first.
+  Feld f = zwei_personen_fest() ? Feld::F11 : Feld::MENUE;
+  while (f != Feld::TITEL && f != Feld::SPIEL) f = schritt(f);
+  if (f == Feld::SPIEL) {
+    WEITER = true;
+    return true;
   }
+  // Left in the middle of the walk: the length may have outgrown a
+  // shortened arc before its field was done.
+  if (X.laenge > MAXFARBE) X.wiederholung = 1;
+  return false;
 }
 
 }  // namespace qv

@@ -25,6 +25,130 @@ void writeAt(int col, int row, std::string_view text) {
 
 std::string_view nameText(const namensfeld& name) { return {&name[1], 31}; }
 
+bool letter(char c) { return capital(c) || small(c); }
+char toCapital(char c) { return small(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+char toSmall(char c) { return capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool empty(const namensfeld& name) {
+  for (int i = 1; i <= 31; ++i)
+    if (name[i] != ' ') return false;
+  return true;
+}
+
+// The name editor of one row: the field, its screen row, and the position
+// being typed.
+class NameEditor {
+ public:
+  NameEditor(namensfeld& name, int row) : name_(name), row_(row) {}
+
+  void show() { writeAt(38, row_, nameText(name_)); }
+
+  void clear() {
+    for (int p = 1; p <= 31; ++p) name_[p] = ' ';
+    show();
+  }
+
+  // Typing from position i_. Returns the key that ended it: Enter, Esc or
+  // Ctrl-C as typed, 8 for Backspace on the first position, 'x' when the
+  // field ended it (full, or no room for another word).
+  char type() {
+    for (;;) {
+      GOTOXY(37 + i_, row_);
+      char k = READKEY();
+      if (k == KEY_EXT) {
+        READKEY();
+        continue;
+      }
+      if (k == '_') k = '-';
+      if (k == ':') k = '.';
+      const char prev = name_[i_ - 1];
+      if (k == KEY_ENTER || k == KEY_ESC || k == KEY_CTRL_C) {
+        if (prev == '-') {
+          put(i_ - 1, ' ');
+          --i_;
+        } else if (i_ > 1) {
+          abbreviate();
+        }
+        return k;
+      }
+      if (k == KEY_BS) {
+        if (i_ == 1) {
+          clear();
+          return KEY_BS;
+        }
+        // A period goes with the blank after it and the letter before it.
+        const int back = (i_ >= 4 && name_[i_ - 2] == '.') ? 3 : 1;
+        for (int b = 0; b < back; ++b) put(--i_, ' ');
+      } else if (separator(k)) {
+        const bool noRoom = i_ >= 30 || (i_ == 29 && capital(prev));
+        if (noRoom || separator(prev)) {
+          // Position 0 is no part of the name: nothing to replace there.
+          if (separator(prev) && prev != k && i_ > 1) put(i_ - 1, k);
+          if (noRoom && letter(prev)) {
+            if (capital(prev)) put(i_++, '.');
+            return 'x';
+          }
+        } else if (letter(prev) || prev == '.') {
+          abbreviate();
+          put(i_++, k);
+        }
+      } else if (k == '.') {
+        if (separator(prev)) continue;
+        if (i_ == 31) {
+          put(31, '.');
+          return 'x';
+        }
+        put(i_, '.');
+        put(i_ + 1, ' ');
+        i_ += 2;
+        if (i_ - 1 >= 30) return 'x';
+      } else if (letter(k)) {
+        put(i_, (separator(prev) || i_ == 1) ? toCapital(k) : toSmall(k));
+        if (++i_ > 31) return 'x';
+      }
+    }
+  }
+
+  // Typing goes on at the end of the name shown.
+  void continueAtTheEnd() {
+    int last = 31;
+    while (last >= 1 && name_[last] == ' ') --last;
+    if (last == 31) {
+      put(31, ' ');
+      i_ = 31;
+    } else if ((last == 29 || last == 30) && name_[last] == '.') {
+      put(last, ' ');
+      i_ = last;
+    } else if (last >= 1 && name_[last] == '.') {
+      i_ = last + 2;
+    } else {
+      i_ = last + 1;
+    }
+  }
+
+  void restart() {
+    clear();
+    i_ = 1;
+  }
+
+ private:
+  namensfeld& name_;
+  int row_;
+  int i_ = 1;
+
+  void put(int p, char c) {
+    name_[p] = c;
+    writeAt(37 + p, row_, std::string_view(&c, 1));
+  }
+
+  // A word of one letter gets its period.
+  void abbreviate() {
+    const char prev = name_[i_ - 1];
+    const char before = i_ >= 2 ? name_[i_ - 2] : ' ';
+    if (letter(prev) && separator(before) && i_ <= 31) put(i_++, '.');
+  }
+};
+
 }  // namespace
 
 void CLEAR_NAME(namensfeld& name) {
@@ -78,6 +202,71 @@ void SCHREIBE_PC(bool first, bool second) {
       SP_D ? "*** Der Computer ***           "_cp : "*** The computer ***           "_cp;
   if (first) writeAt(38, 23, text);
   if (second) writeAt(38, 24, text);
+}
+
+
+void LESE_NAMEN(uint8_t nr, namensfeld& name, char& key) {
+  const int row = 22 + nr;
+  SCHREIBE_NAME(nr == 1, nr == 2, false);
+  key = ' ';
+  CLEAR_NAME(name);
+  NameEditor editor(name, row);
+  editor.show();
+  GOTOXY(38, row);
+
+  bool typing = empty(name);
+  for (;;) {
+    if (typing) {
+      const char end = editor.type();
+      if (end == KEY_BS) {
+        key = KEY_BS;
+        return;
+      }
+      if (end == KEY_CTRL_C) {
+        key = 2;
+        return;
+      }
+      CLEAR_NAME(name);
+      editor.show();
+    }
+    // The confirmation, on the "Ja."/"Yes" of the row.
+    typing = false;
+    while (!typing) {
+      GOTOXY(76, row);
+      char k = READKEY();
+      switch (k) {
+        case KEY_EXT:
+          READKEY();
+          break;
+        case 'j':
+        case 'J':
+        case 'y':
+        case 'Y':
+        case 'z':
+        case 'Z':
+        case KEY_ENTER:
+          key = 'j';
+          return;
+        case 'n':
+        case 'N':
+          editor.restart();
+          typing = true;
+          break;
+        case KEY_BS:
+          editor.continueAtTheEnd();
+          typing = true;
+          break;
+        case KEY_ESC:
+          key = KEY_BS;
+          return;
+        case KEY_CTRL_C:
+          key = KEY_ESC;
+          return;
+        default:
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace qv

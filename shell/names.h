@@ -13,4 +13,11 @@ void SCHREIBE_NAME(bool first, bool second, bool swap);
 // "*** Der Computer ***           " / "*** The computer ***           " (by SP_D).
 void SCHREIBE_PC(bool first, bool second);
 
+// The name editor for player nr (1 or 2) in row 22 + nr from column 38:
+// typing with automatic capitals and abbreviation periods, then the
+// confirmation at (76, 22 + nr). key: 'j' accepted, 8 back to the previous
+// field (Backspace on the first position, Esc at the confirmation), 2
+// Ctrl-C while typing, 27 Ctrl-C at the confirmation.
+void LESE_NAMEN(uint8_t nr, namensfeld& name, char& key);
+
 }  // namespace qv

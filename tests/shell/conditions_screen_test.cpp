@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store.h"
 #include "platform/console.h"
@@ -18,14 +20,28 @@ void setName(namensfeld& n, const char* name) {
   std::memcpy(&n[1], name, std::strlen(name));
 }
 
+std::string padded31(const std::string& s) { return s + std::string(31 - s.size(), ' '); }
+
 std::string name(const namensfeld& n) {
   std::string s(&n[1], 31);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// Notes where the cursor stood when each key was read.
+struct Recorder : Headless {
+  std::vector<std::pair<int, int>> at;
+  int readKey(Screen& s) override {
+    at.emplace_back(s.x, s.y);
+    return Headless::readKey(s);
+  }
+  std::pair<int, int> waiting() const { return at.empty() ? std::pair<int, int>{0, 0} : at.back(); }
+};
+
+constexpr std::pair<int, int> MENU{73, 20}, F1{71, 10}, F11{72, 17}, F13{46, 18};
+
 class ConditionsScreen : public ::testing::Test {
  protected:
-  Headless h;
+  Recorder h;
 
   void SetUp() override {
     con::use(h);
@@ -188,84 +204,188 @@ TEST_F(ConditionsScreen, EnteringCorrectsTheRoles) {
   EXPECT_EQ(cp850ToUtf8(con::screen().rowText(13, 37, 61)), " Soll der PC raten? Nein.");
 }
 
+struct Roles {
+  bool pc_stellt, pc_raet, fest;
+};
+const Roles PERSON{true, false, true}, PERSON_FREE{true, false, false}, TWO_FIXED{false, false, true},
+    TWO_FREE{false, false, false}, ITSELF{true, true, true}, COMPUTER{false, true, true},
+    COMPUTER_FREE{false, true, false};
+
+void setRoles(const Roles& r) {
+  X.pc_stellt = r.pc_stellt;
+  X.pc_raet = r.pc_raet;
+  X.fest = r.fest;
+}
+
+void expectRoles(const Roles& r) {
+  EXPECT_EQ(X.pc_stellt, r.pc_stellt);
+  EXPECT_EQ(X.pc_raet, r.pc_raet);
+  EXPECT_EQ(X.fest, r.fest);
+}
+
 TEST_F(ConditionsScreen, ChoiceMenu) {
-  struct Roles {
-    bool pc_stellt, pc_raet, fest;
-  };
-  const Roles person{true, false, true}, twoFixed{false, false, true}, twoFree{false, false, false},
-      personFree{true, false, false}, computerItself{true, true, true}, computerGuesses{false, true, true},
-      computerGuessesFree{false, true, false};
   const std::string ext1 = std::string(1, '\0') + '1', up = std::string(1, '\0') + 'H';
   struct Case {
     const char* what;
     Roles roles;
     std::string keys;
-    int result;  // 1 a game, 0 the title page, 2 still in the menu
+    int result;  // 1 a game, 0 the title page, 2 still waiting
+    std::pair<int, int> waiting;
   };
   const Case cases[] = {
-      {"enter plays", person, "\r", 1},
-      {"1 plays", person, "1", 1},
-      {"esc leaves", person, "\x1b", 0},
-      {"4 leaves", person, "4", 0},
-      {"ctrl-c leaves", person, "\x03", 0},
-      {"an extended key is one key", person, ext1 + "\x1b", 0},
-      {"an extended key is ignored", person, up + "1", 1},
-      {"3 waits", person, "3", 2},
-      {"other keys wait", person, "x905 \t", 2},
-      {"no rematch without the computer guessing", person, "2", 2},
-      {"two persons, fixed", twoFixed, "1\r2", 2},
-      {"two persons, not fixed", twoFree, "1\r2", 2},
-      {"a person against a code not fixed", personFree, "1\r2", 2},
-      {"the computer against itself", computerItself, "1\r2", 2},
-      {"the computer guesses", computerGuesses, "1\r", 2},
-      {"the computer guesses a code not fixed", computerGuessesFree, "1\r2", 2},
-      {"ending from a role not played", twoFree, "1\x1b", 0},
+      {"enter plays", PERSON, "\r", 1, {}},
+      {"1 plays", PERSON, "1", 1, {}},
+      {"two persons play a code not fixed", TWO_FREE, "1", 1, {}},
+      {"a person guesses a code not fixed", PERSON_FREE, "\r", 1, {}},
+      {"the computer plays itself", ITSELF, "1", 1, {}},
+      {"the computer guesses", COMPUTER, "1", 1, {}},
+      {"the computer guesses a code not fixed", COMPUTER_FREE, "\r", 1, {}},
+      {"esc leaves", PERSON, "\x1b", 0, {}},
+      {"4 leaves", COMPUTER, "4", 0, {}},
+      {"ctrl-c leaves", ITSELF, "\x03", 0, {}},
+      {"an extended key is one key", PERSON, ext1 + "\x1b", 0, {}},
+      {"an extended key is ignored", PERSON, up + "1", 1, {}},
+      {"3 opens the editor", PERSON, "3", 2, F1},
+      {"other keys wait", PERSON, "x905 \t*", 2, MENU},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     INITIALISIERE();
     REPARIERE();
-    X.pc_stellt = c.roles.pc_stellt;
-    X.pc_raet = c.roles.pc_raet;
-    X.fest = c.roles.fest;
+    setRoles(c.roles);
     WEITER = false;
     NAMEN_UEBERSPRINGEN = true;
     EXPECT_EQ(enter(c.keys), c.result);
     EXPECT_EQ(WEITER, c.result == 1);
     EXPECT_FALSE(NAMEN_UEBERSPRINGEN);
-    EXPECT_EQ(X.pc_stellt, c.roles.pc_stellt);
-    EXPECT_EQ(X.pc_raet, c.roles.pc_raet);
-    EXPECT_EQ(X.fest, c.roles.fest);
+    expectRoles(c.roles);
     if (c.result == 2) {
-      EXPECT_EQ(con::screen().x, 73);
-      EXPECT_EQ(con::screen().y, 20);
+      EXPECT_EQ(h.waiting(), c.waiting);
     }
   }
 }
 
-// After the computer guessed a person's code, the person guesses the
-// computer's code, and the names change places.
-TEST_F(ConditionsScreen, RematchSwapsRolesAndNames) {
-  X.pc_stellt = 0;
-  X.pc_raet = 1;
-  setName(X.name1, "Max");
-  setName(X.name2, "Anna");
-  EXPECT_EQ(enter("2"), 1);
-  EXPECT_TRUE(WEITER);
-  EXPECT_TRUE(X.pc_stellt);
-  EXPECT_FALSE(X.pc_raet);
-  EXPECT_EQ(name(X.name1), "Anna");
-  EXPECT_EQ(name(X.name2), "Max");
+// A rematch changes the sides of the roles with the names and starts the
+// game at once; the computer guesses only where it can.
+TEST_F(ConditionsScreen, Rematch) {
+  struct Case {
+    const char* what;
+    Roles before;
+    int laenge;
+    Roles after;
+    bool swapped;
+    int result;
+  };
+  const Case cases[] = {
+      {"after the computer guessed, the person guesses", COMPUTER, 4, PERSON, true, 1},
+      {"... a code not fixed", COMPUTER_FREE, 4, PERSON_FREE, true, 1},
+      {"after the person guessed, the computer guesses", PERSON, 4, COMPUTER, true, 1},
+      {"... not where it cannot guess", PERSON, 9, PERSON, false, 2},
+      {"the computer against itself", ITSELF, 4, ITSELF, false, 1},
+      {"two persons, a code not fixed", TWO_FREE, 4, TWO_FREE, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    INITIALISIERE();
+    X.laenge = static_cast<uint8_t>(c.laenge);
+    REPARIERE();
+    setRoles(c.before);
+    setName(X.name1, "max");
+    setName(X.name2, "Anna");
+    WEITER = false;
+    EXPECT_EQ(enter("2"), c.result);
+    EXPECT_EQ(WEITER, c.result == 1);
+    expectRoles(c.after);
+    EXPECT_EQ(name(X.name1), c.swapped ? "Anna" : "Max");
+    EXPECT_EQ(name(X.name2), c.swapped ? "Max" : "Anna");
+    if (c.result == 2) {
+      EXPECT_EQ(h.waiting(), MENU);
+    }
+  }
 }
 
-TEST_F(ConditionsScreen, BackspaceResetsTheSolutionField) {
-  WEITER = true;
-  EXPECT_EQ(enter("\b"), 2);
+// Two persons with a fixed code: the screen starts in the editor at the
+// role of the computer, the name of player 1 is not asked again, and the
+// secret is typed; a rematch asks the other person for a new one.
+TEST_F(ConditionsScreen, TwoPersonsWithAFixedCode) {
+  // Each run starts as after a game, with the keys typed so far.
+  const auto run = [&](const std::string& keys) {
+    h = Recorder();
+    con::use(h);
+    INITIALISIERE();
+    setRoles(TWO_FIXED);
+    setName(X.name1, "Max");
+    setName(X.name2, "Anna");
+    NAMEN_UEBERSPRINGEN = true;
+    WEITER = true;
+    return enter(keys);
+  };
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(h.waiting(), F11);
+  EXPECT_EQ(run("\r"), 2);
+  EXPECT_EQ(h.waiting(), F13);  // the name of player 1 is skipped
+  EXPECT_EQ(run("\r1234"), 2);
+  EXPECT_EQ(h.waiting(), MENU);
+  EXPECT_FALSE(WEITER);
+  EXPECT_FALSE(NAMEN_UEBERSPRINGEN);
+  EXPECT_EQ(std::string(&LOESUNG[1], 9), "1234     ");
+  // the secret is not left on the screen for the player who guesses it
+  EXPECT_EQ(cp850ToUtf8(con::screen().rowText(18, 46, 50)), "▒▒▒▒ ");
+  EXPECT_EQ(run("\r12341"), 1);
+  EXPECT_EQ(std::string(&LOESUNG[1], 9), "1234     ");
+
+  // the rematch: names swapped and shown, the field empty for the new secret
+  EXPECT_EQ(run("\r12342"), 2);
+  EXPECT_EQ(h.waiting(), F13);
+  EXPECT_EQ(con::screen().rowText(18, 46, 50), ".... ");
+  EXPECT_EQ(con::screen().rowText(23, 38, 68), padded31("Anna"));
+  EXPECT_EQ(con::screen().rowText(24, 38, 68), padded31("Max"));
+  EXPECT_EQ(name(X.name1), "Anna");
+  EXPECT_EQ(name(X.name2), "Max");
+  EXPECT_EQ(run("\r123425678\r"), 1);
+  EXPECT_EQ(std::string(&LOESUNG[1], 9), "5678     ");
+  expectRoles(TWO_FIXED);
+
+  // Backspace in the menu enters the secret backwards: its last position
+  // is typed again
+  EXPECT_EQ(run("\r1234\b"), 2);
+  EXPECT_EQ(h.waiting(), std::make_pair(49, 18));
+  EXPECT_EQ(cp850ToUtf8(con::screen().rowText(18, 46, 50)), "▒▒▒. ");
+  EXPECT_EQ(run("\r1234\b9\r"), 1);
+  EXPECT_EQ(std::string(&LOESUNG[1], 9), "1239     ");
+  EXPECT_EQ(run("\r1234\b\b\b\b\b"), 2);  // back over the first position: F11
+  EXPECT_EQ(h.waiting(), F11);
+  EXPECT_EQ(con::screen().rowText(18, 46, 50), ".... ");
+}
+
+// Backspace in the menu leads into the roles (F11), with the solution field
+// emptied; F11 then shows the player it makes the encoder.
+TEST_F(ConditionsScreen, BackspaceInTheMenu) {
+  const auto run = [&](const std::string& keys) {
+    h = Recorder();
+    con::use(h);
+    INITIALISIERE();
+    setName(X.name1, "Max");
+    WEITER = true;
+    return enter(keys);
+  };
+  EXPECT_EQ(run("\b"), 2);
+  EXPECT_EQ(h.waiting(), F11);
   EXPECT_FALSE(WEITER);
   EXPECT_EQ(con::screen().rowText(18, 46, 50), ".... ");
-  EXPECT_EQ(con::screen().x, 73);
-  EXPECT_EQ(con::screen().y, 20);
-  EXPECT_EQ(enter("\b\r"), 1);  // the menu goes on after it
+  EXPECT_EQ(run("\b\r"), 2);  // the computer still devises: the menu again
+  EXPECT_EQ(h.waiting(), MENU);
+  EXPECT_EQ(run("\bn"), 2);  // a person devises: player 1 is shown and asked
+  EXPECT_EQ(con::screen().rowText(23, 38, 68), padded31("Max"));
+  EXPECT_EQ(h.waiting(), std::make_pair(76, 23));
+  EXPECT_EQ(run("\bnj"), 2);  // and types the secret
+  EXPECT_EQ(h.waiting(), F13);
+  EXPECT_EQ(run("\bnj\x1b"), 2);  // Esc in the secret: back to F11
+  EXPECT_EQ(h.waiting(), F11);
+  EXPECT_EQ(run("\bnj\x1bj"), 2);  // the computer devises again
+  EXPECT_EQ(h.waiting(), MENU);
+  EXPECT_EQ(cp850ToUtf8(con::screen().rowText(23, 38, 68)), "*** Der Computer ***           ");
+  expectRoles(PERSON);
 }
 
 }  // namespace
