@@ -1,5 +1,175 @@
-// Placeholder until the module is written.
+// The weekday calendar: any date from 1 January 0000 to 31 December 9999,
+// with its weekday and whether its year is a leap year, changed digit by
+// digit. It never touches the system clock; the date it shows becomes the
+// virtual game date, in force while it differs from the real date found on
+// opening.
 #include "extras/calendar.h"
+
+#include "extras/calendar_math.h"
+#include "platform/console.h"
+
 namespace qv {
-void KALENDER(bool, uint8_t, uint8_t, bool&, int&, int&, int&, int&) {}
+
+using namespace zuf;
+
+namespace {
+
+constexpr Textteil N(std::string_view text) { return {text, false}; }
+constexpr Textteil H(std::string_view text) { return {text, true}; }
+
+void anleitung(bool deutsch, uint8_t n, uint8_t h) {
+  if (deutsch) {
+    SCHREIBE_TEXTZEILE({H("Bitte stellen Sie Ihr virtuelles Spieldatum ein:"_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({N("Gehen Sie dazu mit den Cursor-tasten (\"Pfeile\" nach rechts, links, oben und"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("unten) auf die Position, die Sie ändern wollen."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Überschreiben Sie dann einfach die falschen Ziffern mit den richtigen."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Haben Sie das Datum korrigiert, so drücken Sie \"CR\"/\"ENTER\"."_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({H("Beachten Sie dabei bitte folgendes:"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Den "_cp), H("Wochentag"_cp),
+                        N(" können Sie nicht ändern, er ergibt sich aus dem Datum."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Zusätzliche wird angezeigt, ob das aktuelle Jahr ein "_cp), H("Schaltjahr"_cp),
+                        N(" ist."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Jede Eingabe bewirkt eine "_cp),
+                        H("sofortige Änderung des virtuellen Spieldatums"_cp), N("."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Es werden nur Änderungen zugelassen, die auch zu gültigen Ergebnissen führen."_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({N("Sie können diesen Programmteil auch als "_cp),
+                        H("Wochentagskalender von 0000 bis 9999"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("verwenden. Ein Tastendruck auf "_cp), H("\"F1\""_cp),
+                        N(" setzt dann das angezeigte virtuelle"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Spieldatum auf das ursprüngliche reale Datum zurück."_cp)}, n, h);
+  } else {
+    SCHREIBE_TEXTZEILE({H("Please set the right virtual date of the game:"_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({N("Please move the cursor with the cursor-keys ('arrows' to the left, to the"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("right, upwards and downwards) to the position, you want to change."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Now you can correct the wrong digits by pressing the right digits."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("If the virtual date is o.k., please press 'CR'/'ENTER'."_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({H("Please note the following:"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("You cannot change the "_cp), H("day of the week"_cp),
+                        N(", because it results from the date."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("Besides you get the information, whether the displayed year is a "_cp),
+                        H("leap-year"_cp), N("."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("To press a key effects an "_cp),
+                        H("immediate change of the virtual date of the game"_cp), N("."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("There are only changes allowed, which have a correct result."_cp)}, n, h);
+    WRITELN();
+    SCHREIBE_TEXTZEILE({N("You can use this part of the program as well as "_cp),
+                        H("calendar from 0000 to 9999"_cp), N("."_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("It is possible to reset the virtual date that you can see on the screen with"_cp)}, n, h);
+    SCHREIBE_TEXTZEILE({N("the initial real date rememberd by the computer by pressing the "_cp),
+                        H("'F1'"_cp), N("-key."_cp)}, n, h);
+  }
+  WRITELN();
+}
+
+// Rows 22 to 25: an empty row and the note on the change of calendars; the
+// last row without a line end.
+void hinweis(bool deutsch) {
+  WRITELN();
+  if (deutsch) {
+    WRITELN("   Auf Donnerstag, den 4. Oktober 1582 folgt Freitag, der 15. Oktober 1582."_cp);
+    WRITELN("   Zu dieser Zeit wurde der damals gültige Julianische Kalender auf den"_cp);
+    WRITE("   heute gültigen Gregorianischen Kalender umgestellt."_cp);
+  } else {
+    WRITELN("    Thursday, 4th October 1582 is followed by Friday, 15th October 1582."_cp);
+    WRITE("    At this time the Gregorian Calendar replaced the Julian Calendar."_cp);
+  }
+}
+
+// Moves among the year, month and day rows; Up and Down wrap between the
+// year row and the day row. Moves into the month's tens place and the
+// day's units place pass BEWACHT.
+struct Zuege {
+  Stelle oben, unten, links, rechts;
+};
+
+Zuege zuege(Stelle s) {
+  using S = Stelle;
+  switch (s) {
+    case S::JAHR_1000: return {S::TAG_10, S::MONAT_10, S::JAHR_1, S::JAHR_100};
+    case S::JAHR_100: return {S::TAG_1, S::MONAT_1, S::JAHR_1000, S::JAHR_10};
+    case S::JAHR_10: return {S::TAG_1, S::MONAT_1, S::JAHR_100, S::JAHR_1};
+    case S::JAHR_1: return {S::TAG_1, S::MONAT_1, S::JAHR_10, S::JAHR_1000};
+    case S::MONAT_10: return {S::JAHR_1000, S::TAG_10, S::MONAT_1, S::MONAT_1};
+    case S::MONAT_1: return {S::JAHR_100, S::TAG_1, S::MONAT_10, S::MONAT_10};
+    case S::TAG_10: return {S::MONAT_10, S::JAHR_1000, S::TAG_1, S::TAG_1};
+    case S::TAG_1: return {S::MONAT_1, S::JAHR_100, S::TAG_10, S::TAG_10};
+    default: return {S::JAHR_1000, S::JAHR_1000, S::JAHR_1000, S::JAHR_1000};
+  }
+}
+
+Stelle ziehe(Stelle s, char taste) {
+  const Zuege z = zuege(s);
+  switch (taste) {
+    case 'o': return BEWACHT(z.oben);
+    case 'u': return BEWACHT(z.unten);
+    case 'l': return BEWACHT(z.links);
+    case 'r': return BEWACHT(z.rechts);
+    default: return s;
+  }
+}
+
+}  // namespace
+
+void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtualdate, int& jahr,
+              int& monat, int& tag, int& wochentag) {
+  TEXTATTR = normalattr;
+  CLRSCR();
+  DEUTSCH = deutsch;
+  anleitung(deutsch, normalattr, hervorattr);
+
+  // The real date of this visit. Its leap year follows the calendar's own
+  // rule, so that the label is right for any year the clock may hold.
+  datum real;
+  GETDATE(real.jahr, real.monat, real.tag, real.wochentag);
+  real.schaltjahr = SCHALTJAHR(real.jahr);
+  ANGEZEIGT = real;
+  GEMERKT = real;
+  AKTUELL = real;
+
+  // The date shown becomes the virtual game date unless it is the real one.
+  auto merkeDatum = [&] {
+    const datum& a = AKTUELL;
+    const bool heute = a.jahr == real.jahr && a.monat == real.monat && a.tag == real.tag;
+    const datum& d = heute ? real : a;
+    jahr = d.jahr;
+    monat = d.monat;
+    tag = d.tag;
+    wochentag = d.wochentag;
+    virtualdate = !heute;
+  };
+  merkeDatum();  // a virtual date of an earlier visit is given up
+
+  GOTOXY(1, ZEILE_JAHR);
+  SCHREIBE_DATUMSBLOCK("0000 - 9999"_cp);
+  hinweis(deutsch);
+  SCHREIBE_DATUM(false);
+
+  Stelle s = Stelle::JAHR_1000;
+  for (;;) {
+    GOTOXY(SPALTE(s), ZEILE(s));
+    int kleinste, groesste, ziffer;
+    char taste;
+    GRENZEN(s, kleinste, groesste);
+    LESE_TASTE(false, kleinste, groesste, taste, ziffer);
+    if (taste == 'e') {
+      merkeDatum();  // also after an F1 just before leaving
+      break;
+    }
+    if (taste >= '0' && taste <= '9') {
+      SETZE_ZIFFER(s, ziffer);
+      SETZE_DATUM(false);
+      taste = 'r';
+    }
+    SCHREIBE_DATUM(false);
+    merkeDatum();
+    s = ziehe(s, taste);
+  }
+  TEXTATTR = normalattr;
+}
+
 }  // namespace qv
