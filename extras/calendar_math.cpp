@@ -357,14 +357,4 @@ Stelle BEWACHT(Stelle s) {
 
 // ---- Text rows ------------------------------------------------------------------------
 
-void SCHREIBE_TEXTZEILE(std::initializer_list<Textteil> teile, uint8_t normalattr,
-                        uint8_t hervorattr, bool zeilenende) {
-  for (const Textteil& t : teile) {
-    TEXTATTR = t.hervor ? hervorattr : normalattr;
-    WRITE(t.text);
-  }
-  TEXTATTR = normalattr;
-  if (zeilenende) WRITELN();
-}
-
 }  // namespace qv::zuf

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include "platform/text_row.h"
 #include <string>
 #include <string_view>
 
@@ -108,14 +108,5 @@ void SETZE_ZIFFER(Stelle s, int d);
 Stelle BEWACHT(Stelle s);
 
 // ---- Text rows with highlighted pieces -----------------------------------------
-
-struct Textteil {
-  std::string_view text;  // code page 850
-  bool hervor;            // in the highlight attribute
-};
-// Writes the pieces at the cursor, each in its attribute, then a line end
-// when asked; the standard attribute is in force afterwards.
-void SCHREIBE_TEXTZEILE(std::initializer_list<Textteil> teile, uint8_t normalattr,
-                        uint8_t hervorattr, bool zeilenende = true);
 
 }  // namespace qv::zuf

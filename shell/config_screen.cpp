@@ -7,7 +7,7 @@
 #include "engine/store.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
-#include "shell/title.h"
+#include "platform/text_row.h"
 
 namespace qv {
 
@@ -93,7 +93,7 @@ void KONFIGURATION() {
   TEXTATTR = NORMALATTR;
   CLRSCR();
   WRITELN();
-  SCHREIBE_ZEILE({H(s.titel)});
+  SCHREIBE_ZEILE({H(s.titel)}, NORMALATTR, HERVORATTR);
   WRITELN();
   for (std::string_view z : s.terminal) WRITELN(z);
   WRITELN();
@@ -103,7 +103,7 @@ void KONFIGURATION() {
   GOTOXY(1, 13);
   for (std::string_view z : s.speicher) WRITELN(z);
   WRITELN();
-  for (int k = 0; k < 8; ++k) SCHREIBE_ZEILE(s.wahl[k], k < 7);
+  for (int k = 0; k < 8; ++k) SCHREIBE_ZEILE(s.wahl[k], NORMALATTR, HERVORATTR, k < 7);
 
   if (SPEICHERWAHL < 1 || SPEICHERWAHL > 8) SPEICHERWAHL = 8;
   int markiert = SPEICHERWAHL;

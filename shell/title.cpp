@@ -100,19 +100,10 @@ const std::vector<Textzeile>& titelEnglisch() {
 
 void schreibeSeite(const std::vector<Textzeile>& rows) {
   GOTOXY(1, 1);
-  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], i + 1 < rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
 }
 
 }  // namespace
-
-void SCHREIBE_ZEILE(const Textzeile& zeile, bool zeilenende) {
-  for (const Textstueck& s : zeile) {
-    TEXTATTR = s.hervor ? HERVORATTR : NORMALATTR;
-    WRITE(s.text);
-  }
-  TEXTATTR = NORMALATTR;
-  if (zeilenende) WRITELN();
-}
 
 void TITELD() { schreibeSeite(titelDeutsch()); }
 void TITELE() { schreibeSeite(titelEnglisch()); }
@@ -138,7 +129,7 @@ void WAEHLE_SPRACHE() {
   };
   TEXTATTR = NORMALATTR;
   CLRSCR();
-  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], i + 1 < rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
 
   char taste;
   for (;;) {
