@@ -5,6 +5,7 @@
 // opening.
 #include "extras/calendar.h"
 
+#include "engine/clock.h"
 #include "extras/calendar_math.h"
 #include "platform/console.h"
 
@@ -170,6 +171,22 @@ void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtua
     s = ziehe(s, taste);
   }
   TEXTATTR = normalattr;
+}
+
+void ZWEITESDATUM() {
+  VIRWT2 = (VIRWT1 + 1) % 7;
+  VIRJ2 = VIRJ1;
+  VIRM2 = VIRM1;
+  VIRT2 = VIRT1 + 1;
+  if (VIRJ1 == 1582 && VIRM1 == 10 && VIRT1 == 4) {
+    VIRT2 = 15;
+  } else if (VIRT1 >= MONATSLAENGE(VIRM1, SCHALTJAHR(VIRJ1))) {
+    VIRT2 = 1;
+    if (++VIRM2 > 12) {
+      VIRM2 = 1;
+      ++VIRJ2;
+    }
+  }
 }
 
 }  // namespace qv

@@ -30,11 +30,6 @@ std::string PROGRAMMPFAD;       // the program's own path, for the farewell text
 uint8_t MERKE_TEXTATTR = 7;     // the attribute found at start-up
 int STARTJAHR = 0, STARTMONAT = 0, STARTTAG = 0;  // the date at start-up
 
-bool schaltjahr(int jahr) {
-  if (jahr <= 1582) return jahr % 4 == 0;
-  return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-}
-
 // The directory of the program file (up to and including the last "/")
 // and the file name; the working directory when the path has no "/".
 std::string dateinameAus(const std::string& programmPfad) {
@@ -92,29 +87,6 @@ char menueTaste() {
 }
 
 }  // namespace
-
-void ZWEITESDATUM() {
-  const bool schalt = schaltjahr(VIRJ1);
-  VIRWT2 = VIRWT1 == 6 ? 0 : VIRWT1 + 1;
-  if (VIRM1 == 12 && VIRT1 == 31) {
-    VIRJ2 = VIRJ1 + 1;
-    VIRM2 = 1;
-    VIRT2 = 1;
-    return;
-  }
-  VIRJ2 = VIRJ1;
-  const bool kurzerMonat = VIRM1 == 4 || VIRM1 == 6 || VIRM1 == 9 || VIRM1 == 11;
-  if (VIRT1 == 31 || (VIRT1 == 30 && kurzerMonat)) {
-    VIRM2 = VIRM1 + 1;
-    VIRT2 = 1;
-  } else if (VIRM1 == 2 && (VIRT1 == 29 || (VIRT1 == 28 && !schalt))) {
-    VIRM2 = 3;
-    VIRT2 = 1;
-  } else {
-    VIRM2 = VIRM1;
-    VIRT2 = (VIRJ1 == 1582 && VIRM1 == 10 && VIRT1 == 4) ? 15 : VIRT1 + 1;
-  }
-}
 
 void ANFANGEN(const std::string& programPath) {
   con::setEndHandler(nullptr);  // nothing to save before the conditions are read

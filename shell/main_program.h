@@ -13,9 +13,5 @@ void QUORVANDELMIST(const std::string& programPath);
 void ANFANGEN(const std::string& programPath);
 // Gives the terminal back and writes the farewell text.
 void NOTEXIT();
-// VIRJ2, VIRM2, VIRT2, VIRWT2 := the day after VIRJ1, VIRM1, VIRT1, VIRWT1
-// (Julian leap years up to 1582, Gregorian after it; 4 October 1582 is
-// followed by 15 October).
-void ZWEITESDATUM();
 
 }  // namespace qv

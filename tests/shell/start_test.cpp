@@ -11,6 +11,7 @@
 #include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/store.h"
+#include "extras/calendar.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/game_state.h"
