@@ -181,8 +181,7 @@ void ZEICHNE_BRETT() {
   if (CPU_ZEILE[d ? 0 : 1].empty()) CPU_ZEILE_BAUEN();
 
   std::string rows[26];
-  rows[1] = std::string("╔══  ***  Quorvandelmist  ****  Shell - 32-Bit - Version  "_cp) + VERSION() +
-            std::string(".  ***  ══╗"_cp);
+  rows[1] = std::string("╔══  ***  Quorvandelmist  ****  "_cp) + VERSIONSTEXT() + std::string(".  ***  ══╗"_cp);
   rows[2] = std::string("║"_cp) + std::string(d ? ABOUT_D : ABOUT_E) + std::string("║"_cp);
   rows[3] = "╠══════════════════════════════════════════╦══════════════════════════════════╣"_cp;
   rows[4] = row4();

@@ -55,6 +55,7 @@ std::string DATEINAME = "BEDINGUN.DAT";
 std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
 
 const char* VERSION() { return QV_BUILD_DATE; }
+std::string VERSIONSTEXT() { return std::string("Shell - 32-Bit - Version  ") + VERSION(); }
 
 int ringIndex(char s) {
   if (s >= '0' && s <= '9') return s - '0';

@@ -107,6 +107,8 @@ extern std::array<std::string, 4> JA_NEIN_TEXT;  // "Ja.  ", "Nein.", "Yes. ", "
 
 // The version text: the build date, YYYY-MM-DD.
 const char* VERSION();
+// "Shell - 32-Bit - Version  " and the version text, as the banners show it.
+std::string VERSIONSTEXT();
 
 // ---- The symbol ring ------------------------------------------------------
 // Ring index 0..35 of a symbol character 0..9, a..z.

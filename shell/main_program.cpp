@@ -182,7 +182,7 @@ void NOTEXIT() {
   con::restore();
   con::printLine(utf8ToCp850(PROGRAMMPFAD));
   con::printLine("");
-  con::printLine(std::string("Quorvandelmist  ***  Shell - 32-Bit - Version  "_cp) + VERSION() + ",");
+  con::printLine("Quorvandelmist  ***  " + VERSIONSTEXT() + ",");
   con::printLine("Version mit Grafik- und Sonderzeichen / version with graphics characters."_cp);
   con::printLine("");
   con::printLine("Quorvandelmist - ein Spiel zum Knacken von Codes / a game of code breaking."_cp);

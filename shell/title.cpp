@@ -109,8 +109,7 @@ void TITELD() { schreibeSeite(titelDeutsch()); }
 void TITELE() { schreibeSeite(titelEnglisch()); }
 
 void WAEHLE_SPRACHE() {
-  const std::string banner = std::string(" ********  Quorvandelmist  ***  Shell - 32-Bit - Version  "_cp) +
-                             VERSION() + ".  ********";
+  const std::string banner = " ********  Quorvandelmist  ***  " + VERSIONSTEXT() + ".  ********";
   const std::vector<Textzeile> rows = {
       {H(banner)},
       {},
