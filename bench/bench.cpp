@@ -1,88 +1,66 @@
 // quorvandelmist-bench: fixed workloads with fixed seeds, for speed figures.
 //   quorvandelmist-bench          full run
 //   quorvandelmist-bench --quick  a short run (checks that it works)
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "engine/scoring.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "shell/game_state.h"
+#include "bench/workload.h"
 
 using namespace qv;
-
-namespace {
-
-// The straightforward scorer: recounts the symbols of both codes per pair.
-void naiveScore(const zahlenfeld& p, const zahlenfeld& c, int n, int f, uint8_t& P, uint8_t& Z) {
-  int cp[37] = {}, cc[37] = {};
-  int pos = 0;
-  for (int i = 1; i <= n; ++i) {
-    if (p[i] == c[i]) ++pos;
-    if (p[i]) ++cp[p[i]];
-    ++cc[c[i]];
-  }
-  int common = 0;
-  for (int s = 1; s <= f; ++s) common += cp[s] < cc[s] ? cp[s] : cc[s];
-  P = static_cast<uint8_t>(pos);
-  Z = static_cast<uint8_t>(common - pos);
-}
-
-double seconds(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
+using namespace qv::bench;
 
 int main(int argc, char** argv) {
-  bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   Headless h;
   con::use(h);
-  RANDSEED(42);
+  bool fehler = false;
 
-  // Scoring: every code of length 4 over 10 symbols with repetitions
-  // against a fixed set of proposals.
-  const int n = 4, f = 10;
-  std::vector<zahlenfeld> codes;
-  std::vector<farbfeld> counts;
-  zahlenfeld z{};
-  for (int v = 0; v < 10000; ++v) {
-    int w = v;
-    for (int i = 1; i <= n; ++i, w /= 10) z[i] = static_cast<uint8_t>(w % 10 + 1);
-    farbfeld c{};
-    for (int i = 1; i <= n; ++i) ++c[z[i]];
-    codes.push_back(z);
-    counts.push_back(c);
+  std::printf("candidate generation\n");
+  const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
+  for (const Bedingungen& b : gen) {
+    if (quick && b.n > 5) break;
+    const Erzeugung e = erzeugung(b, 1);
+    fehler |= e.knoten == 0;
+    std::printf("  %-22s %9u nodes  %7.3f s  %6.2f M nodes/s  memset of the same bytes %.3f s (ratio %.1f)\n",
+                e.was.c_str(), e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.memsetSekunden,
+                e.sekunden / e.memsetSekunden);
   }
-  const int proposals = quick ? 20 : 2000;
-  unsigned long checksum = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int p = 0; p < proposals; ++p) {
-    const zahlenfeld& g = codes[RANDOM(10000)];
-    for (size_t k = 0; k < codes.size(); ++k) {
-      uint8_t P, Z;
-      BEWERTE(g, codes[k], counts[k], n, f, P, Z);
-      checksum += P * 8u + Z;
-    }
+
+  std::printf("guess search (after the opening; every guess against every possible secret)\n");
+  struct S {
+    Bedingungen b;
+    const char* secret;
+  };
+  const S such[] = {{{'0', '9', 4, false}, "3816"}, {{'0', '7', 5, true}, "21077"}, {{'0', '9', 5, true}, "40913"}};
+  for (const S& s : such) {
+    if (quick && s.b.n > 4) break;
+    const Suche r = suche(s.b, 2, s.secret);
+    fehler |= r.pruefsumme != r.pruefsummeEinfach;
+    std::printf("  %-22s %11llu pairs  %7.1f M pairs/s  straightforward %6.1f M pairs/s  (ratio %.1f)%s\n",
+                r.was.c_str(), static_cast<unsigned long long>(r.paare), r.paare / r.sekunden / 1e6,
+                r.paareEinfach / r.sekundenEinfach / 1e6, (r.paare / r.sekunden) / (r.paareEinfach / r.sekundenEinfach),
+                r.pruefsumme == r.pruefsummeEinfach ? "" : "  MISMATCH");
+    std::printf("  %-22s the pruned search of trial 2: %llu pairs in %.3f s\n", "",
+                static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
-  double tRule = seconds(t0);
-  RANDSEED(42);
-  unsigned long checksum2 = 0;
-  t0 = std::chrono::steady_clock::now();
-  for (int p = 0; p < proposals; ++p) {
-    const zahlenfeld& g = codes[RANDOM(10000)];
-    for (size_t k = 0; k < codes.size(); ++k) {
-      uint8_t P, Z;
-      naiveScore(g, codes[k], n, f, P, Z);
-      checksum2 += P * 8u + Z;
-    }
+
+  std::printf("whole games, the computer against itself (no time limit)\n");
+  struct G {
+    Bedingungen b;
+    int games;
+  };
+  const G games[] = {{{'0', '9', 4, false}, 50},        {{'1', '6', 4, true}, 50},
+                     {{'0', '9', 4, false, false}, 20}, {{'1', '6', 4, true, false}, 20},
+                     {{'0', '7', 5, true}, 10},         {{'0', '9', 5, false, false}, 4},
+                     {{'0', '5', 6, true}, 10}};
+  for (const G& g : games) {
+    const int zahl = quick ? 2 : g.games;
+    if (quick && g.b.n > 4) break;
+    const Spiele r = spiele(h, g.b, zahl, 100);
+    fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
+    std::printf("  %-22s %3d games  %8.1f ms/game  %.2f trials/game (most %d, table %d)\n", r.was.c_str(),
+                r.spiele, r.sekunden * 1000 / r.spiele, r.versuche, r.maxVersuche, r.tabelle);
   }
-  double tNaive = seconds(t0);
-  double pairs = static_cast<double>(proposals) * codes.size();
-  std::printf("scoring rule: %.1f M pairs/s (straightforward recount: %.1f M pairs/s, ratio %.2f)%s\n",
-              pairs / tRule / 1e6, pairs / tNaive / 1e6, tNaive / tRule,
-              checksum == checksum2 ? "" : "  MISMATCH");
-  return checksum == checksum2 ? 0 : 1;
+  std::printf("peak memory %ld KiB\n", peakKiB());
+  return fehler ? 1 : 0;
 }

@@ -8,6 +8,8 @@
 #include "engine/clock.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
+#include "engine/typed_answer.h"
+#include "engine/variable_code.h"
 #include "platform/console.h"
 
 namespace qv {
@@ -42,12 +44,7 @@ char erweitert(unsigned char second) {
 
 // Waits for a key with the clock running, then reads it.
 char taste() {
-  for (;;) {
-    SCHREIBE_ZEIT();
-    if (KEYPRESSED()) break;
-    IDLE();
-  }
-  char key = READKEY();
+  char key = WARTE_AUF_TASTE();
   if (key == KEY_EXT) key = erweitert(static_cast<unsigned char>(READKEY()));
   return key;
 }
@@ -139,11 +136,13 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   for (int i = 1; i <= 9; ++i) proposal[i] = i <= n ? zeichen[i] : ' ';
   GOTOXY(X3[half], K);
   if (!X.fest) {
-    // Only a fixed secret is answered in this version; a game against a
-    // code that is not fixed ends here.
-    key = KEY_ESC;
-    LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    // The variable code (or the person who set the riddle) answers; it
+    // writes P and Z itself.
+    if (!ANTWORT_NICHT_FEST(proposal, X3[half], X4[half], K, P, Z, key)) return;
+    if (P == n) {
+      LISTEN_FREIGEBEN(true);
+      ZEITEIN = false;
+    }
     return;
   }
   BEWERTE_LOESUNG(proposal, P, Z);

@@ -2,6 +2,10 @@
 // conditions, and the capacity table.
 #include "engine/store.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/clock.h"
 #include "platform/console.h"
 #include "shell/names.h"
 
@@ -16,6 +20,25 @@ bool GEAENDERT = false;
 Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
 bool GENUGPLATZ = false;
 bool NEUER_KANDIDAT = false;
+
+uint8_t* RATEPOOL = nullptr;
+uint32_t RATEKNOTEN = 0, RATEKAPAZITAET = 0;
+uint8_t* MOGELPOOL = nullptr;
+uint32_t MOGELKNOTEN = 0, MOGELKAPAZITAET = 0;
+int64_t SYSTEMGRENZE = -1;
+alignas(16) uint8_t ANFANG[16 + 64];
+
+ptr VERSLOE = NIL, VERS = NIL, SCHLUSSLICHT = NIL, ERLAUBT = NIL, AKTUELL = NIL;
+ptr_o_f ERL = NIL, ERLLOE = NIL;
+int32_t ZAHLGESAMTVERSUCHE = 0, ZAHL_ERLAUBT = 0;
+uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, FARBE2 = 0, FARBE3 = 0, ENDFARBE = 0, ENDFARBEPL1 = 0;
+farbfeld ERL_FARBE{};
+std::vector<uint8_t> LOESTABELLE_DATEN;
+std::vector<ptr> LOESTABELLE_KNOTEN;
+int LOESTABELLE_WORTE = 1;
+bool LOESTABELLE_GUELTIG = false;
+Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD{};
+Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ{};
 
 namespace {
 
@@ -51,11 +74,59 @@ void writeAt(int col, int row, std::string_view text) {
 int32_t SPEICHER_BUDGET(int choice) { return BUDGET[checkedChoice(choice)]; }
 const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
 
+namespace {
+
+// One block for `count` nodes of `size` bytes, within the budget.
+uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity) {
+  capacity = 0;
+  if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
+  const int64_t bytes = count * size;
+  if (bytes > MEMGES) return nullptr;
+  if (SYSTEMGRENZE >= 0 && bytes > SYSTEMGRENZE) return nullptr;
+  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<std::size_t>(bytes) + POOLRAND));
+  if (!block) return nullptr;
+  // The bytes behind the last node are read (never used) by the scoring.
+  std::memset(block + bytes, 0, POOLRAND);
+  capacity = static_cast<uint32_t>(count);
+  return block;
+}
+
+}  // namespace
+
+bool RATEPOOL_ANLEGEN(int64_t count) {
+  std::free(RATEPOOL);
+  RATEKNOTEN = 0;
+  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET);
+  return RATEPOOL != nullptr;
+}
+
+bool MOGELPOOL_ANLEGEN(int64_t count) {
+  std::free(MOGELPOOL);
+  MOGELKNOTEN = 0;
+  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET);
+  return MOGELPOOL != nullptr;
+}
+
+ptr NEUER_RATEKNOTEN() { return RATEKNOTEN < RATEKAPAZITAET ? ++RATEKNOTEN : NIL; }
+ptr_o_f NEUER_MOGELKNOTEN() { return MOGELKNOTEN < MOGELKAPAZITAET ? ++MOGELKNOTEN : NIL; }
+
+bool SPEICHER_LEER() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
+
 void LISTEN_FREIGEBEN(bool release) {
   if (release) {
-    // The node pool and its lists are released here once the store holds
-    // nodes; until then there is nothing to free.
+    // Every node of a kind lives in its one pool: the release is one free.
+    std::free(RATEPOOL);
+    std::free(MOGELPOOL);
+    RATEPOOL = MOGELPOOL = nullptr;
+    RATEKNOTEN = RATEKAPAZITAET = MOGELKNOTEN = MOGELKAPAZITAET = 0;
+    VERS = ERL = VERSLOE = ERLLOE = NIL;
+    ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
+    ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
+    std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
+    std::vector<ptr>().swap(LOESTABELLE_KNOTEN);
+    LOESTABELLE_GUELTIG = false;
     NEUER_KANDIDAT = false;
+    AKTUELL_CODE = nullptr;
   }
   GEAENDERT = (MERKEMEMAVAIL != MEMAVAIL);
   if (GEAENDERT) {
@@ -187,9 +258,11 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
   return row;
 }
 
+bool MISCHFELD_LEER = false;
+
 void INITFELD() {
-  // The shuffle table of the computer's preparation is cleared here once
-  // it exists.
+  if (!MISCHFELD_LEER) std::memset(MISCHFELD.v, 0, sizeof MISCHFELD.v);
+  MISCHFELD_LEER = true;
 }
 
 }  // namespace qv

@@ -2,12 +2,99 @@
 // conditions, and the capacity table shown on the conditions screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/game_state.h"
 
 namespace qv {
+
+// ---- The nodes ------------------------------------------------------------
+// All guess nodes (record liste) live in one pool of SIZERATEN-byte nodes,
+// all answer-code nodes (record liste_o_f) in one pool of SIZEMOGELN-byte
+// nodes. A link is the 32-bit number of a node in its pool, 1 for the
+// first; 0 is nil. Guess node: allocation link at byte 0, guess link at 4,
+// solution link at 8, data entry k (1..) at byte 11 + k. Answer-code node:
+// allocation link at 0, list link at 4, data entry k at byte 7 + k.
+extern uint16_t SIZERATEN, SIZEMOGELN;
+using ptr = uint32_t;
+using ptr_o_f = uint32_t;
+constexpr uint32_t NIL = 0;
+// The static node ANFANG (the opening guess) as a link.
+constexpr ptr ANFANG_PTR = 0xFFFFFFFFu;
+constexpr int LINKBYTES_RATEN = 12;
+constexpr int LINKBYTES_MOGELN = 8;
+// Bytes readable behind the last node of a pool, so that the scoring may
+// load whole 16-byte words from any node's data.
+constexpr std::size_t POOLRAND = 64;
+
+extern uint8_t* RATEPOOL;       // guess nodes; null while the store is empty
+extern uint32_t RATEKNOTEN;     // guess nodes allocated
+extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
+extern uint8_t* MOGELPOOL;      // answer-code nodes
+extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
+// For tests: the largest pool in bytes the system grants (-1: no limit of
+// its own; the system's allocation may still refuse).
+extern int64_t SYSTEMGRENZE;
+
+// The static opening node (layout of a guess node, never allocated).
+extern uint8_t ANFANG[16 + 64];
+
+inline uint8_t* KNOTEN(ptr p) {
+  return p == ANFANG_PTR ? ANFANG : RATEPOOL + static_cast<std::size_t>(p - 1) * SIZERATEN;
+}
+// Data entry k of a guess node is DATEN(p)[k].
+inline uint8_t* DATEN(ptr p) { return KNOTEN(p) + (LINKBYTES_RATEN - 1); }
+inline uint32_t& ALLOKLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p)); }
+inline uint32_t& RATELINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 4); }
+inline uint32_t& LOESLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 8); }
+
+inline uint8_t* MKNOTEN(ptr_o_f p) {
+  return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;
+}
+inline uint8_t* MDATEN(ptr_o_f p) { return MKNOTEN(p) + (LINKBYTES_MOGELN - 1); }
+inline uint32_t& MALLOKLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p)); }
+inline uint32_t& MLISTLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p) + 4); }
+
+// Reserves the pool for `count` guess nodes (answer-code nodes); false when
+// the budget MEMGES or the system refuses. The nodes are then taken one by
+// one; a node that does not fit yields nil.
+bool RATEPOOL_ANLEGEN(int64_t count);
+bool MOGELPOOL_ANLEGEN(int64_t count);
+ptr NEUER_RATEKNOTEN();
+ptr_o_f NEUER_MOGELKNOTEN();
+
+// ---- The lists ------------------------------------------------------------
+extern ptr VERSLOE;       // newest guess node (allocation chain)
+extern ptr VERS;          // first node of the guess list
+extern ptr SCHLUSSLICHT;  // last node of the guess list
+extern ptr ERLAUBT;       // first node of the possible-solution list
+extern ptr AKTUELL;       // node under evaluation / chosen guess
+extern ptr_o_f ERL, ERLLOE;  // answer-code list and its allocation chain
+extern int32_t ZAHLGESAMTVERSUCHE;  // nodes in the guess list
+extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
+
+// A compact copy of the possible-solution list for the guess search: for
+// each node, in list order, its data entries 1 .. 16 x LOESTABELLE_WORTE
+// (code and counts, so that the scoring walks memory in order), and the
+// node itself. Valid only while LOESTABELLE_GUELTIG; every change of the
+// list clears that flag.
+extern std::vector<uint8_t> LOESTABELLE_DATEN;
+extern std::vector<ptr> LOESTABELLE_KNOTEN;
+extern int LOESTABELLE_WORTE;
+extern bool LOESTABELLE_GUELTIG;
+
+// Data entries of a guess node (set at preparation).
+extern uint8_t FARBE0, FARBEPL, FARBE1, FARBE2, FARBE3, ENDFARBE, ENDFARBEPL1;
+// Per symbol number: 1 = may still occur in the secret.
+extern farbfeld ERL_FARBE;
+
+// The shuffle buckets of the preparation (nil outside it) and their counters.
+constexpr int32_t MISCHGROESSE = 1310720;
+extern Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD;
+extern Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ;
 
 extern uint16_t SIZERATEN, SIZEMOGELN;
 extern int32_t SIZERATENPTR, SIZEMOGELNPTR;
@@ -44,7 +131,14 @@ std::string KAPAZITAET_ZELLE(uint8_t value);
 // the last without its trailing blanks (37 characters).
 std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table);
 
-// Clears the shuffle table of the computer's preparation.
+// Clears the shuffle table of the computer's preparation. The preparation
+// empties every bucket it uses as it builds the guess list and then sets
+// MISCHFELD_LEER, so that this clearing costs nothing after it; whoever
+// writes into MISCHFELD otherwise clears the flag.
+extern bool MISCHFELD_LEER;
 void INITFELD();
+
+// Is the store empty (no guess node and no answer-code node)?
+bool SPEICHER_LEER();
 
 }  // namespace qv

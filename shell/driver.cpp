@@ -9,7 +9,11 @@
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
+#include "engine/generation.h"
 #include "engine/guess_entry.h"
+#include "engine/opening_guess.h"
+#include "engine/search.h"
+#include "engine/variable_code.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "engine/trial_table.h"
@@ -36,8 +40,17 @@ std::string nummernfeld(int number, bool nullen) {
   return buf;
 }
 
-// The person guesses against the computer's fixed secret.
-bool person_raet_festen_code() { return X.pc_stellt && !X.pc_raet && X.fest; }
+// Set-up of the computer's engine with repetitions switched off for the
+// call in the case the driver names (length 6 over 6, 27, 31 or 36 symbols
+// with the computer as encoder).
+void mit_merke_wdhg(bool sonderfall, void (*init)(bool&)) {
+  MERKE_WDHG = X.wiederholung;
+  if (sonderfall && X.pc_stellt && X.laenge == 6 &&
+      (MAXFARBE == 6 || MAXFARBE == 27 || MAXFARBE == 31 || MAXFARBE == 36))
+    X.wiederholung = 0;
+  init(INIT_OK);
+  X.wiederholung = MERKE_WDHG;
+}
 
 // The trial table as a ring: the oldest of the last 30 trials at the top
 // of the left half, the newest (entry L) in the last row of the right half,
@@ -65,7 +78,10 @@ void tabelle_neu() {
 // was abandoned.
 bool versuch_machen(int h, versuch& v) {
   GOTOXY(WX, WY);
-  LESE_CODE(h, v.code_, v.P, v.Z, A);
+  if (X.pc_raet)
+    RATE_CODE(v.code_, v.P, v.Z, A);
+  else
+    LESE_CODE(h, v.code_, v.P, v.Z, A);
   return A != KEY_CTRL_C && A != KEY_ESC;
 }
 
@@ -102,7 +118,7 @@ void spielbeginn() {
   if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
   // 9
   AEQUI_KLASSE = true;
-  FEHLZEICHEN = false;
+  FEHLZEICHEN = 0;
   NUMMER = 0;
   UNTERBR = 0;
   STERN = false;
@@ -117,15 +133,25 @@ void spielbeginn() {
   ZEITEIN = true;
   GOTOXY(WX, 9);
   // 13: the engine
-  if (!person_raet_festen_code()) {
-    // The computer's guessing, the variable code and the typed answers
-    // are not part of this version: such a game ends before its first
-    // trial, as when the engine cannot be set up.
-    INIT_OK = false;
-    ABBRUCH = true;
-    return;
+  AKTUELL_CODE = nullptr;
+  ZAEHLE_VORH_FARBE = 0;
+  if (!X.fest && !X.pc_raet) {
+    // A person guesses against a variable code.
+    mit_merke_wdhg(true, INIT_NICHT_FEST);
+    if (!INIT_OK) {
+      ABBRUCH = true;
+      return;
+    }
   }
-  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  if (X.pc_raet) {
+    mit_merke_wdhg(!X.fest, INIT_RATEN);
+    INITFELD();
+    if (!INIT_OK) {
+      ABBRUCH = true;
+      return;
+    }
+  }
+  if (X.fest && (X.pc_stellt || !X.pc_raet)) ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   // 14: a person is about to guess
   if (X.ton && !X.pc_raet) {
     SOUND(TON_HZ);
@@ -214,7 +240,8 @@ bool spielende() {
   ZEITEIN = false;
 
   for (;;) {
-    char key = READKEY();
+    const char key = READKEY();
+    A = key;
     switch (key) {
       case KEY_EXT:
         READKEY();

@@ -37,7 +37,8 @@ uint16_t WO = 0;
 uint8_t WXX = 0, WYY = 0;
 bool WECHSEL0 = false, WECHSEL1 = false, WECHSEL2 = false;
 Arr<uint16_t, 1, 2> X1{{42, 62}}, X2{{48, 68}}, X3{{56, 76}}, X4{{58, 78}};
-bool AEQUI_KLASSE = true, FEHLZEICHEN = false, STERN = false, F6_GEDR = false,
+uint8_t FEHLZEICHEN = 0;
+bool AEQUI_KLASSE = true, STERN = false, F6_GEDR = false,
      ALLESTERNEDRUCKEN = true;
 int32_t UNTERBR = 0;
 

@@ -88,7 +88,10 @@ extern uint8_t WXX, WYY;
 extern bool WECHSEL0, WECHSEL1, WECHSEL2;
 extern Arr<uint16_t, 1, 2> X1, X2, X3, X4;
 // Per-game flags of the computer's play, reset by the driver.
-extern bool AEQUI_KLASSE, FEHLZEICHEN, STERN, F6_GEDR, ALLESTERNEDRUCKEN;
+extern bool AEQUI_KLASSE, STERN, F6_GEDR, ALLESTERNEDRUCKEN;
+// A symbol known to be absent from the secret (0 = none yet); a re-drawn
+// opening uses it for its filler position.
+extern uint8_t FEHLZEICHEN;
 extern int32_t UNTERBR;
 
 // ---- Shell state ----------------------------------------------------------

@@ -580,7 +580,7 @@ TEST_F(DriverClockTest, EveryGameStartsTheClockAfresh) {
     VIRJ1 = 1582, VIRM1 = 10, VIRT1 = 4, VIRWT1 = 4;
     leftoversOfAnEarlierGame();
     h.setClock({2026, 12, 31, 4, 23, 59, 30, 45});
-    h.keys("n");
+    h.keys("\x1b" "n");  // Esc ends the computer's preparation
     EXPECT_FALSE(SPIEL());
     const std::string what = std::string(c.german ? "German" : "English") + (c.virtualDate ? " virtual" : "");
 
@@ -595,7 +595,7 @@ TEST_F(DriverClockTest, EveryGameStartsTheClockAfresh) {
     EXPECT_EQ(ZAHL_DER_STERNE, 0) << what;
     EXPECT_TRUE(STD_SPIEL_KL100 && STD_RATEN_KL100 && STD_ANTW_KL100 && ZEIT_GERATEN_KL100) << what;
     EXPECT_FALSE(RATEN_ZEITANZEIGE) << what;
-    EXPECT_TRUE(NEUER_KANDIDAT) << what;
+    EXPECT_FALSE(NEUER_KANDIDAT) << what;  // cleared by the release after Esc
     EXPECT_TRUE(RATENDRAN && RATENDRAN_ALT) << what;
     EXPECT_EQ(STD_ALT_SPIEL + MIN_ALT_RATEN + SEK_ALT_ANTW, 0) << what;
     EXPECT_EQ(STD_GERATEN_ALT + MIN_REST_ALT + SEK_REST, 0) << what;

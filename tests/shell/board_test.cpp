@@ -436,7 +436,7 @@ TEST_F(BoardGameEndTest, TheComputersProgressRowBecomesTheResultRow) {
     X.pc_stellt = c.pcStellt;
     X.fest = true;
     X.leerzeichen = 1;  // the user's choice, off while the computer guesses over ten symbols
-    h.keys("n");
+    h.keys("\x1b" "n");  // Esc ends the computer's preparation
     EXPECT_FALSE(SPIEL());
     EXPECT_TRUE(h.scriptEmpty());
     const std::string what = std::string(c.german ? "German" : "English") + (c.pcStellt ? " pc" : " person");

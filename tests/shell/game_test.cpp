@@ -1,6 +1,8 @@
 // Whole games on the headless backend: the computer's secret, a person's
 // trials in the table and in its ring, the result row and the question
-// for a new game.
+// for a new game; the computer as codebreaker against its fixed secret,
+// its variable code and a person's typed answers; a person against the
+// variable code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <deque>
+#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -246,6 +251,270 @@ TEST_F(Game, TrialNumbersWrapAtTheLargest) {
   const Case cases[] = {{30, 31}, {999, 1000}, {2147483646, 2147483647}, {2147483647, 2147482648}};
   for (const Case& c : cases) EXPECT_EQ(NAECHSTE_NUMMER(c.before), c.after) << c.before;
   EXPECT_EQ(NAECHSTE_NUMMER(2147483647) % 1000, 648);  // 647 is followed by 648
+}
+
+// ---- The computer as codebreaker -----------------------------------------
+
+// The computer against itself with a fixed secret solves every secret of
+// a small space within the worst case of the trial table; the answers in
+// the table are the scores of the guesses against the secret.
+TEST_F(Game, TheComputerSolvesEverySecretWithinTheWorstCase) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;  // the vacant sign: used by the computer over two symbols
+  };
+  const Case cases[] = {{'a', 'd', 3, true, false}, {'1', '6', 4, true, false},
+                        {'0', '5', 3, false, false}, {'0', '1', 5, true, true},
+                        {'0', '1', 4, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " rep " << c.rep);
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = c.rep;
+    X.leerzeichen = c.vacant;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = X.fest = 1;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+    // Seeds for every secret of the space (the secret is the first draw).
+    std::map<std::string, uint64_t> seeds;
+    int64_t all = 1;
+    for (int i = 0; i < c.n; ++i) all *= c.rep ? MAXFARBE : MAXFARBE - i;
+    for (uint64_t seed = 1; static_cast<int64_t>(seeds.size()) < all && seed < 200000; ++seed)
+      seeds.emplace(secretFor(seed), seed);
+    ASSERT_EQ(static_cast<int64_t>(seeds.size()), all);
+    int worst = 0, withVacant = 0;
+    for (const auto& [secret, seed] : seeds) {
+      RANDSEED(seed);
+      h.wait(1).keys("j");
+      ASSERT_TRUE(SPIEL());
+      ASSERT_FALSE(ABBRUCH) << secret;
+      ASSERT_EQ(text(LOESUNG, c.n), secret);
+      ASSERT_LE(NUMMER, MAX_VERSUCHE) << secret;
+      worst = std::max(worst, NUMMER);
+      for (int t = 1; t <= NUMMER; ++t) {
+        withVacant += text(V30[t].code_, c.n).find('*') != std::string::npos;
+        auto [p, z] = answer(text(V30[t].code_, c.n), secret);
+        ASSERT_EQ(V30[t].P, p) << secret << " trial " << t;
+        ASSERT_EQ(V30[t].Z, z) << secret << " trial " << t;
+      }
+      EXPECT_TRUE(SPEICHER_LEER());
+    }
+    EXPECT_GE(worst, MAX_VERSUCHE - 1);  // the bound is close, not loose
+    EXPECT_EQ(withVacant > 0, c.vacant);
+    EXPECT_EQ(X.leerzeichen, c.vacant);  // the user's choice again after the game
+  }
+}
+
+// Against its own variable code the computer needs exactly the number of
+// trials the table gives.
+TEST_F(Game, AgainstItsVariableCodeTheComputerNeedsExactlyTheWorstCase) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep;
+  };
+  const Case cases[] = {{'0', '9', 4, false}, {'1', '6', 4, true}, {'a', 'd', 3, true},
+                        {'a', 'b', 2, true},  {'0', '9', 3, false}, {'0', '7', 5, true},
+                        {'a', 'b', 5, true},  {'0', '9', 2, true},  {'0', '5', 6, true},
+                        {'a', 'c', 6, true}};
+  for (const Case& c : cases) {
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = c.rep;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = 1;
+    X.fest = 0;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " rep " << c.rep
+                                      << " seed " << seed);
+      RANDSEED(seed);
+      h.wait(1).keys("j");
+      ASSERT_TRUE(SPIEL());
+      EXPECT_FALSE(ABBRUCH);
+      EXPECT_NE(MAX_VERSUCHE, 0);
+      EXPECT_EQ(NUMMER, MAX_VERSUCHE);
+      EXPECT_EQ(text(LOESUNG, c.n), text(V30[NUMMER].code_, c.n));
+      EXPECT_EQ(V30[NUMMER].P, c.n);
+    }
+  }
+}
+
+TEST_F(Game, EscDuringThePreparationEndsTheGameAtOnce) {
+  X.erstes = '0';
+  X.letztes = '9';
+  X.laenge = 5;
+  X.wiederholung = 1;
+  REPARIERE();
+  X.pc_stellt = X.pc_raet = X.fest = 1;
+  RANDSEED(3);
+  h.keys("x\x1b").wait(1).keys("n");
+  EXPECT_FALSE(SPIEL());
+  EXPECT_TRUE(ABBRUCH);
+  EXPECT_FALSE(INIT_OK);
+  EXPECT_EQ(NUMMER, 0);
+  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_EQ(row(25, 44, 56), std::string(13, ' '));  // no trial count
+  EXPECT_EQ(row(25, 57, 72), "Neues Spiel? Ja.");
+  EXPECT_EQ(con::screen().scrolls, 0);
+}
+
+// A person who answers the computer's trials (or the trials of another
+// person against a code that is not fixed): it types the true answers to a
+// secret of its own, but first every digit that no remaining code could
+// produce, which the entry must refuse.
+class Person : public Headless {
+ public:
+  std::string secret;
+  std::deque<char> pending;
+  int lastX = 0, lastY = 0, lastTrial = -1;
+  char question = 'n';
+
+  bool prompt(const Screen& s) const {
+    return s.x == 56 || s.x == 76 || s.x == 58 || s.x == 78 || (s.x == 70 && s.y == 25);
+  }
+  bool keyWaiting(Screen& s) override { return prompt(s); }
+  void idle(Screen&) override {}
+  int readKey(Screen& s) override {
+    if (!prompt(s)) throw ScriptEnd();
+    if (s.x == 70 && s.y == 25) return question;
+    if (s.x != lastX || s.y != lastY || NUMMER != lastTrial) {
+      lastX = s.x;
+      lastY = s.y;
+      lastTrial = NUMMER;
+      plan(s);
+    }
+    if (pending.empty()) return '9';
+    const char k = pending.front();
+    if (pending.size() > 1) pending.pop_front();
+    return k;
+  }
+
+ private:
+  // All codes that agree with the trials before this one.
+  std::vector<std::string> consistent(int n) const {
+    std::vector<std::string> out;
+    std::string c(n, ' ');
+    int64_t all = 1;
+    for (int i = 0; i < n; ++i) all *= MAXFARBE;
+    for (int64_t v = 0; v < all; ++v) {
+      int64_t w = v;
+      for (int i = 0; i < n; ++i, w /= MAXFARBE) c[i] = FARBARRAY[static_cast<int>(w % MAXFARBE) + 1];
+      if (!X.wiederholung && std::set<char>(c.begin(), c.end()).size() != c.size()) continue;
+      bool ok = true;
+      for (int t = 1; t < NUMMER && ok; ++t) {
+        auto [p, z] = answer(std::string(&V30[t].code_[1], n), c);
+        ok = p == V30[t].P && z == V30[t].Z;
+      }
+      if (ok) out.push_back(c);
+    }
+    return out;
+  }
+  void plan(const Screen& s) {
+    const int n = X.laenge;
+    const int h = s.x < 60 ? 1 : 2;
+    const std::string guess = s.rowText(s.y, X2[h], X2[h] + n - 1);
+    auto [p, z] = answer(guess, secret);
+    pending.clear();
+    pending.push_back('9');
+    const bool pField = s.x == 56 || s.x == 76;
+    for (int d = 0; d <= n; ++d) {
+      bool possible = false;
+      for (const std::string& c : consistent(n)) {
+        auto [cp, cz] = answer(guess, c);
+        possible |= pField ? cp == d : (cp == p && cz == d);
+      }
+      if (!possible) pending.push_back(static_cast<char>('0' + d));
+    }
+    pending.push_back(static_cast<char>('0' + (pField ? p : z)));
+  }
+};
+
+TEST_F(Game, APersonsTypedAnswersRefuseContradictions) {
+  Person person;
+  con::use(person);
+  struct Case {
+    bool pcRaet;
+    bool fest;
+    const char* secret;
+  };
+  // The computer guesses (fixed or not: the person answers either way);
+  // two persons with a code that is not fixed.
+  const Case cases[] = {{true, true, "3141"}, {true, false, "6625"}, {true, true, "1111"}};
+  X.erstes = '1';
+  X.letztes = '6';
+  X.laenge = 4;
+  X.wiederholung = 1;
+  REPARIERE();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secret);
+    X.pc_stellt = 0;
+    X.pc_raet = c.pcRaet;
+    X.fest = c.fest;
+    person.secret = c.secret;
+    person.lastTrial = -1;
+    RANDSEED(5);
+    EXPECT_FALSE(SPIEL());
+    EXPECT_FALSE(ABBRUCH) << NUMMER << " " << int(A) << " " << INIT_OK;
+    EXPECT_EQ(text(LOESUNG, 4), c.secret);
+    EXPECT_LE(NUMMER, MAX_VERSUCHE);
+    for (int t = 1; t <= NUMMER; ++t) {
+      auto [p, z] = answer(text(V30[t].code_, 4), c.secret);
+      EXPECT_EQ(V30[t].P, p) << "trial " << t;
+      EXPECT_EQ(V30[t].Z, z) << "trial " << t;
+    }
+    EXPECT_EQ(con::screen().scrolls, 0);
+  }
+}
+
+// A person against the computer's variable code: the answers keep the
+// largest class open, ties going by the answer order, and depend only on
+// the trials.
+TEST_F(Game, APersonAgainstTheVariableCode) {
+  X.erstes = 'a';
+  X.letztes = 'b';
+  X.laenge = 2;
+  X.wiederholung = 1;
+  REPARIERE();
+  X.pc_stellt = 1;
+  X.pc_raet = 0;
+  X.fest = 0;
+  for (uint64_t seed : {1, 2}) {
+    RANDSEED(seed);
+    h.wait(1).keys("ba").wait(1).keys("bb").wait(1).keys("aa").wait(1).keys("n");
+    EXPECT_FALSE(SPIEL());
+    EXPECT_FALSE(ABBRUCH);
+    ASSERT_EQ(NUMMER, 3);
+    const int expected[3][2] = {{1, 0}, {0, 0}, {2, 0}};
+    for (int t = 1; t <= 3; ++t) {
+      EXPECT_EQ(V30[t].P, expected[t - 1][0]) << t;
+      EXPECT_EQ(V30[t].Z, expected[t - 1][1]) << t;
+    }
+    EXPECT_EQ(text(LOESUNG, 2), "aa");
+    EXPECT_EQ(row(25, 10, 11), "aa");
+    EXPECT_EQ(row(25, 45, 46), "3 ");
+    EXPECT_EQ(row(25, 1, 8), "Lösung: "_cp);
+    EXPECT_TRUE(SPEICHER_LEER());
+  }
+  // A repeated trial gets its answer again; a trial of symbols known to
+  // be absent is answered 0/0.
+  X.erstes = '0';
+  X.letztes = '9';
+  X.laenge = 4;
+  X.wiederholung = 0;
+  REPARIERE();
+  X.pc_stellt = 1;
+  X.pc_raet = 0;
+  X.fest = 0;
+  h.wait(1).keys("0123").wait(1).keys("4567").wait(1).keys("0123").wait(1).keys("\x1b").keys("n");
+  EXPECT_FALSE(SPIEL());
+  EXPECT_TRUE(ABBRUCH);
+  EXPECT_EQ(V30[3].P, V30[1].P);
+  EXPECT_EQ(V30[3].Z, V30[1].Z);
+  EXPECT_TRUE(SPEICHER_LEER());
 }
 
 // ---- The computer's secret ------------------------------------------------

@@ -1,0 +1,245 @@
+// The benchmark's fixed workloads, shared by quorvandelmist-bench and the
+// test that keeps its quick mode working. Every workload runs on the
+// headless backend with fixed seeds; the figures are wall-clock times.
+#pragma once
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/generation.h"
+#include "engine/opening_guess.h"
+#include "engine/pair_score.h"
+#include "engine/scoring.h"
+#include "engine/search.h"
+#include "engine/store.h"
+#include "engine/trial_table.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "shell/conditions_file.h"
+#include "shell/driver.h"
+#include "shell/game_state.h"
+
+namespace qv::bench {
+
+inline double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Bedingungen {
+  char first, last;
+  int n;
+  bool rep;
+  bool fest = true;
+};
+
+inline std::string name(const Bedingungen& b) {
+  return std::to_string(b.n) + " of " + b.first + ".." + b.last + (b.rep ? " rep" : " norep") +
+         (b.fest ? " fixed" : " not fixed");
+}
+
+// The conditions in X, sized as the driver sizes them (largest budget).
+inline void bedingungen(const Bedingungen& b) {
+  INITIALISIERE();
+  X.erstes = b.first;
+  X.letztes = b.last;
+  X.laenge = static_cast<uint8_t>(b.n);
+  X.wiederholung = b.rep;
+  REPARIERE();
+  X.pc_stellt = X.pc_raet = 1;
+  X.fest = b.fest;
+  X.zeitlimit = 0;
+  ZEITLIMIT = ZEITLIMIT99 = ZEITLIMIT_DIV_10 = 0;
+  SPRACHE_D = SP_D = true;
+  NORMALATTR = 31;
+  HERVORATTR = 30;
+  SPEICHERWAHL = 8;
+  MEMAVAIL = SPEICHER_BUDGET(8);
+  MERKEMEMAVAIL = -5;
+  LETZTEZAHL = 0;
+  ZEITEIN = false;
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
+  MERKE_WDHG = X.wiederholung;
+  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
+  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
+  REIHENFOLGE();
+  for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
+  AEQUI_KLASSE = true;
+  FEHLZEICHEN = 0;
+  ZAEHLE_VORH_FARBE = 0;
+  NUMMER = 0;
+  WX = 48;
+  WY = 9;
+}
+
+// ---- Candidate generation ---------------------------------------------------
+struct Erzeugung {
+  std::string was;
+  uint32_t knoten = 0;
+  double sekunden = 0, memsetSekunden = 0;
+};
+
+inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed) {
+  bedingungen(b);
+  RANDSEED(seed);
+  Erzeugung e;
+  e.was = name(b);
+  bool ok = false;
+  auto t0 = std::chrono::steady_clock::now();
+  INIT_RATEN(ok);
+  e.sekunden = since(t0);
+  INITFELD();
+  e.knoten = ok ? RATEKNOTEN : 0;
+  const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
+  LISTEN_FREIGEBEN(true);
+  // The same bytes written with memset into a fresh block (first touch too).
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+  t0 = std::chrono::steady_clock::now();
+  std::memset(block, 0x5a, bytes);
+  e.memsetSekunden = since(t0);
+  volatile unsigned char sink = block[bytes / 2];
+  (void)sink;
+  std::free(block);
+  return e;
+}
+
+// ---- Guess search -------------------------------------------------------------
+struct Suche {
+  std::string was;
+  uint64_t paare = 0, paareEinfach = 0;
+  double sekunden = 0, sekundenEinfach = 0;
+  uint64_t pruefsumme = 0, pruefsummeEinfach = 0;
+  uint64_t paareSuche = 0;  // pairs of the real (pruned) search
+  double sekundenSuche = 0;
+};
+
+// The straightforward scorer: recounts the symbols of both codes per pair.
+inline int einfacheKlasse(const uint8_t* g, const uint8_t* s, int n, int f) {
+  int cg[37] = {}, cs[37] = {};
+  int p = 0;
+  for (int i = 1; i <= n; ++i) {
+    p += g[i] == s[i];
+    ++cg[g[i]];
+    ++cs[s[i]];
+  }
+  int t = 0;
+  for (int k = 1; k <= f; ++k) t += cg[k] < cs[k] ? cg[k] : cs[k];
+  return KLASSE_INDEX(t, p);
+}
+
+// After the opening trial against a fixed secret: every guess of the guess
+// list scored in full against every possible secret, by the search's
+// scorer and by the straightforward one; then one real search (pruned).
+inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secret) {
+  bedingungen(b);
+  RANDSEED(seed);
+  Suche r;
+  r.was = name(b);
+  bool ok = false;
+  INIT_RATEN(ok);
+  INITFELD();
+  if (!ok) return r;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  NUMMER = 1;
+  RATE_CODE(guess, P, Z, key);  // the opening
+  LOESTABELLE_AUFFRISCHEN();
+  std::vector<ptr> guesses;
+  for (ptr q = VERS; q != NIL; q = RATELINK(q)) guesses.push_back(q);
+  std::vector<ptr> secrets;
+  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) secrets.push_back(q);
+
+  uint32_t klassen[KLASSEN_ZAHL];
+  Bewertet ohne;  // nothing to beat: no pruning
+  ohne.quadrate = OBERGRENZE;
+  // The straightforward scorer takes the first guesses only, at most
+  // about 2 x 10^8 pairs; the check sums compare the same guesses.
+  const std::size_t einfach =
+      std::min(guesses.size(), std::max<std::size_t>(1, 200000000 / std::max<std::size_t>(1, secrets.size())));
+  auto t0 = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < guesses.size(); ++i) {
+    Bewertet m;
+    BEWERTE_KANDIDAT(DATEN(guesses[i]) + 1, ohne, klassen, m, r.paare);
+    if (i < einfach) r.pruefsumme += static_cast<uint64_t>(m.quadrate);
+  }
+  r.sekunden = since(t0);
+
+  const int n = b.n, f = MAXFARBE;
+  t0 = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < einfach; ++i) {
+    const ptr g = guesses[i];
+    uint32_t c[KLASSEN_ZAHL] = {};
+    const uint8_t* gd = DATEN(g);
+    for (ptr s : secrets) ++c[einfacheKlasse(gd, DATEN(s), n, f)];
+    r.paareEinfach += secrets.size();
+    for (uint32_t v : c) r.pruefsummeEinfach += uint64_t{v} * v;
+  }
+  r.sekundenEinfach = since(t0);
+
+  const uint64_t vorher = PAARBEWERTUNGEN;
+  ZAEHLE_VORH_FARBE = 0;  // every candidate
+  NUMMER = 2;
+  t0 = std::chrono::steady_clock::now();
+  if (P < n) RATE_CODE(guess, P, Z, key);
+  r.sekundenSuche = since(t0);
+  r.paareSuche = PAARBEWERTUNGEN - vorher;
+  LISTEN_FREIGEBEN(true);
+  return r;
+}
+
+// ---- Whole games ---------------------------------------------------------------
+struct Spiele {
+  std::string was;
+  int spiele = 0, geloest = 0, maxVersuche = 0, tabelle = 0;
+  double versuche = 0, sekunden = 0;
+};
+
+// Games of the computer against itself through the driver; the conditions
+// file goes to a folder of its own.
+inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed) {
+  Spiele r;
+  r.was = name(b);
+  char tmpl[] = "/tmp/qv-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return r;
+  DATEINAME = std::string(tmpl) + "/BEDINGUN.DAT";
+  ALT.assign(DATEINAME);
+  auto t0 = std::chrono::steady_clock::now();
+  for (int k = 0; k < zahl; ++k) {
+    bedingungen(b);
+    RANDSEED(seed + static_cast<uint64_t>(k));
+    h.wait(1).keys("j");
+    SPIEL();
+    ++r.spiele;
+    if (!ABBRUCH) {
+      ++r.geloest;
+      r.versuche += NUMMER;
+      if (NUMMER > r.maxVersuche) r.maxVersuche = NUMMER;
+    }
+    r.tabelle = MAX_VERSUCHE;
+  }
+  r.sekunden = since(t0);
+  if (r.geloest) r.versuche /= r.geloest;
+  std::filesystem::remove_all(tmpl);
+  return r;
+}
+
+inline long peakKiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace qv::bench

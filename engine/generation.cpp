@@ -1,0 +1,287 @@
+// Candidate generation: an odometer over all codes, each relabelled by the
+// permutations PERMZTM/PERMFTM and stored in the next node of the pool.
+//
+// The shuffle puts every node into one of MISCHGROESSE buckets (a random
+// draw) at a random place r among the nodes already there (a second draw),
+// and the guess list is the buckets one after another. While the nodes are
+// made, each bucket is kept as a plain chain, newest node first, and the
+// node keeps its place r in its solution link; afterwards each bucket is
+// ordered once in a small work list by replaying the insertions. The
+// result is the order of inserting each node at its place at once, with
+// one memory access per node instead of a walk through the bucket.
+#include "engine/generation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/opening_guess.h"
+#include "engine/store.h"
+#include "platform/console.h"
+#include "shell/game_state.h"
+
+namespace qv {
+
+int32_t QU_10_2 = 0;
+
+namespace {
+
+void abbrechen(bool& ok) {
+  A = KEY_ESC;
+  RATEN_ZEITANZEIGE = false;
+  INITFELD();
+  LISTEN_FREIGEBEN(true);
+  ok = false;
+  ZEITEIN = false;
+}
+
+// A waiting key: true for Ctrl-C or Esc; extended keys and others are
+// read and ignored.
+bool abbruchTaste() {
+  if (!KEYPRESSED()) return false;
+  const char k = READKEY();
+  if (k == KEY_EXT) {
+    READKEY();
+    return false;
+  }
+  return k == KEY_CTRL_C || k == KEY_ESC;
+}
+
+// The guess list: the buckets in index order, each ordered by replaying
+// the insertions of its nodes (oldest first) at their places.
+// buckets: the buckets in use in increasing order, or empty to walk all.
+// The chains of GRUPPE buckets are walked side by side, so that the
+// memory accesses to their scattered nodes overlap.
+void gesamtliste(const std::vector<uint32_t>& buckets) {
+  constexpr int GRUPPE = 16;
+  std::vector<ptr> chain[GRUPPE], order;
+  for (auto& c : chain) c.reserve(256);
+  order.reserve(256);
+  ptr first = NIL, last = NIL;
+  const bool alle = buckets.empty();
+  const std::size_t ende = alle ? static_cast<std::size_t>(MISCHGROESSE) : buckets.size();
+  std::size_t i = 0;
+  while (i < ende) {
+    ptr cur[GRUPPE];
+    int g = 0;
+    for (; g < GRUPPE && i < ende; ++i) {
+      const uint32_t b = alle ? static_cast<uint32_t>(i) : buckets[i];
+      if (MISCHFELD[b] == NIL) continue;
+      cur[g] = MISCHFELD[b];
+      MISCHFELD[b] = NIL;
+      chain[g].clear();
+      ++g;
+    }
+    for (bool weiter = true; weiter;) {
+      weiter = false;
+      for (int k = 0; k < g; ++k) {
+        if (cur[k] == NIL) continue;
+        chain[k].push_back(cur[k]);
+        cur[k] = RATELINK(cur[k]);
+        weiter = true;
+      }
+    }
+    for (int k = 0; k < g; ++k) {
+      order.clear();
+      for (auto it = chain[k].rbegin(); it != chain[k].rend(); ++it) {
+        uint32_t r = LOESLINK(*it);
+        if (r > order.size()) r = static_cast<uint32_t>(order.size());
+        order.insert(order.begin() + r, *it);
+      }
+      if (last != NIL)
+        RATELINK(last) = order.front();
+      else
+        first = order.front();
+      for (std::size_t j = 0; j + 1 < order.size(); ++j) RATELINK(order[j]) = order[j + 1];
+      last = order.back();
+    }
+  }
+  if (last != NIL) RATELINK(last) = NIL;
+  MISCHFELD_LEER = true;
+  VERS = first;
+  SCHLUSSLICHT = last;
+}
+
+// The possible-solution list in allocation-chain order, newest first.
+void loesungsliste(bool vacant) {
+  const int n = X.laenge;
+  const bool alle = X.wiederholung && !vacant;
+  ptr last = NIL;
+  ERLAUBT = NIL;
+  ZAHL_ERLAUBT = 0;
+  for (ptr q = VERSLOE; q != NIL; q = ALLOKLINK(q)) {
+    const uint8_t* d = DATEN(q);
+    bool moeglich = true;
+    if (!alle) {
+      if (vacant && d[FARBE0] != 0) moeglich = false;
+      if (moeglich && !X.wiederholung)
+        for (int s = FARBE1; s <= ENDFARBE; ++s)
+          if (d[s] > 1) {
+            moeglich = false;
+            break;
+          }
+    }
+    (void)n;
+    if (!moeglich) continue;
+    if (last != NIL)
+      LOESLINK(last) = q;
+    else
+      ERLAUBT = q;
+    last = q;
+    ++ZAHL_ERLAUBT;
+  }
+  if (last != NIL) LOESLINK(last) = NIL;
+}
+
+}  // namespace
+
+void STERNE_ZEIGEN(int64_t done, int64_t total) {
+  if (total <= 0) return;
+  QU_10_2 = static_cast<int32_t>(done * 10 / total);
+  if (QU_10_2 > ZAHL_DER_STERNE) {
+    GOTOXY(44, 25);
+    WRITE(std::string(static_cast<std::size_t>(QU_10_2 > 10 ? 10 : QU_10_2), '*'));
+    GOTOXY(WX, WY);
+    ZAHL_DER_STERNE = QU_10_2;
+  }
+}
+
+void INIT_RATEN(bool& ok) {
+  ok = true;
+  const int n = X.laenge;
+  const int f = MAXFARBE;
+  // The driver leaves the vacant sign on only for two symbols and n >= 4.
+  const bool vacant = X.leerzeichen != 0;
+  const int lo = vacant ? 0 : 1;
+  LISTEN_FREIGEBEN(true);
+
+  GENUGPLATZ = n + f + 12 + (vacant ? 1 : 0) < SIZERATEN;
+  for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= f) ? 1 : 0;
+  FARBE0 = static_cast<uint8_t>(n + 1);
+  FARBEPL = static_cast<uint8_t>(vacant ? n + 1 : n);
+  FARBE1 = static_cast<uint8_t>(FARBEPL + 1);
+  FARBE2 = static_cast<uint8_t>(FARBEPL + 2);
+  FARBE3 = static_cast<uint8_t>(FARBEPL + 3);
+  ENDFARBE = static_cast<uint8_t>(FARBEPL + f);
+  ENDFARBEPL1 = static_cast<uint8_t>(ENDFARBE + 1);
+
+  // Enumeration start; with the vacant sign the all-vacant code is skipped.
+  Arr<uint8_t, 1, 9> c;
+  uint8_t cnt[37] = {};
+  for (int p = 1; p <= 9; ++p) c[p] = static_cast<uint8_t>(lo);
+  cnt[lo] = static_cast<uint8_t>(n);
+  if (vacant) {
+    c[1] = 1;
+    cnt[0] = static_cast<uint8_t>(n - 1);
+    cnt[1] = 1;
+  }
+  int64_t anzahl = 1;
+  for (int i = 0; i < n; ++i) anzahl *= (f + (vacant ? 1 : 0));
+  if (vacant) --anzahl;
+
+  VERS = VERSLOE = NIL;
+  GERATENE_VERSUCHE = 0;
+  ZAHL_DER_STERNE = 0;
+  ZAHLGESAMTVERSUCHE = ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(anzahl);
+  NEUER_KANDIDAT = false;
+  ZEITLIMIT_GR_0 = false;
+  RATEN_ZEITANZEIGE = SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = ZEIT_GERATEN_KL100 = true;
+
+  PERMF[0] = 0;
+  PERMFTM[0] = 0;
+  ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], nullptr, f);
+  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(f), MERKE_WDHG, vacant, true);
+  ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
+
+  if (SIZERATEN < n + 12 + f + (vacant ? 1 : 0) || !RATEPOOL_ANLEGEN(anzahl)) {
+    abbrechen(ok);
+    return;
+  }
+
+  // The node as it is written: links, then the relabelled code and its
+  // counts; updated with every odometer step.
+  uint8_t bild[64 + 16] = {};
+  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
+  for (int p = 1; p <= n; ++p) d[PERMZTM[p]] = PERMFTM[c[p]];
+  for (int s = lo; s <= f; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
+  auto setze = [&](int p, uint8_t v) {
+    --d[FARBEPL + PERMFTM[c[p]]];
+    ++d[FARBEPL + PERMFTM[v]];
+    d[PERMZTM[p]] = PERMFTM[v];
+    c[p] = v;
+  };
+
+  const std::size_t groesse = SIZERATEN;
+  INITFELD();  // every bucket empty (nothing to do after a preparation)
+  MISCHFELD_LEER = false;
+  // A small store notes its buckets, so that the guess list is built
+  // without walking all of them.
+  std::vector<uint32_t> benutzt;
+  const bool merken = anzahl < MISCHGROESSE / 16;
+  if (merken) benutzt.reserve(static_cast<std::size_t>(anzahl));
+  for (int64_t pass = 0; pass < anzahl; ++pass) {
+    if ((pass & 255) == 0) SCHREIBE_ZEIT();
+    if (abbruchTaste()) {
+      abbrechen(ok);
+      return;
+    }
+    const ptr q = NEUER_RATEKNOTEN();
+    if (q == NIL) {
+      abbrechen(ok);
+      return;
+    }
+    const uint32_t b = RANDOM(MISCHGROESSE);
+    __builtin_prefetch(&MISCHFELD[b], 1);
+    __builtin_prefetch(&MISCHZ[b], 1);
+    uint8_t* node = KNOTEN(q);
+    std::memcpy(node, bild, groesse);
+    ALLOKLINK(q) = VERSLOE;
+    VERSLOE = q;
+
+    uint32_t r = 0;
+    if (MISCHFELD[b] == NIL) {
+      MISCHZ[b] = 0;
+      if (merken) benutzt.push_back(b);
+    } else {
+      const uint32_t m = MISCHZ[b] + 1u;
+      r = RANDOM(m + 1);
+      MISCHZ[b] = static_cast<uint8_t>(MISCHZ[b] < 255 ? MISCHZ[b] + 1 : MISCHZ[b] - 1);
+    }
+    RATELINK(q) = MISCHFELD[b];
+    MISCHFELD[b] = q;
+    LOESLINK(q) = r;
+
+    ++GERATENE_VERSUCHE;
+    STERNE_ZEIGEN(GERATENE_VERSUCHE, ZAHL_DER_VERSUCHE);
+
+    // Next code: position 1 is the fastest digit.
+    int j = 1;
+    while (j <= n && c[j] == f) {
+      setze(j, static_cast<uint8_t>(lo));
+      ++j;
+    }
+    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
+  }
+
+  std::sort(benutzt.begin(), benutzt.end());
+  gesamtliste(benutzt);
+  SCHREIBE_ZEIT();
+  if (abbruchTaste()) {
+    abbrechen(ok);
+    return;
+  }
+  loesungsliste(vacant);
+  SCHREIBE_ZEIT();
+  if (abbruchTaste()) {
+    abbrechen(ok);
+    return;
+  }
+  ZEITLIMIT_GR_0 = ZEITLIMIT > 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,117 @@
+// Scoring one guess against many possible secrets: the guess is prepared
+// once (its code, and its counts of the symbols that may still occur), and
+// each secret's data entries (code, then counts) are read as 16-byte words:
+// P by one byte-wise compare of the code, T by one byte-wise minimum of the
+// counts and one horizontal sum. Answers are classes T/P, T = P + Z.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/store.h"
+
+namespace qv {
+
+// Class index of the answer T/P: 16 P + T, which the scoring gets as one
+// horizontal sum.
+constexpr int KLASSE_INDEX(int t, int p) { return p * 16 + t; }
+constexpr int KLASSE_T(int index) { return index & 15; }
+constexpr int KLASSEN_ZAHL = 160;
+
+struct Vorbereitet {
+  alignas(16) uint8_t code[16];      // the guess's code in bytes 0 .. n-1
+  alignas(16) uint8_t sechzehn[16];  // 16 in bytes 0 .. n-1, else 0
+  alignas(16) uint8_t eins[16];      // 1 in bytes 0 .. n-1, else 0
+  alignas(16) uint8_t anzahl[48];    // its counts where the secret keeps counts, else 0
+  uint32_t codeMaske = 0;            // bits 0 .. n-1
+  int worte = 1;                     // 16-byte words to read: 1..3
+  int n = 0;
+};
+
+// d points at data entry 1 of the guess (DATEN(p) + 1). Counts are kept
+// only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
+inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
+  const int n = X.laenge;
+  v.n = n;
+  std::memset(v.code, 0xFF, sizeof v.code);
+  std::memset(v.anzahl, 0, sizeof v.anzahl);
+  std::memcpy(v.code, d, static_cast<std::size_t>(n));
+  std::memset(v.sechzehn, 0, sizeof v.sechzehn);
+  std::memset(v.sechzehn, 16, static_cast<std::size_t>(n));
+  std::memset(v.eins, 0, sizeof v.eins);
+  std::memset(v.eins, 1, static_cast<std::size_t>(n));
+  for (int e = FARBEPL + 1; e <= ENDFARBE; ++e)
+    if (ERL_FARBE[e - FARBEPL] == 1) v.anzahl[e - 1] = d[e - 1];
+  v.codeMaske = (1u << n) - 1;
+  v.worte = (ENDFARBE + 15) / 16;
+  if (v.worte < 1) v.worte = 1;
+}
+
+// Words to read per secret for the data layout in force.
+inline int DATENWORTE() {
+  const int w = (ENDFARBE + 15) / 16;
+  return w < 1 ? 1 : w;
+}
+
+// The answer class of the secret whose data entry 1 is at s; W words.
+template <int W>
+inline int KLASSE(const Vorbereitet& v, const uint8_t* s) {
+#if defined(__SSE2__)
+  // Bytes 0 .. n-1: 16 where the positions agree (the guess's counts are 0
+  // there); the other bytes: the smaller of the two counts. The sum is
+  // 16 P + T.
+  const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i gleich = _mm_and_si128(
+      _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(v.sechzehn)));
+  __m128i mn = _mm_add_epi8(gleich, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl))));
+  if constexpr (W >= 2)
+    mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl + 16))));
+  if constexpr (W >= 3)
+    mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl + 32))));
+  const __m128i summe = _mm_sad_epu8(mn, _mm_setzero_si128());
+  const int idx = _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
+  // No common symbol: no agreeing position is counted either.
+  return (idx & 15) ? idx : 0;
+#else
+  int p = 0, t = 0;
+  for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];
+  for (int i = 0; i < 16 * W; ++i) t += s[i] < v.anzahl[i] ? s[i] : v.anzahl[i];
+  return KLASSE_INDEX(t, t ? p : 0);
+#endif
+}
+
+// Only P, for a known T (every secret has the same symbol counts).
+inline int NUR_P(const Vorbereitet& v, const uint8_t* s) {
+#if defined(__SSE2__)
+  const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i gleich = _mm_and_si128(
+      _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(v.eins)));
+  return _mm_cvtsi128_si32(_mm_sad_epu8(gleich, _mm_setzero_si128()));
+#else
+  int p = 0;
+  for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];
+  return p;
+#endif
+}
+
+// Generic form for any W.
+inline int KLASSE_W(const Vorbereitet& v, const uint8_t* s) {
+  switch (v.worte) {
+    case 1:
+      return KLASSE<1>(v, s);
+    case 2:
+      return KLASSE<2>(v, s);
+    default:
+      return KLASSE<3>(v, s);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,831 @@
+// The computer as codebreaker on the headless backend: the store and its
+// generation, the opening guess, the search and its selection rule, the
+// narrowing, and a person's typed answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/answer_order.h"
+#include "engine/clock.h"
+#include "engine/generation.h"
+#include "engine/narrowing.h"
+#include "engine/opening_guess.h"
+#include "engine/scoring.h"
+#include "engine/search.h"
+#include "engine/store.h"
+#include "engine/typed_answer.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "tests/engine/test_support.h"
+
+namespace qv {
+namespace {
+
+using enginetest::useConditions;
+
+// A code as the string of its symbol numbers ('0' + number).
+std::string nummern(const uint8_t* d) {
+  std::string s;
+  for (int i = 1; i <= X.laenge; ++i) s += static_cast<char>('0' + d[i]);
+  return s;
+}
+
+std::vector<ptr> rateliste() {
+  std::vector<ptr> v;
+  for (ptr q = VERS; q != NIL && v.size() < 10000000; q = RATELINK(q)) v.push_back(q);
+  return v;
+}
+
+std::vector<ptr> loesliste() {
+  std::vector<ptr> v;
+  for (ptr q = ERLAUBT; q != NIL && v.size() < 10000000; q = LOESLINK(q)) v.push_back(q);
+  return v;
+}
+
+// P and T of a guess against a code, both as symbol-number strings.
+std::pair<int, int> score(const std::string& g, const std::string& c) {
+  int p = 0, t = 0;
+  int a[64] = {}, b[64] = {};
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    p += g[i] == c[i];
+    ++a[g[i] - '0'];
+    ++b[c[i] - '0'];
+  }
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    const int s = g[i] - '0';
+    if (s == 0) continue;
+    t += std::min(a[s], b[s]);
+    a[s] = 0;  // each symbol once
+  }
+  return {p, t};
+}
+
+class Codebreaker : public ::testing::Test {
+ protected:
+  Headless h;
+  void SetUp() override {
+    con::use(h);
+    h.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
+    LISTEN_FREIGEBEN(true);
+    SYSTEMGRENZE = -1;
+    ZEITEIN = false;
+    ZEITLIMIT = 0;
+    SP_D = true;
+  }
+  void TearDown() override {
+    LISTEN_FREIGEBEN(true);
+    INITFELD();
+    SYSTEMGRENZE = -1;
+  }
+  // Conditions and a sizing as the driver makes them.
+  void prepare(char first, char last, int n, bool rep, bool vacant = false) {
+    useConditions(first, last, n, rep);
+    X.leerzeichen = vacant;
+    MEMAVAIL = SPEICHER_BUDGET(8);
+    MERKEMEMAVAIL = -5;
+    X.pc_raet = 1;
+    KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
+    MERKE_WDHG = X.wiederholung;
+    LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
+    KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
+    REIHENFOLGE();
+    for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
+    AEQUI_KLASSE = true;
+    FEHLZEICHEN = 0;
+    ZAEHLE_VORH_FARBE = 0;
+    NUMMER = 1;
+    WX = 48;
+    WY = 9;
+    GOTOXY(WX, WY);
+  }
+  bool initRaten() {
+    bool ok = false;
+    INIT_RATEN(ok);
+    INITFELD();
+    return ok;
+  }
+  // The computer answers from the fixed secret (symbol numbers).
+  void fixedSecret(const std::string& nums) {
+    X.pc_stellt = 1;
+    X.fest = 1;
+    for (int i = 1; i <= 9; ++i)
+      LOESUNG[i] = i <= X.laenge ? FARBARRAY[nums[i - 1] - '0'] : ' ';
+    ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  }
+  // One computer trial; returns the guess as symbol numbers.
+  std::string trial(uint8_t& P, uint8_t& Z) {
+    ++NUMMER;
+    WX = 48;
+    WY = static_cast<uint8_t>(8 + (NUMMER - 1) % 15 + 1);
+    GOTOXY(WX, WY);
+    code guess;
+    char key = 0;
+    RATE_CODE(guess, P, Z, key);
+    EXPECT_NE(key, KEY_ESC);
+    std::string s;
+    for (int i = 1; i <= X.laenge; ++i) s += static_cast<char>('0' + (guess[i] == '*' ? 0 : NRARRAY[guess[i]]));
+    return s;
+  }
+};
+
+// Every code over lo..f of length n, as symbol-number strings.
+std::set<std::string> alleCodes(int n, int f, int lo) {
+  std::set<std::string> all;
+  std::string c(n, static_cast<char>('0' + lo));
+  for (;;) {
+    all.insert(c);
+    int j = 0;
+    while (j < n && c[j] == '0' + f) c[j++] = static_cast<char>('0' + lo);
+    if (j == n) break;
+    ++c[j];
+  }
+  return all;
+}
+
+TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+    int nodes, solutions, size;
+  };
+  const Case cases[] = {
+      {'1', '6', 4, true, false, 1296, 1296, 32},  {'1', '6', 4, false, false, 1296, 360, 32},
+      {'0', '1', 4, true, true, 80, 16, 32},       {'a', 'c', 3, true, false, 27, 27, 32},
+      {'0', '9', 2, false, false, 100, 90, 32},    {'0', 'z', 3, true, false, 46656, 46656, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " rep " << c.rep
+                                    << " vacant " << c.vacant);
+    prepare(c.first, c.last, c.n, c.rep, c.vacant);
+    CLRSCR();
+    GOTOXY(44, 25);
+    WRITE("..........");
+    GOTOXY(WX, WY);
+    ASSERT_TRUE(initRaten());
+    EXPECT_EQ(SIZERATEN, c.size);
+    EXPECT_EQ(RATEKNOTEN, static_cast<uint32_t>(c.nodes));
+    EXPECT_EQ(MEMRATE, c.nodes);
+    EXPECT_EQ(ZAHLGESAMTVERSUCHE, c.nodes);
+    EXPECT_EQ(ZAHL_ERLAUBT, c.solutions);
+    const std::vector<ptr> guesses = rateliste();
+    ASSERT_EQ(static_cast<int>(guesses.size()), c.nodes);
+    EXPECT_EQ(guesses.back(), SCHLUSSLICHT);
+    std::set<std::string> codes;
+    bool inOrder = true;
+    for (std::size_t i = 0; i < guesses.size(); ++i) {
+      const uint8_t* d = DATEN(guesses[i]);
+      codes.insert(nummern(d));
+      inOrder &= guesses[i] == i + 1;
+      // the counts beside the code are the code's own
+      for (int s = c.vacant ? 0 : 1; s <= MAXFARBE; ++s) {
+        int k = 0;
+        for (int p = 1; p <= c.n; ++p) k += d[p] == s;
+        ASSERT_EQ(d[FARBEPL + s], k) << nummern(d);
+      }
+    }
+    std::set<std::string> all = alleCodes(c.n, MAXFARBE, c.vacant ? 0 : 1);
+    if (c.vacant) all.erase(std::string(c.n, '0'));
+    EXPECT_EQ(codes, all);
+    EXPECT_FALSE(inOrder);
+    // The possible secrets: no vacant sign, no repetition unless allowed.
+    std::set<std::string> solutions;
+    for (ptr q : loesliste()) solutions.insert(nummern(DATEN(q)));
+    EXPECT_EQ(static_cast<int>(solutions.size()), c.solutions);
+    for (const std::string& s : solutions) {
+      EXPECT_EQ(s.find('0'), std::string::npos) << s;
+      if (!c.rep) {
+        EXPECT_EQ(std::set<char>(s.begin(), s.end()).size(), s.size()) << s;
+      }
+    }
+    EXPECT_EQ(con::screen().rowText(25, 44, 53), "**********");
+    EXPECT_EQ(WHEREX(), WX);
+    EXPECT_EQ(WHEREY(), WY);
+    for (int s = 1; s <= 36; ++s) EXPECT_EQ(ERL_FARBE[s], s <= MAXFARBE ? 1 : 0);
+    EXPECT_EQ(ERL_FARBE[0], 0);
+    EXPECT_EQ(GENUGPLATZ, c.n + MAXFARBE + 12 + (c.vacant ? 1 : 0) < SIZERATEN);
+    for (int32_t b = 0; b < MISCHGROESSE; b += 997) ASSERT_EQ(MISCHFELD[b], NIL);
+  }
+}
+
+// The guess list is the buckets one after another, each node at the place
+// drawn for it among the nodes already in its bucket.
+TEST_F(Codebreaker, ShuffleOrderIsTheOrderOfTheBucketInsertions) {
+  for (uint64_t seed : {7, 8}) {
+    prepare('1', '6', 4, true);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    const std::vector<ptr> got = rateliste();
+
+    RANDSEED(seed);
+    uint8_t t[40], w[40];
+    ZIEHE_ANORDNUNG(t, w, nullptr, 4);
+    ZIEHE_ANORDNUNG(t, w, nullptr, 6);
+    ZIEHE_ANORDNUNG(t, w, nullptr, 4);
+    ZIEHE_ANORDNUNG(t, w, nullptr, 6);
+    std::map<uint32_t, std::vector<ptr>> buckets;
+    std::map<uint32_t, int> counter;
+    for (ptr q = 1; q <= 1296; ++q) {
+      const uint32_t b = RANDOM(MISCHGROESSE);
+      std::vector<ptr>& v = buckets[b];
+      if (v.empty()) {
+        counter[b] = 0;
+        v.push_back(q);
+      } else {
+        const uint32_t m = static_cast<uint32_t>(counter[b]) + 1;
+        const uint32_t r = RANDOM(m + 1);
+        v.insert(v.begin() + r, q);
+        counter[b] = counter[b] < 255 ? counter[b] + 1 : counter[b] - 1;
+      }
+    }
+    std::vector<ptr> expected;
+    for (auto& [b, v] : buckets) expected.insert(expected.end(), v.begin(), v.end());
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST_F(Codebreaker, TwoPreparationsGiveTheSameCodesInDifferentOrders) {
+  prepare('1', '6', 4, false);
+  ASSERT_TRUE(initRaten());
+  std::vector<std::string> first;
+  for (ptr q : rateliste()) first.push_back(nummern(DATEN(q)));
+  ASSERT_TRUE(initRaten());
+  std::vector<std::string> second;
+  for (ptr q : rateliste()) second.push_back(nummern(DATEN(q)));
+  EXPECT_NE(first, second);
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
+  struct Case {
+    const char* keys;
+    int64_t grenze;
+  };
+  const Case cases[] = {{"\x1b", -1}, {"\x03", -1}, {"", 1000}};
+  for (const Case& c : cases) {
+    prepare('0', '9', 5, true);
+    h.keys("x").keys(c.keys);
+    h.ext(62);  // an extended key is read whole and ignored
+    SYSTEMGRENZE = c.grenze;
+    ZEITEIN = true;
+    A = 0;
+    EXPECT_FALSE(initRaten());
+    EXPECT_EQ(A, KEY_ESC);
+    EXPECT_TRUE(SPEICHER_LEER());
+    EXPECT_EQ(VERS, NIL);
+    EXPECT_EQ(VERSLOE, NIL);
+    EXPECT_FALSE(ZEITEIN);
+    EXPECT_FALSE(RATEN_ZEITANZEIGE);
+    for (int32_t b = 0; b < MISCHGROESSE; b += 101) ASSERT_EQ(MISCHFELD[b], NIL);
+    SYSTEMGRENZE = -1;
+    while (!h.scriptEmpty()) READKEY();
+  }
+}
+
+// The pool holds exactly the nodes it was made for, each SIZERATEN bytes.
+TEST_F(Codebreaker, PoolNodesAndRelease) {
+  prepare('1', '6', 4, true);
+  MEMGES = 320;
+  ASSERT_FALSE(RATEPOOL_ANLEGEN(11));  // 352 bytes: beyond the budget
+  ASSERT_TRUE(RATEPOOL_ANLEGEN(10));
+  ptr last = NIL;
+  for (int i = 1; i <= 10; ++i) {
+    const ptr q = NEUER_RATEKNOTEN();
+    ASSERT_EQ(q, static_cast<ptr>(i));
+    if (last != NIL) {
+      EXPECT_EQ(KNOTEN(q) - KNOTEN(last), SIZERATEN);
+    }
+    last = q;
+  }
+  EXPECT_EQ(NEUER_RATEKNOTEN(), NIL);
+  EXPECT_FALSE(SPEICHER_LEER());
+  LISTEN_FREIGEBEN(true);
+  EXPECT_TRUE(SPEICHER_LEER());
+  LISTEN_FREIGEBEN(true);  // releasing an empty store is harmless
+  EXPECT_TRUE(SPEICHER_LEER());
+}
+
+// ---- The opening guess -------------------------------------------------------
+
+std::vector<int> multiplicities(const std::string& code) {
+  std::map<char, int> m;
+  for (char c : code) ++m[c];
+  std::vector<int> v;
+  for (auto& [c, k] : m) v.push_back(k);
+  std::sort(v.rbegin(), v.rend());
+  return v;
+}
+
+TEST_F(Codebreaker, OpeningFromThePatternTable) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+    std::vector<int> shape;  // how often each symbol occurs, largest first
+    bool withVacant;
+  };
+  const Case cases[] = {
+      {'1', '6', 4, true, false, {2, 2}, false},       {'0', '9', 4, false, false, {1, 1, 1, 1}, false},
+      {'0', '1', 4, true, true, {3, 1}, true},         {'0', '1', 4, true, false, {3, 1}, false},
+      {'0', '9', 5, true, false, {2, 1, 1, 1}, false}, {'a', 'f', 6, false, false, {1, 1, 1, 1, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n);
+    std::set<std::string> seen;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      prepare(c.first, c.last, c.n, c.rep, c.vacant);
+      RANDSEED(seed);
+      CLRSCR();
+      GOTOXY(WX, WY);
+      ASSERT_TRUE(initRaten());
+      const std::string o = nummern(DATEN(ANFANG_PTR));
+      seen.insert(o);
+      EXPECT_EQ(multiplicities(o), c.shape) << o;
+      EXPECT_EQ(o.find('0') != std::string::npos, c.withVacant) << o;
+      // counts beside the code, and the code shown in the field
+      std::string shown;
+      for (char d : o) shown += FARBARRAY[d - '0'];
+      EXPECT_EQ(con::screen().rowText(WY, WX, WX + c.n - 1), shown);
+      for (int s = 1; s <= MAXFARBE; ++s)
+        EXPECT_EQ(DATEN(ANFANG_PTR)[FARBEPL + s], std::count(o.begin(), o.end(), '0' + s));
+    }
+    EXPECT_GT(seen.size(), 1u);  // symbols and positions vary between games
+  }
+}
+
+TEST_F(Codebreaker, LengthTwoOverTwoSymbolsOpensHalfTheTimeWithOneSymbolTwice) {
+  int doubled = 0;
+  for (uint64_t seed = 1; seed <= 400; ++seed) {
+    prepare('a', 'b', 2, true);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    const std::string o = nummern(DATEN(ANFANG_PTR));
+    doubled += o[0] == o[1];
+  }
+  EXPECT_GT(doubled, 150);
+  EXPECT_LT(doubled, 250);
+}
+
+// After an opening answered 0/0 with two symbols left: three positions of
+// one possible symbol, one of the symbol known to be absent.
+TEST_F(Codebreaker, RedrawnOpeningUsesTheAbsentSymbolAsFiller) {
+  prepare('1', '6', 4, true);
+  ASSERT_TRUE(initRaten());
+  for (int s = 1; s <= 6; ++s) ERL_FARBE[s] = (s == 2 || s == 5) ? 1 : 0;
+  FEHLZEICHEN = 3;
+  for (int k = 0; k < 10; ++k) {
+    NEUER_ANFANG();
+    const std::string o = nummern(DATEN(ANFANG_PTR));
+    EXPECT_EQ(multiplicities(o), (std::vector<int>{3, 1})) << o;
+    EXPECT_EQ(std::count(o.begin(), o.end(), '3'), 1) << o;
+    EXPECT_TRUE(o.find('2') != std::string::npos || o.find('5') != std::string::npos) << o;
+  }
+}
+
+// ---- The search ----------------------------------------------------------------
+
+struct Measures {
+  uint32_t largest = 0;
+  int64_t sumsq = 0;
+  int groups = 0;
+  bool own = false;
+  uint32_t classes[10][10] = {};  // [P][T]
+  bool operator<(const Measures& o) const {
+    if (largest != o.largest) return largest < o.largest;
+    if (sumsq != o.sumsq) return sumsq < o.sumsq;
+    if (groups != o.groups) return groups > o.groups;
+    return own && !o.own;
+  }
+};
+
+Measures measure(const std::string& g, const std::vector<std::string>& secrets) {
+  Measures m;
+  for (const std::string& s : secrets) {
+    auto [p, t] = score(g, s);
+    ++m.classes[p][t];
+  }
+  for (auto& row : m.classes)
+    for (uint32_t v : row) {
+      if (v == 0) continue;
+      m.largest = std::max(m.largest, v);
+      m.sumsq += int64_t{v} * v;
+      ++m.groups;
+    }
+  m.own = m.classes[X.laenge][X.laenge] == 1;
+  return m;
+}
+
+// The chosen guess is the best of the whole guess list by the rule, and
+// its class matrix is that of the guess over the possible secrets.
+TEST_F(Codebreaker, TheSearchChoosesTheBestGuessByTheRule) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep;
+    const char* secret;
+  };
+  const Case cases[] = {{'1', '6', 4, true, "1234"}, {'1', '6', 4, true, "6611"},
+                        {'0', '9', 4, false, "1357"}, {'a', 'e', 3, true, "aeb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secret);
+    prepare(c.first, c.last, c.n, c.rep);
+    RANDSEED(11);
+    ASSERT_TRUE(initRaten());
+    std::string secret;
+    for (const char* p = c.secret; *p; ++p) secret += static_cast<char>('0' + NRARRAY[*p]);
+    fixedSecret(secret);
+    uint8_t P = 0, Z = 0;
+    for (int turn = 0; turn < 3 && P < c.n && ZAHL_ERLAUBT > 2; ++turn) {
+      const bool opening = AEQUI_KLASSE;
+      ZAEHLE_VORH_FARBE = 0;  // no relabelling: every guess is scored
+      std::vector<std::string> secrets, guesses;
+      for (ptr q : loesliste()) secrets.push_back(nummern(DATEN(q)));
+      for (ptr q : rateliste()) guesses.push_back(nummern(DATEN(q)));
+      Measures best;
+      best.largest = 0xFFFFFFFF;
+      for (const std::string& g : opening ? std::vector<std::string>() : guesses) {
+        Measures m = measure(g, secrets);
+        if (m < best) best = m;
+      }
+      const std::string g = trial(P, Z);
+      const Measures chosen = measure(g, secrets);
+      for (int t = 0; t <= c.n; ++t)
+        for (int p = 0; p <= t; ++p) EXPECT_EQ(KLASSEN[KLASSE_INDEX(t, p)], chosen.classes[p][t]);
+      if (opening) continue;
+      EXPECT_EQ(chosen.largest, best.largest) << g;
+      EXPECT_EQ(chosen.sumsq, best.sumsq) << g;
+      EXPECT_EQ(chosen.groups, best.groups) << g;
+      EXPECT_EQ(chosen.own, best.own) << g;
+      auto [p, t] = score(g, secret);
+      EXPECT_EQ(P, p);
+      EXPECT_EQ(Z, t - p);
+    }
+  }
+}
+
+// Among equally good candidates the choice is uniform: over many games the
+// second guess takes many different values.
+TEST_F(Codebreaker, TiesAreDrawnAmongEqualCandidates) {
+  std::set<std::string> seconds;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    prepare('1', '6', 4, true);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    // The same opening every time (AABB), the same answer.
+    uint8_t* d = DATEN(ANFANG_PTR);
+    const uint8_t o[4] = {1, 1, 2, 2};
+    for (int i = 1; i <= 4; ++i) d[i] = o[i - 1];
+    for (int s = 1; s <= 6; ++s) d[FARBEPL + s] = s <= 2 ? 2 : 0;
+    fixedSecret("1343");
+    uint8_t P, Z;
+    trial(P, Z);
+    ZAEHLE_VORH_FARBE = 0;
+    seconds.insert(trial(P, Z));
+  }
+  EXPECT_GT(seconds.size(), 5u);
+}
+
+// Canonical form of a guess under relabelling of the symbols not yet played.
+std::string kanonisch(const std::string& g) {
+  std::map<char, char> m;
+  std::string out;
+  for (char c : g) {
+    const int s = c - '0';
+    if (s >= 1 && GESPIELT[s] == 0) {
+      if (!m.count(c)) m[c] = static_cast<char>('a' + m.size());
+      out += m[c];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
+  for (uint64_t seed : {3, 4, 5}) {
+    prepare('1', '6', 4, true);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    const std::string o = nummern(DATEN(ANFANG_PTR));
+    // A secret with one symbol of the opening and three others, all
+    // different: every symbol stays possible.
+    std::string secret;
+    secret += o[0];
+    for (char c = '1'; c <= '6' && secret.size() < 4; ++c)
+      if (o.find(c) == std::string::npos) secret += c;
+    fixedSecret(secret);
+    uint8_t P, Z;
+    trial(P, Z);
+    ASSERT_GT(ZAEHLE_VORH_FARBE, 2);
+    std::set<std::string> classes;
+    for (ptr q : rateliste()) classes.insert(kanonisch(nummern(DATEN(q))));
+    const std::string g = trial(P, Z);
+    EXPECT_EQ(ZAHL_DER_VERSUCHE, static_cast<int32_t>(classes.size()));
+    EXPECT_EQ(ZAHL_DER_VERSUCHE, GERATENE_VERSUCHE);
+  }
+}
+
+TEST_F(Codebreaker, OneOrTwoSecretsLeft) {
+  prepare('1', '6', 4, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("2525");
+  // Narrow by hand to two secrets.
+  std::vector<ptr> keep;
+  for (ptr q : loesliste()) {
+    const std::string s = nummern(DATEN(q));
+    if (s == "2525" || s == "5252") keep.push_back(q);
+  }
+  ERLAUBT = keep[0];
+  LOESLINK(keep[0]) = keep[1];
+  LOESLINK(keep[1]) = NIL;
+  ZAHL_ERLAUBT = 2;
+  LOESTABELLE_GUELTIG = false;
+  AEQUI_KLASSE = false;
+  uint8_t P, Z;
+  const std::string g = trial(P, Z);
+  EXPECT_TRUE(g == "2525" || g == "5252") << g;
+  if (g != "2525") {
+    EXPECT_EQ(ZAHL_ERLAUBT, 1);
+    EXPECT_EQ(trial(P, Z), "2525");
+    EXPECT_EQ(con::screen().rowText(WY, WX, WX + 3), "2525");
+    EXPECT_EQ(con::screen().rowText(WY, 56, 58), "4 0");
+  }
+  EXPECT_EQ(P, 4);
+  EXPECT_EQ(Z, 0);
+  EXPECT_EQ(std::string(&LOESUNG[1], 4), "2525");
+  EXPECT_TRUE(SPEICHER_LEER());
+}
+
+// A clock that moves on whenever the program polls the keyboard (once per
+// candidate in the search).
+class Ticking : public Headless {
+ public:
+  unsigned step = 0;
+  bool keyWaiting(Screen& s) override {
+    advance(step);
+    return Headless::keyWaiting(s);
+  }
+};
+
+class SearchClock : public Codebreaker {
+ protected:
+  Ticking t;
+  void SetUp() override {
+    Codebreaker::SetUp();
+    con::use(t);
+    t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
+    prepare('0', '9', 4, false);
+    RANDSEED(21);
+    CLRSCR();
+    GOTOXY(WX, WY);
+    ASSERT_TRUE(initRaten());
+    fixedSecret("1357");
+    UHR_VORBEREITEN();
+    UHR_STARTEN();
+    ZEITEIN = true;
+    ALLESTERNEDRUCKEN = true;
+    UNTERBR = 0;
+    NUMMER = 0;
+    uint8_t P, Z;
+    trial(P, Z);  // the opening
+    ZAEHLE_VORH_FARBE = 0;  // every candidate is scored
+  }
+};
+
+TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  ZEITLIMIT_GR_0 = true;
+  t.step = 500;
+  const int32_t listBefore = ZAHLGESAMTVERSUCHE;
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_GT(GERATENE_VERSUCHE, NUMMER_PLUS);
+  EXPECT_GE(SPIELZEIT, 1000);
+  EXPECT_LT(SPIELZEIT, 1000 + 150);
+  EXPECT_LT(GERATENE_VERSUCHE, listBefore);
+  EXPECT_EQ(con::screen().rowText(11, 1, 39), "║ Zeit begrenzt auf 10 Sek./Versuch.  ║"_cp);
+  // Once per game: the row is not written again.
+  GOTOXY(1, 11);
+  WRITE("x");
+  if (P < 4 && ZAHL_ERLAUBT > 2) {
+    trial(P, Z);
+    EXPECT_EQ(con::screen().rowText(11, 1, 1), "x");
+  }
+}
+
+TEST_F(SearchClock, TheNumberOfTrialsBoundsTheTimeLimitFromBelow) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  ZEITLIMIT_GR_0 = true;
+  t.step = 7000;  // seven seconds per candidate
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_EQ(GERATENE_VERSUCHE, std::min<int32_t>(NUMMER + 7, ZAHL_DER_VERSUCHE));
+}
+
+TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
+  t.step = 100;
+  t.ext(62);  // F4 at the start of the search
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_GT(SPIELZEIT, 500);
+  EXPECT_LT(SPIELZEIT, 700);
+  EXPECT_EQ(UNTERBR, 1);
+  EXPECT_EQ(con::screen().rowText(15, 3, 30), "Zahl der Unterbrechungen: 1.");
+  if (P < 4 && ZAHL_ERLAUBT > 2) {
+    t.ext(64);  // F6 does the same
+    trial(P, Z);
+    EXPECT_EQ(UNTERBR, 2);
+    EXPECT_EQ(con::screen().rowText(15, 29, 30), "2.");
+  }
+}
+
+TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
+  t.step = 10;
+  t.keys("\x1b");
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  ++NUMMER;
+  RATE_CODE(guess, P, Z, key);
+  EXPECT_EQ(key, KEY_ESC);
+  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_FALSE(ZEITEIN);
+  EXPECT_FALSE(RATEN_ZEITANZEIGE);
+}
+
+// ---- Narrowing -------------------------------------------------------------------
+
+TEST_F(Codebreaker, NoHitRemovesTheGuessSymbolsFromBothLists) {
+  prepare('1', '6', 4, true);
+  ASSERT_TRUE(initRaten());
+  const std::string o = nummern(DATEN(ANFANG_PTR));
+  std::string secret;
+  for (char c = '1'; c <= '6'; ++c)
+    if (o.find(c) == std::string::npos) secret += c;
+  secret = secret.substr(0, 4);
+  fixedSecret(secret);
+  uint8_t P, Z;
+  trial(P, Z);
+  ASSERT_EQ(P + Z, 0);
+  EXPECT_TRUE(AEQUI_KLASSE);  // still the opening phase
+  int smallest = 9;
+  for (char c : o) smallest = std::min(smallest, c - '0');
+  EXPECT_EQ(FEHLZEICHEN, smallest);
+  for (ptr q : loesliste())
+    for (char c : o) ASSERT_EQ(nummern(DATEN(q)).find(c), std::string::npos);
+  for (ptr q : rateliste())
+    for (char c : o) ASSERT_EQ(nummern(DATEN(q)).find(c), std::string::npos);
+  EXPECT_EQ(ZAHLGESAMTVERSUCHE, 4 * 4 * 4 * 4);
+  EXPECT_EQ(ZAHL_ERLAUBT, 256);
+  EXPECT_EQ(ZAEHLE_VORH_FARBE, 4);
+}
+
+// Length 4 without vacant signs: when only two symbols stay possible, one
+// eliminated symbol stays in the guess list as a filler.
+TEST_F(Codebreaker, AnEliminatedSymbolStaysAsFiller) {
+  prepare('1', '5', 4, true);
+  ASSERT_TRUE(initRaten());
+  const std::string o = nummern(DATEN(ANFANG_PTR));  // AABC: three symbols
+  ASSERT_EQ(multiplicities(o), (std::vector<int>{2, 1, 1}));
+  std::string others;
+  for (char c = '1'; c <= '5'; ++c)
+    if (o.find(c) == std::string::npos) others += c;
+  fixedSecret(std::string(3, others[0]) + others[1]);
+  uint8_t P, Z;
+  trial(P, Z);
+  std::set<char> inGuesses;
+  for (ptr q : rateliste())
+    for (char c : nummern(DATEN(q))) inGuesses.insert(c);
+  std::string eliminated;
+  for (char c = '1'; c <= '5'; ++c)
+    if (o.find(c) != std::string::npos) eliminated += c;
+  // the last eliminated (the smallest number) stays
+  EXPECT_EQ(inGuesses.count(eliminated[0]), 1u);
+  EXPECT_EQ(inGuesses.count(eliminated[1]), 0u);
+  EXPECT_EQ(inGuesses.count(eliminated[2]), 0u);
+  EXPECT_TRUE(ALLE_F_LOESCHEN);
+}
+
+TEST_F(Codebreaker, AllSymbolsFoundMakesTheSymbolsKnown) {
+  prepare('1', '6', 4, true);
+  ASSERT_TRUE(initRaten());
+  std::string o = nummern(DATEN(ANFANG_PTR));  // AABB
+  // One swap: P = 2, and four codes of these symbols stay.
+  std::string secret = o;
+  std::swap(secret[0], secret[secret.find_first_not_of(o[0])]);
+  fixedSecret(secret);
+  uint8_t P, Z;
+  trial(P, Z);
+  ASSERT_EQ(P + Z, 4);
+  EXPECT_TRUE(KENNEALLEFARBEN);
+  for (ptr q : loesliste()) EXPECT_EQ(multiplicities(nummern(DATEN(q))), multiplicities(o));
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(ERL_FARBE[s], o.find('0' + s) != std::string::npos ? 1 : 0);
+}
+
+// Not fixed: the computer answers with the largest class, the earliest in
+// the answer order between equal ones.
+TEST_F(Codebreaker, TheComputersVariableCodeAnswersWithTheLargestClass) {
+  prepare('a', 'b', 2, true);
+  ASSERT_TRUE(initRaten());
+  X.pc_stellt = 1;
+  X.fest = 0;
+  LOESUNG = enginetest::codeOf("");
+  uint8_t* d = DATEN(ANFANG_PTR);  // opening ba
+  d[1] = 2;
+  d[2] = 1;
+  d[FARBEPL + 1] = d[FARBEPL + 2] = 1;
+  uint8_t P, Z;
+  EXPECT_EQ(trial(P, Z), "21");
+  EXPECT_EQ(P, 1);  // classes 2/2 (ba), 2/0 (ab), 1/1 (aa, bb)
+  EXPECT_EQ(Z, 0);
+  EXPECT_EQ(ZAHL_ERLAUBT, 2);
+}
+
+// ---- Typed answers ---------------------------------------------------------------
+
+class TypedAnswer : public Codebreaker {
+ protected:
+  uint32_t k[KLASSEN_ZAHL] = {};
+  void classes(std::initializer_list<std::pair<int, int>> tp) {
+    std::fill(std::begin(k), std::end(k), 0u);
+    for (auto [t, p] : tp) k[KLASSE_INDEX(t, p)] = 3;
+  }
+  bool run(int n, uint8_t& P, uint8_t& T) {
+    X.laenge = static_cast<uint8_t>(n);
+    CLRSCR();
+    return GETIPPTE_ANTWORT(n, k, 56, 58, 9, P, T);
+  }
+};
+
+TEST_F(TypedAnswer, OnlyAnswersOfSomeRemainingCodeAreTaken) {
+  struct Case {
+    std::initializer_list<std::pair<int, int>> classes;  // T/P
+    int n;
+    const char* keys;
+    int P, T;
+    const char* shown;  // columns 56..58
+  };
+  const Case cases[] = {
+      // 1/1 and 2/0: P is typed; 2 is refused; Z follows from P
+      {{{1, 1}, {2, 0}}, 4, "21", 1, 1, "1 0"},
+      {{{1, 1}, {2, 0}}, 4, "0", 0, 2, "0 2"},
+      // one P only: written without a key; then Z is typed
+      {{{1, 0}, {3, 0}}, 4, "23", 0, 3, "0 3"},
+      // P = n - 1 gives Z = 0 without typing
+      {{{3, 3}, {2, 0}, {4, 4}}, 4, "3", 3, 3, "3 0"},
+      // Backspace in Z returns to P when P was typed
+      {{{1, 0}, {2, 0}, {1, 1}}, 4, "0\b1", 1, 1, "1 0"},
+      // ... and is ignored when P was filled in
+      {{{1, 0}, {2, 0}}, 4, "\b52", 0, 2, "0 2"},
+      // a digit beyond n, letters and extended keys are ignored
+      {{{0, 0}, {2, 2}}, 2, "x9\0\x3b" "2", 2, 2, "2 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::fill(std::begin(k), std::end(k), 0u);
+    for (auto [t, p] : c.classes) k[KLASSE_INDEX(t, p)] = 3;
+    std::string keys(c.keys);
+    if (keys.find('x') == 0) keys = std::string("x9") + '\0' + "\x3b" + "2";  // with the 0 byte
+    h.keys(keys);
+    uint8_t P = 99, T = 99;
+    ASSERT_TRUE(run(c.n, P, T));
+    EXPECT_EQ(P, c.P);
+    EXPECT_EQ(T, c.T);
+    EXPECT_EQ(con::screen().rowText(9, 56, 58), c.shown);
+    EXPECT_EQ(WHEREX(), 58);
+    EXPECT_TRUE(h.scriptEmpty());
+  }
+}
+
+TEST_F(TypedAnswer, EscAbandons) {
+  prepare('1', '6', 4, true);
+  ASSERT_TRUE(initRaten());
+  classes({{1, 0}, {2, 0}, {1, 1}});
+  for (const char* keys : {"\x1b", "0\x03"}) {
+    if (SPEICHER_LEER()) {
+      ASSERT_TRUE(initRaten());
+    }
+    h.keys(keys);
+    ZEITEIN = true;
+    uint8_t P, T;
+    EXPECT_FALSE(run(4, P, T));
+    EXPECT_EQ(A, KEY_ESC);
+    EXPECT_FALSE(ZEITEIN);
+    EXPECT_TRUE(SPEICHER_LEER());
+  }
+}
+
+}  // namespace
+}  // namespace qv
