@@ -67,12 +67,15 @@ void Headless::setFromDayNumber(long long n) {
 
 void Headless::setClock(const DateTime& t) {
   clock_ = t;
+  subHundredth_ = 0;
   setFromDayNumber(dayNumber());  // makes the weekday right
 }
 
 void Headless::advance(unsigned ms) {
+  subHundredth_ += ms % 10;
   long long cs = ((clock_.hour * 60LL + clock_.minute) * 60 + clock_.second) * 100 +
-                 clock_.hundredths + ms / 10;
+                 clock_.hundredths + ms / 10 + subHundredth_ / 10;
+  subHundredth_ %= 10;
   long long days = cs / 8640000;
   cs %= 8640000;
   clock_.hundredths = static_cast<int>(cs % 100);

@@ -59,6 +59,7 @@ class Headless : public Backend {
   };
   std::deque<Event> script_;
   DateTime clock_{2026, 12, 18, 5, 10, 0, 0, 0};
+  unsigned subHundredth_ = 0;  // milliseconds not yet a whole hundredth
   long long dayNumber() const;
   void setFromDayNumber(long long n);
 };

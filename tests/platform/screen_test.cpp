@@ -63,3 +63,18 @@ TEST(HeadlessClock, AdvancesAcrossMidnightAndMonthEnds) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(HeadlessClock, MillisecondsAddUpToHundredths) {
+  Headless h;
+  h.setClock({2026, 1, 1, 4, 12, 0, 0, 0});
+  for (int i = 0; i < 25; ++i) h.advance(1);
+  EXPECT_EQ(h.clock().hundredths, 2);
+  h.advance(5);
+  EXPECT_EQ(h.clock().hundredths, 3);
+}
+
+}  // namespace
+}  // namespace qv
