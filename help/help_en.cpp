@@ -39,7 +39,7 @@ constexpr Seite KURZ = {
 };
 
 constexpr Seite SEITE1 = {
-    R"~(    {The old number guessing game and its board game with coloured pegs})~"_cp,
+    R"~(       {The old number guessing game and its board game with coloured pegs})~"_cp,
     R"~()~"_cp,
     R"~(  The game comes from a time when two people played it with pencil and paper.)~"_cp,
     R"~(One player, the encoder, devises a secret code; the other, the codebreaker,)~"_cp,

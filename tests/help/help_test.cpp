@@ -2,6 +2,7 @@
 // languages, and the keys that page through the short and the detailed help.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ const Zeilen KURZ_E = {
 };
 
 const Zeilen SEITE1_E = {
-    R"~(    The old number guessing game and its board game with coloured pegs)~",
+    R"~(       The old number guessing game and its board game with coloured pegs)~",
     R"~()~",
     R"~(  The game comes from a time when two people played it with pencil and paper.)~",
     R"~(One player, the encoder, devises a secret code; the other, the codebreaker,)~",
@@ -578,6 +579,26 @@ TEST_F(HelpPages, TheDetailedHelpPagesBackAndForthAndLeavesPastTheLastPage) {
       expectAttributes(page);
       if (!c.leaves) expectCursorAtTheEnd(page);
     }
+}
+
+// The heading of the first page of the detailed help stands in the middle
+// of the row, as drawn on the screen: the blanks before and after it differ
+// by one at most.
+TEST_F(HelpPages, TheFirstHeadingOfTheDetailedHelpIsCentred) {
+  for (const Text* text : DETAILED) {
+    SCOPED_TRACE(text->name);
+    fresh();
+    EXPECT_FALSE(run(*text, {}));
+    const std::string row = con::screen().rowText(1);
+    const auto first = row.find_first_not_of(' ');
+    const auto last = row.find_last_not_of(' ');
+    ASSERT_NE(first, std::string::npos);
+    const int before = static_cast<int>(first);
+    const int after = static_cast<int>(row.size() - 1 - last);
+    EXPECT_LE(std::abs(before - after), 1) << before << " blanks before, " << after << " after";
+    for (std::size_t c = first; c <= last; ++c)
+      EXPECT_EQ(con::screen().at(static_cast<int>(c) + 1, 1).attr, hervor) << "column " << c + 1;
+  }
 }
 
 TEST_F(HelpPages, EveryVisitOfTheDetailedHelpStartsWithPage1) {
