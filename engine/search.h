@@ -42,10 +42,6 @@ bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen,
 // not valid and small enough.
 void LOESTABELLE_AUFFRISCHEN();
 
-// The guess search alone (no answer): chooses AKTUELL, fills KLASSEN. Returns
-// false when the player abandoned (the store is then released, key 27).
-bool SUCHE_RATECODE(char& key);
-
 // One trial of the computer: guess, answer, narrowing.
 void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key);
 

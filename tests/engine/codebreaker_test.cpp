@@ -531,6 +531,161 @@ TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
   }
 }
 
+// The selection rule written out plainly, as a second opinion on the fast
+// search: the relabelling (its draws first), U to the front, every
+// admissible candidate scored in full against every possible secret, the
+// order of the criteria and the draws among equal candidates. Returns the
+// chosen guess as symbol numbers; consumes the random numbers as the
+// search must.
+std::string gewaehlt_nach_der_regel() {
+  const int n = X.laenge;
+  bool reduce = ZAEHLE_VORH_FARBE > 2;
+  bool opening = AEQUI_KLASSE;
+  if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) reduce = opening = false;
+  std::vector<std::string> kandidaten;
+  if (opening)
+    kandidaten.push_back(nummern(DATEN(ANFANG_PTR)));
+  else
+    for (ptr q : rateliste()) kandidaten.push_back(nummern(DATEN(q)));
+  if (reduce && !opening) {
+    std::vector<int> work, q;
+    for (int s = 1; s <= MAXFARBE; ++s)
+      if (GESPIELT[s] == 0) work.push_back(s);
+    const int k = static_cast<int>(work.size());
+    if (k >= 2) {
+      for (int i = 1; i <= k; ++i) {
+        const int h = static_cast<int>(RANDOM(static_cast<uint32_t>(k + 1 - i)));
+        q.push_back(work[h]);
+        work.erase(work.begin() + h);
+      }
+      const int o = k > n ? k - n : 0;
+      auto zulaessig = [&](const std::string& g) {
+        for (int i = 0; i < o; ++i)
+          if (g.find(static_cast<char>('0' + q[i])) != std::string::npos) return false;
+        std::size_t vorher = 0;
+        for (int i = o; i < k; ++i) {
+          std::size_t f = g.find(static_cast<char>('0' + q[i]));
+          if (f == std::string::npos) f = 100;
+          if (f < vorher) return false;
+          vorher = f;
+        }
+        return true;
+      };
+      if (k >= n) {
+        std::string u;
+        for (int i = o; i < o + n; ++i) u += static_cast<char>('0' + q[i]);
+        auto it = std::find(kandidaten.begin(), kandidaten.end(), u);
+        if (it != kandidaten.end()) std::rotate(kandidaten.begin(), it, it + 1);
+      }
+      std::vector<std::string> z;
+      for (const std::string& g : kandidaten)
+        if (zulaessig(g)) z.push_back(g);
+      kandidaten = z;
+    }
+  }
+  std::vector<std::string> secrets;
+  for (ptr q : loesliste()) secrets.push_back(nummern(DATEN(q)));
+  Measures best;
+  best.largest = 0x7FFFFFFF;
+  best.sumsq = INT64_MAX;
+  std::string gewaehlt;
+  uint32_t m = 2;
+  for (const std::string& g : kandidaten) {
+    Measures r;
+    for (const std::string& s : secrets) {
+      int t = 0, p = 0;
+      for (int sym = 1; sym <= MAXFARBE; ++sym) {
+        if (ERL_FARBE[sym] != 1) continue;
+        const auto a = std::count(g.begin(), g.end(), '0' + sym);
+        const auto b = std::count(s.begin(), s.end(), '0' + sym);
+        t += static_cast<int>(std::min(a, b));
+      }
+      if (t > 0)
+        for (int i = 0; i < n; ++i) p += g[i] == s[i];
+      ++r.classes[p][t];
+    }
+    for (auto& row : r.classes)
+      for (uint32_t v : row) {
+        if (v == 0) continue;
+        r.largest = std::max(r.largest, v);
+        r.sumsq += int64_t{v} * v;
+        ++r.groups;
+      }
+    r.own = r.classes[n][n] == 1;
+    bool gewonnen = false;
+    if (r.largest == best.largest && r.sumsq == best.sumsq && r.groups == best.groups &&
+        r.own == best.own) {
+      gewonnen = RANDOM(m) == 0;
+      ++m;
+    }
+    if (r < best || gewonnen) {
+      if (!gewonnen) m = 2;
+      best = r;
+      gewaehlt = g;
+    }
+  }
+  return gewaehlt;
+}
+
+// Whole games against fixed secrets: every guess of the search is the one
+// the plain rule chooses from the same lists with the same random numbers.
+TEST_F(Codebreaker, EveryGuessIsTheOneThePlainRuleChooses) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+  };
+  const Case cases[] = {{'1', '6', 4, true, false}, {'0', '7', 4, false, false},
+                        {'1', '5', 5, true, false}, {'0', '1', 4, true, true},
+                        {'a', 'e', 3, true, false}, {'1', '3', 6, true, false},
+                        {'1', '7', 5, false, false}};
+  for (const Case& c : cases) {
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(std::string(1, c.first) + ".." + c.last + " n " + std::to_string(c.n) +
+                   " seed " + std::to_string(seed));
+      prepare(c.first, c.last, c.n, c.rep, c.vacant);
+      RANDSEED(seed);
+      ASSERT_TRUE(initRaten());
+      std::string secret;
+      for (int i = 0; i < c.n; ++i)
+        secret += static_cast<char>('1' + (c.rep ? (seed * 7 + i * i * 3) % MAXFARBE
+                                                 : (seed + i) % MAXFARBE));
+      fixedSecret(secret);
+      // The possible secrets: every code of the conditions that agrees
+      // with every answer so far.
+      std::vector<std::string> offen;
+      for (const std::string& k : alleCodes(c.n, MAXFARBE, 1)) {
+        bool ohneWiederholung = true;
+        for (char ch : k) ohneWiederholung &= std::count(k.begin(), k.end(), ch) == 1;
+        if (c.rep || ohneWiederholung) offen.push_back(k);
+      }
+      uint8_t P = 0, Z = 0;
+      for (int turn = 0; turn < 12 && P < c.n; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        if (ZAHL_ERLAUBT <= 1) {
+          EXPECT_EQ(trial(P, Z), secret);
+          break;
+        }
+        const uint64_t s = 1000 * seed + static_cast<uint64_t>(turn);
+        RANDSEED(s);
+        const std::string erwartet = gewaehlt_nach_der_regel();
+        RANDSEED(s);
+        ASSERT_EQ(trial(P, Z), erwartet);
+        if (P == c.n) break;
+        std::vector<std::string> bleibt;
+        for (const std::string& k : offen)
+          if (score(erwartet, k) == std::make_pair(int{P}, P + Z)) bleibt.push_back(k);
+        offen = bleibt;
+        std::vector<std::string> liste;
+        for (ptr q : loesliste()) liste.push_back(nummern(DATEN(q)));
+        std::sort(liste.begin(), liste.end());
+        ASSERT_EQ(liste, offen);
+      }
+      EXPECT_EQ(P, c.n);
+    }
+  }
+}
+
 TEST_F(Codebreaker, OneOrTwoSecretsLeft) {
   prepare('1', '6', 4, true);
   ASSERT_TRUE(initRaten());
