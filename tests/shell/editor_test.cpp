@@ -178,6 +178,7 @@ TEST_F(Editor, RolesChangedInEnglish) {
   const std::string keys = "3\r\r\r\r\r\r\rnyn" "max\ry";
   ASSERT_EQ(run(keys), WAITING);
   EXPECT_EQ(waiting(), MENU);
+  EXPECT_EQ(h.at[1], Place(69, 10));   // the time limit, English column
   EXPECT_EQ(h.at[9], Place(64, 13));   // the computer guesses, English column
   EXPECT_EQ(h.at[10], Place(71, 17));  // the computer devises
   EXPECT_EQ(X.fest, 0);
@@ -199,6 +200,13 @@ TEST_F(Editor, RolesChangedInEnglish) {
   EXPECT_EQ(waiting(), Place(76, 24));  // the confirmation of the stored name
   EXPECT_EQ(row(13, 37, 68), " Shall the computer guess? No.  ");
   EXPECT_EQ(row(24, 38, 68), padded("Eva", 31));
+
+  // the time limit is echoed on its digit, the tens' zero behind it
+  conditions = [] {};
+  ASSERT_EQ(run("34"), WAITING);
+  EXPECT_EQ(waiting(), F2);
+  EXPECT_EQ(X.zeitlimit, 4);
+  EXPECT_EQ(row(10), "║ Please choose now:               │ Timelimit (only for computer): 40 sec.   ║");
 }
 
 TEST_F(Editor, Symbols) {
