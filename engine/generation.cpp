@@ -38,18 +38,6 @@ void abbrechen(bool& ok) {
   ZEITEIN = false;
 }
 
-// A waiting key: true for Ctrl-C or Esc; extended keys and others are
-// read and ignored.
-bool abbruchTaste() {
-  if (!KEYPRESSED()) return false;
-  const char k = READKEY();
-  if (k == KEY_EXT) {
-    READKEY();
-    return false;
-  }
-  return k == KEY_CTRL_C || k == KEY_ESC;
-}
-
 // The guess list: the buckets in index order, each ordered by replaying
 // the insertions of its nodes (oldest first) at their places.
 // buckets: the buckets in use in increasing order, or empty to walk all.
@@ -226,7 +214,7 @@ void INIT_RATEN(bool& ok) {
   if (merken) benutzt.reserve(static_cast<std::size_t>(anzahl));
   for (int64_t pass = 0; pass < anzahl; ++pass) {
     if ((pass & 255) == 0) SCHREIBE_ZEIT();
-    if (abbruchTaste()) {
+    if (ABBRUCHTASTE()) {
       abbrechen(ok);
       return;
     }
@@ -271,13 +259,13 @@ void INIT_RATEN(bool& ok) {
   std::sort(benutzt.begin(), benutzt.end());
   gesamtliste(benutzt);
   SCHREIBE_ZEIT();
-  if (abbruchTaste()) {
+  if (ABBRUCHTASTE()) {
     abbrechen(ok);
     return;
   }
   loesungsliste(vacant);
   SCHREIBE_ZEIT();
-  if (abbruchTaste()) {
+  if (ABBRUCHTASTE()) {
     abbrechen(ok);
     return;
   }

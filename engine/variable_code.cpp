@@ -25,16 +25,6 @@ void abbrechen(bool& ok) {
   ZEITEIN = false;
 }
 
-bool abbruchTaste() {
-  if (!KEYPRESSED()) return false;
-  const char k = READKEY();
-  if (k == KEY_EXT) {
-    READKEY();
-    return false;
-  }
-  return k == KEY_CTRL_C || k == KEY_ESC;
-}
-
 void aufgeben(char& key) {
   key = KEY_ESC;
   LISTEN_FREIGEBEN(true);
@@ -106,7 +96,7 @@ void INIT_NICHT_FEST(bool& ok) {
   while (mehr && !gueltig()) mehr = weiter();
   while (mehr) {
     if ((gebaut & 255) == 0) SCHREIBE_ZEIT();
-    if (abbruchTaste()) {
+    if (ABBRUCHTASTE()) {
       abbrechen(ok);
       return;
     }
@@ -211,7 +201,7 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
       return false;
     }
   }
-  if (abbruchTaste()) {
+  if (ABBRUCHTASTE()) {
     aufgeben(key);
     return false;
   }

@@ -76,6 +76,16 @@ char READKEY() { return static_cast<char>(g_backend->readKey(g_screen)); }
 bool KEYPRESSED() { return g_backend->keyWaiting(g_screen); }
 void IDLE() { g_backend->idle(g_screen); }
 
+bool ABBRUCHTASTE() {
+  if (!KEYPRESSED()) return false;
+  const char k = READKEY();
+  if (k == KEY_EXT) {
+    READKEY();
+    return false;
+  }
+  return k == KEY_CTRL_C || k == KEY_ESC;
+}
+
 void DELAY(unsigned ms) {
   g_backend->flush(g_screen);
   g_backend->delay(ms);

@@ -36,6 +36,9 @@ void WRITELN(std::string_view cp850 = {});
 
 char READKEY();
 bool KEYPRESSED();
+// For the computing loops: true when a waiting key is Esc or Ctrl-C; any
+// other waiting key (an extended one with its code) is read and dropped.
+bool ABBRUCHTASTE();
 // For loops that wait for a key: sleeps until a key arrives or the clock
 // may have moved on (tens of milliseconds at most).
 void IDLE();
