@@ -27,13 +27,7 @@ void ton() {
 
 // A waiting key: true for Ctrl-C or Esc (the game is then abandoned).
 bool abbruch(char& key) {
-  if (!KEYPRESSED()) return false;
-  const char k = READKEY();
-  if (k == KEY_EXT) {
-    READKEY();
-    return false;
-  }
-  if (k != KEY_CTRL_C && k != KEY_ESC) return false;
+  if (!ABBRUCHTASTE()) return false;
   key = KEY_ESC;
   LISTEN_FREIGEBEN(true);
   ZEITEIN = false;
