@@ -13,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/store.h"
 #include "platform/console.h"
+#include "tests/support/fixture.h"
 #include "platform/headless.h"
 #include "shell/board.h"
 #include "shell/conditions_file.h"
@@ -524,29 +525,16 @@ TEST_F(ClockTest, TimeOfTheSearchRewritesOnlyWhatChanged) {
 }
 
 // The clock as the game driver leaves it at the start of a game, whatever
-// an earlier game left behind. A game in which the computer guesses ends
-// before its first trial in this program, so the start state is still there
-// when the game is over.
+// an earlier game left behind. A game in which the computer guesses and
+// whose preparation is ended with Esc has no trial, so the start state is
+// still there when the game is over.
 class DriverClockTest : public ClockTest {
  protected:
-  std::string dir;
+  testsupport::TempDir dir;
 
   void SetUp() override {
     ClockTest::SetUp();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-clock-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    DATEINAME = dir + "/BEDINGUN.DAT";
-    ALT.assign(DATEINAME);
-    SPEICHERWAHL = 8;
-    MEMAVAIL = SPEICHER_BUDGET(8);
-    MERKEMEMAVAIL = -5;
-    LETZTEZAHL = 0;
-  }
-  void TearDown() override {
-    ClockTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    testsupport::readyForAGame(dir);
   }
 
   static void leftoversOfAnEarlierGame() {

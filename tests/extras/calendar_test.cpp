@@ -13,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/main_program.h"
-#include "tests/shell/spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
@@ -276,7 +276,7 @@ TEST(Calendar, DigitsShowAnyDateWithItsWeekdayAndLeapYear) {
     h.setClock(c.real);
     EXPECT_FALSE(calendar(h, c.keys, c.deutsch));
     const std::vector<std::string> block = rows(18, 21);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(block[i], spine_test::padded(c.block[i]));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(block[i], testsupport::padded(c.block[i]));
     EXPECT_EQ(cursor(), c.cursor);
     EXPECT_EQ(h.setDates + h.setTimes, 0);  // the calendar leaves the clock alone
     EXPECT_EQ(clockOf(h.clock()), clockOf(c.real));
@@ -340,7 +340,7 @@ TEST(Calendar, EachChangeIsInForceAtOnce) {
 }
 
 TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
-  spine_test::TempDir dir;
+  testsupport::TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   Headless h;
   con::use(h);
@@ -350,7 +350,7 @@ TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
   EXPECT_THROW(QUORVANDELMIST(dir / "quorvandelmist"), ScriptEnd);
   EXPECT_TRUE(VIRTUALDATE);
   EXPECT_EQ((std::vector<int>{VIRJ1, VIRM1, VIRT1, VIRWT1}), (std::vector<int>{1582, 10, 4, 4}));
-  EXPECT_EQ(row(19, 16, 38), spine_test::padded("Donnerstag, 4.10.1582,").substr(0, 23));
+  EXPECT_EQ(row(19, 16, 38), testsupport::padded("Donnerstag, 4.10.1582,").substr(0, 23));
   EXPECT_EQ(h.clock().year, 2026);  // the clock is untouched
 
   // Past midnight the board shows the day after: 15 October.
@@ -360,7 +360,7 @@ TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
   script(later, {'d', '3', DOWN, '1', '0', DOWN, '0', '4', DOWN, '1', '5', '8', '2', 13, '5', '1',
                  pause(15000)});
   EXPECT_THROW(QUORVANDELMIST(dir / "quorvandelmist"), ScriptEnd);
-  EXPECT_EQ(row(19, 16, 38), spine_test::padded("Freitag, 15.10.1582,").substr(0, 23));
+  EXPECT_EQ(row(19, 16, 38), testsupport::padded("Freitag, 15.10.1582,").substr(0, 23));
 
   // The date and time editor gives the virtual date up.
   Headless editor;

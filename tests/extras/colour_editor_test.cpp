@@ -15,14 +15,14 @@
 #include "platform/headless.h"
 #include "shell/game_state.h"
 #include "shell/main_program.h"
-#include "tests/shell/spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::Bytes;
-using spine_test::defaultRecord;
-using spine_test::readFile;
+using testsupport::Bytes;
+using testsupport::defaultRecord;
+using testsupport::readFile;
 
 const std::vector<std::string> GOLDEN_D = {
     "",
@@ -208,7 +208,7 @@ Result run(Watching& h, bool deutsch, bool colour, uint8_t normal, uint8_t hervo
            const std::vector<int>& keys) {
   con::use(h);
   h.colour = colour;
-  spine_test::script(h, keys);
+  testsupport::script(h, keys);
   TEXTATTR = 0x4C;  // the screen sets its own attributes
   TEXTFARBE(deutsch, colour, normal, hervor);
   return {normal, hervor};
@@ -408,14 +408,14 @@ TEST(ColourEditorKeys, EachKindOfChangeDrawsOnlyWhatItChanged) {
 // screens after it, on the way through the main menu.
 class ColourEditorFromTheMenu : public ::testing::Test {
  protected:
-  spine_test::TempDir dir;
+  testsupport::TempDir dir;
   std::string program() const { return dir / "quorvandelmist"; }
   std::string file() const { return dir / "BEDINGUN.DAT"; }
   void SetUp() override { ASSERT_FALSE(dir.path.empty()); }
   // true: the program ended; false: it still waits for a key.
   bool run(Headless& h, const std::vector<int>& keys) {
     con::use(h);
-    spine_test::script(h, keys);
+    testsupport::script(h, keys);
     try {
       QUORVANDELMIST(program());
     } catch (const ScriptEnd&) {

@@ -11,7 +11,7 @@
 #include "extras/date_editor.h"
 #include "platform/console.h"
 #include "platform/headless.h"
-#include "tests/shell/spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
@@ -288,7 +288,7 @@ TEST(DateEditor, TheClockKeepsTheGregorianRuleBefore1582) {
   Headless h;
   h.setClock(at(2026, 3, 10));
   EXPECT_FALSE(edit(h, {'1', '5', '0', '0'}));
-  EXPECT_EQ(row(18), spine_test::padded("                Jahr (1980 - \?\?\?\?): 1500 (ist kein Schaltjahr.)"));
+  EXPECT_EQ(row(18), testsupport::padded("                Jahr (1980 - \?\?\?\?): 1500 (ist kein Schaltjahr.)"));
   EXPECT_EQ(clockOf(h.clock()), (Clock{1500, 3, 10, 10, 20, 30}));
 }
 

@@ -12,13 +12,13 @@
 #include "platform/headless.h"
 #include "shell/game_state.h"
 #include "shell/main_program.h"
-#include "tests/shell/spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::padded;
-using spine_test::rowUtf8;
+using testsupport::padded;
+using testsupport::rowUtf8;
 
 // The 25 rows of a page as they appear on the screen (UTF-8).
 using Zeilen = std::vector<std::string>;
@@ -413,7 +413,7 @@ class HelpPages : public ::testing::Test {
   // Runs a help text on the keys; true when it returned, false when it
   // still waits for a key.
   bool run(const Text& text, const Keys& keys) {
-    spine_test::script(*h, keys);
+    testsupport::script(*h, keys);
     try {
       text.show(normal, hervor);
     } catch (const ScriptEnd&) {
@@ -630,10 +630,10 @@ TEST_F(HelpPages, TheMainMenuShowsTheHelpOfItsLanguageAndRedrawsItselfAfterwards
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    spine_test::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     fresh();
-    spine_test::script(*h, c.keys);
+    testsupport::script(*h, c.keys);
     EXPECT_THROW(QUORVANDELMIST(dir / "quorvandelmist"), ScriptEnd);
     if (c.screen != nullptr) {
       for (int row = 1; row <= 25; ++row)

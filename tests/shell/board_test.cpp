@@ -14,6 +14,7 @@
 #include "engine/opening.h"
 #include "engine/store.h"
 #include "platform/console.h"
+#include "tests/support/fixture.h"
 #include "platform/headless.h"
 #include "shell/board.h"
 #include "shell/conditions_file.h"
@@ -387,32 +388,19 @@ TEST_F(BoardTest, StartTimeFillsRows17To20) {
 
 // The board at the end of a game in which the computer guesses: its
 // progress row becomes the result row, row 19 labels the end time, and the
-// cursor waits on the answer to the question. The computer's search is not
-// in this program yet, so such a game ends before its first trial, without
-// a trial count.
+// cursor waits on the answer to the question. Esc ends the computer's
+// preparation, so such a game has no trial count.
 class BoardGameEndTest : public BoardTest {
  protected:
-  std::string dir;
+  testsupport::TempDir dir;
 
   void SetUp() override {
     BoardTest::SetUp();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-board-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    DATEINAME = dir + "/BEDINGUN.DAT";
-    ALT.assign(DATEINAME);
-    SPEICHERWAHL = 8;
-    MEMAVAIL = SPEICHER_BUDGET(8);
-    MERKEMEMAVAIL = -5;
-    LETZTEZAHL = 0;
+    testsupport::readyForAGame(dir);
     VIRTUALDATE = false;
     ZEITEIN = false;
   }
-  void TearDown() override {
-    ZEITEIN = false;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void TearDown() override { ZEITEIN = false; }
 };
 
 TEST_F(BoardGameEndTest, TheComputersProgressRowBecomesTheResultRow) {

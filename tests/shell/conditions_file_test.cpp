@@ -17,15 +17,15 @@
 #include "shell/conditions_file.h"
 #include "shell/game_state.h"
 #include "shell/main_program.h"
-#include "spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::Bytes;
-using spine_test::defaultRecord;
-using spine_test::readFile;
-using spine_test::writeFile;
+using testsupport::Bytes;
+using testsupport::defaultRecord;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 Bytes recordOf(const bedingung& b) {
   Bytes r(sizeof b);
@@ -111,7 +111,7 @@ void saveWithFilesOf40Bytes() {
 
 class ConditionsFile : public ::testing::Test {
  protected:
-  spine_test::TempDir dir;
+  testsupport::TempDir dir;
   Headless h;
   std::string file() const { return dir / "BEDINGUN.DAT"; }
   void SetUp() override {

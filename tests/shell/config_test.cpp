@@ -9,13 +9,13 @@
 #include "platform/headless.h"
 #include "shell/config_screen.h"
 #include "shell/game_state.h"
-#include "spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::padded;
-using spine_test::rowUtf8;
+using testsupport::padded;
+using testsupport::rowUtf8;
 
 constexpr uint8_t NORMAL = 0x1F;
 constexpr uint8_t HERVOR = 0x1E;
@@ -169,7 +169,7 @@ TEST_F(ConfigScreen, KeysMoveTheMarkWithWrapAndTheEndingKeysKeepTheChoice) {
   for (const Case& c : cases) {
     Headless fresh;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     SPRACHE_D = true;
     SPEICHERWAHL = static_cast<uint8_t>(c.start);
     KONFIGURATION();

@@ -22,6 +22,7 @@
 #include "engine/clock.h"
 #include "engine/store.h"
 #include "platform/console.h"
+#include "tests/support/fixture.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"
 #include "shell/driver.h"
@@ -49,30 +50,21 @@ std::pair<int, int> answer(const std::string& guess, const std::string& secret) 
 class Game : public ::testing::Test {
  protected:
   Headless h;
-  std::string dir;
+  testsupport::TempDir dir;
 
   void SetUp() override {
     con::use(h);
-    char tmpl[] = "/tmp/qv-game-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    DATEINAME = dir + "/BEDINGUN.DAT";
-    ALT.assign(DATEINAME);
     INITIALISIERE();
     REPARIERE();
     SPRACHE_D = SP_D = true;
     LEER_WAHL = false;
     NORMALATTR = 31;
     HERVORATTR = 30;
-    SPEICHERWAHL = 8;
-    MEMAVAIL = SPEICHER_BUDGET(8);
-    MERKEMEMAVAIL = -5;
-    LETZTEZAHL = 0;
+    testsupport::readyForAGame(dir);
     VIRTUALDATE = false;
     ZEITEIN = false;
     h.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // The secret SPIEL will draw after RANDSEED(seed).
   std::string secretFor(uint64_t seed) {

@@ -3,18 +3,16 @@
 // the screen and the stored conditions stay valid.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/game_state.h"
 #include "shell/main_program.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
@@ -35,9 +33,7 @@ void expectValidRecord(const std::vector<unsigned char>& r) {
 }
 
 TEST(RandomKeys, WholeProgramKeepsItsInvariants) {
-  char tmpl[] = "/tmp/qv-random-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  const testsupport::TempDir dir;
   std::mt19937 gen(20261218);
   // Keys the screens react to, the menu digits, control keys and a few
   // extended keys; 9 and Ctrl-C end the program from the menu, so they are
@@ -61,17 +57,14 @@ TEST(RandomKeys, WholeProgramKeepsItsInvariants) {
       }
     }
     try {
-      QUORVANDELMIST(dir + "/quorvandelmist");
+      QUORVANDELMIST(dir / "quorvandelmist");
     } catch (const ScriptEnd&) {
     }
     const Screen& s = con::screen();
     EXPECT_EQ(s.scrolls, 0) << "run " << run;
     EXPECT_TRUE(s.x >= 1 && s.x <= 80 && s.y >= 1 && s.y <= 25);
-    std::ifstream f(dir + "/BEDINGUN.DAT", std::ios::binary);
-    std::vector<unsigned char> rec((std::istreambuf_iterator<char>(f)), {});
-    expectValidRecord(rec);
+    expectValidRecord(testsupport::readFile(dir / "BEDINGUN.DAT"));
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

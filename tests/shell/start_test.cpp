@@ -16,16 +16,16 @@
 #include "platform/headless.h"
 #include "shell/game_state.h"
 #include "shell/main_program.h"
-#include "spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::Bytes;
-using spine_test::defaultRecord;
-using spine_test::readFile;
-using spine_test::rowUtf8;
-using spine_test::writeFile;
+using testsupport::Bytes;
+using testsupport::defaultRecord;
+using testsupport::readFile;
+using testsupport::rowUtf8;
+using testsupport::writeFile;
 
 // Notes whether anything was printed as plain text before the terminal
 // was given back.
@@ -70,7 +70,7 @@ void expectEmptyScreen(uint8_t attr) {
 
 class StartAndEnd : public ::testing::Test {
  protected:
-  spine_test::TempDir dir;
+  testsupport::TempDir dir;
   Recording h;
   std::string program() const { return dir / "quorvandelmist"; }
   std::string file() const { return dir / "BEDINGUN.DAT"; }
@@ -80,7 +80,7 @@ class StartAndEnd : public ::testing::Test {
   }
   // true: the program ended; false: it still waits for a key.
   bool run(const std::vector<int>& keys) {
-    spine_test::script(h, keys);
+    testsupport::script(h, keys);
     try {
       QUORVANDELMIST(program());
     } catch (const ScriptEnd&) {
@@ -93,7 +93,7 @@ class StartAndEnd : public ::testing::Test {
 TEST_F(StartAndEnd, FirstRunWritesTheDefaultRecordRightAfterTheLanguagePage) {
   EXPECT_FALSE(run({'d'}));
   EXPECT_EQ(readFile(file()), defaultRecord());
-  EXPECT_EQ(rowUtf8(1), spine_test::padded("                              Bedienungsanleitung:"));
+  EXPECT_EQ(rowUtf8(1), testsupport::padded("                              Bedienungsanleitung:"));
   EXPECT_TRUE(h.plain.empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(StartAndEnd, WaysOutOfTheLanguagePageAndTheMainMenu) {
     std::remove(file().c_str());
     Recording fresh;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     bool ended = true;
     try {
       QUORVANDELMIST(program());
@@ -164,7 +164,7 @@ TEST_F(StartAndEnd, TheMenuSavesAfterTheConfigurationTheColoursAGameAndAtTheEnd)
     fresh.file = file();
     fresh.at = c.removedAt;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     try {
       QUORVANDELMIST(program());
     } catch (const ScriptEnd&) {
@@ -201,7 +201,7 @@ TEST_F(StartAndEnd, TheMemoryChoiceIsInForceWhenTheConditionsScreenIsEntered) {
     writeFile(file(), stored);
     Recording fresh;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     EXPECT_THROW(QUORVANDELMIST(program()), ScriptEnd);  // waits in the choice menu
     EXPECT_EQ(MEMAVAIL, c.budget);
     EXPECT_EQ(X.pc_raet, c.raet ? 1 : 0);
@@ -226,17 +226,17 @@ TEST_F(StartAndEnd, CapitalLanguageKeysWorkLikeSmallOnes) {
   for (const Case& c : cases) {
     Recording fresh;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     EXPECT_THROW(QUORVANDELMIST(program()), ScriptEnd);
     EXPECT_EQ(SPRACHE_D, c.deutsch);
-    EXPECT_EQ(rowUtf8(19), spine_test::padded(c.deutsch ? headingD : headingE));
+    EXPECT_EQ(rowUtf8(19), testsupport::padded(c.deutsch ? headingD : headingE));
   }
 }
 
 TEST_F(StartAndEnd, TheMemoryChoiceOfTheConfigurationIsStored) {
   EXPECT_FALSE(run({'d', '8', '3', 27}));
   EXPECT_EQ(readFile(file())[4], 3);
-  EXPECT_EQ(rowUtf8(1), spine_test::padded("                              Bedienungsanleitung:"));
+  EXPECT_EQ(rowUtf8(1), testsupport::padded("                              Bedienungsanleitung:"));
   // and it is what the next start-up uses
   Recording second;
   con::use(second);

@@ -10,13 +10,13 @@
 #include "platform/headless.h"
 #include "shell/game_state.h"
 #include "shell/title.h"
-#include "spine_fixture.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {
 
-using spine_test::padded;
-using spine_test::rowUtf8;
+using testsupport::padded;
+using testsupport::rowUtf8;
 
 constexpr uint8_t NORMAL = 0x1F;  // white on blue
 constexpr uint8_t HERVOR = 0x1E;  // yellow on blue
@@ -238,7 +238,7 @@ TEST_F(TitlePages, LanguagePageTakesOnlyItsThreeKeys) {
   for (const Case& c : cases) {
     Headless fresh;
     con::use(fresh);
-    spine_test::script(fresh, c.keys);
+    testsupport::script(fresh, c.keys);
     SPRACHE_D = !c.deutsch;
     WAEHLE_SPRACHE();
     EXPECT_EQ(SPRACHTASTE, c.taste) << c.what;

@@ -1,5 +1,5 @@
-// Helpers for the tests of start-up, the pages and the conditions file: a
-// temporary folder of the test's own, whole files in and out, screen rows
+// Helpers shared by the tests: a temporary folder of the test's own, whole
+// files in and out, the conditions file placed in such a folder, screen rows
 // as UTF-8, and scripts of keys with extended keys among them.
 #pragma once
 
@@ -13,14 +13,18 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "engine/answer_order.h"
+#include "engine/store.h"
+#include "shell/conditions_file.h"
+#include "shell/game_state.h"
 
-namespace qv::spine_test {
+namespace qv::testsupport {
 
 // A fresh folder (mkdtemp), removed with everything in it at the end.
 struct TempDir {
   std::string path;
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-spine-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-test-XXXXXX").string();
     if (mkdtemp(tmpl.data()) != nullptr) path = tmpl;
   }
   ~TempDir() {
@@ -31,6 +35,17 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
   std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
+
+// The conditions file in dir, and the memory budget and tables as start-up
+// leaves them, so that a game can be started directly.
+inline void readyForAGame(const TempDir& dir) {
+  DATEINAME = dir / "BEDINGUN.DAT";
+  ALT.assign(DATEINAME);
+  SPEICHERWAHL = 8;
+  MEMAVAIL = SPEICHER_BUDGET(8);
+  MERKEMEMAVAIL = -5;
+  LETZTEZAHL = 0;
+}
 
 using Bytes = std::vector<unsigned char>;
 
@@ -70,4 +85,4 @@ inline std::string padded(const std::string& utf8) {
   return cp850ToUtf8(cp);
 }
 
-}  // namespace qv::spine_test
+}  // namespace qv::testsupport
