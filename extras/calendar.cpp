@@ -8,15 +8,14 @@
 #include "engine/clock.h"
 #include "extras/calendar_math.h"
 #include "platform/console.h"
+#include "platform/text_row.h"
 
 namespace qv {
 
+using namespace stueck;
 using namespace zuf;
 
 namespace {
-
-constexpr Textstueck N(std::string_view text) { return {text, false}; }
-constexpr Textstueck H(std::string_view text) { return {text, true}; }
 
 void anleitung(bool deutsch, uint8_t n, uint8_t h) {
   if (deutsch) {
@@ -82,12 +81,7 @@ void hinweis(bool deutsch) {
 }
 
 // Moves among the year, month and day rows; Up and Down wrap between the
-// year row and the day row. Moves into the month's tens place and the
-// day's units place pass BEWACHT.
-struct Zuege {
-  Stelle oben, unten, links, rechts;
-};
-
+// year row and the day row.
 Zuege zuege(Stelle s) {
   using S = Stelle;
   switch (s) {
@@ -100,17 +94,6 @@ Zuege zuege(Stelle s) {
     case S::TAG_10: return {S::MONAT_10, S::JAHR_1000, S::TAG_1, S::TAG_1};
     case S::TAG_1: return {S::MONAT_1, S::JAHR_100, S::TAG_10, S::TAG_10};
     default: return {S::JAHR_1000, S::JAHR_1000, S::JAHR_1000, S::JAHR_1000};
-  }
-}
-
-Stelle ziehe(Stelle s, char taste) {
-  const Zuege z = zuege(s);
-  switch (taste) {
-    case 'o': return BEWACHT(z.oben);
-    case 'u': return BEWACHT(z.unten);
-    case 'l': return BEWACHT(z.links);
-    case 'r': return BEWACHT(z.rechts);
-    default: return s;
   }
 }
 
@@ -168,7 +151,7 @@ void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtua
     }
     SCHREIBE_DATUM(false);
     merkeDatum();
-    s = ziehe(s, taste);
+    s = ZIEHE(s, zuege(s), taste);
   }
   TEXTATTR = normalattr;
 }

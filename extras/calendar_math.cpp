@@ -355,6 +355,14 @@ Stelle BEWACHT(Stelle s) {
   return s;
 }
 
-// ---- Text rows ------------------------------------------------------------------------
+Stelle ZIEHE(Stelle s, const Zuege& z, char taste) {
+  switch (taste) {
+    case 'o': return BEWACHT(z.oben);
+    case 'u': return BEWACHT(z.unten);
+    case 'l': return BEWACHT(z.links);
+    case 'r': return BEWACHT(z.rechts);
+    default: return s;
+  }
+}
 
 }  // namespace qv::zuf

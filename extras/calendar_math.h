@@ -9,8 +9,6 @@
 // dates from the 15th on Gregorian.
 #pragma once
 
-#include <cstdint>
-#include "platform/text_row.h"
 #include <string>
 #include <string_view>
 
@@ -107,6 +105,13 @@ void SETZE_ZIFFER(Stelle s, int d);
 // tens place to edit, nor has day 30 of a 30-day month a units place.
 Stelle BEWACHT(Stelle s);
 
-// ---- Text rows with highlighted pieces -----------------------------------------
+// Where the cursor goes from a position: up, down, left, right (Right is
+// also the move after a digit).
+struct Zuege {
+  Stelle oben, unten, links, rechts;
+};
+// The position after the move taste ('o', 'u', 'l', 'r') by the moves z of
+// s, passed through BEWACHT; s itself for any other key.
+Stelle ZIEHE(Stelle s, const Zuege& z, char taste);
 
 }  // namespace qv::zuf

@@ -5,15 +5,14 @@
 
 #include "extras/calendar_math.h"
 #include "platform/console.h"
+#include "platform/text_row.h"
 
 namespace qv {
 
+using namespace stueck;
 using namespace zuf;
 
 namespace {
-
-constexpr Textstueck N(std::string_view text) { return {text, false}; }
-constexpr Textstueck H(std::string_view text) { return {text, true}; }
 
 void anleitung(bool deutsch, uint8_t n, uint8_t h) {
   if (deutsch) {
@@ -94,13 +93,8 @@ void zeitblock(bool deutsch) {
   }
 }
 
-// Where the cursor goes from a position: up, down, left, right (Right is
-// also the move after a digit). Moves into the month's tens place and the
-// day's units place pass BEWACHT.
-struct Zuege {
-  Stelle oben, unten, links, rechts;
-};
-
+// Moves among all the rows; Up and Down wrap between the year row and the
+// seconds row.
 Zuege zuege(Stelle s) {
   using S = Stelle;
   switch (s) {
@@ -120,17 +114,6 @@ Zuege zuege(Stelle s) {
     case S::SEKUNDE_1: return {S::MINUTE_1, S::JAHR_100, S::SEKUNDE_10, S::SEKUNDE_10};
   }
   return {s, s, s, s};
-}
-
-Stelle ziehe(Stelle s, char taste) {
-  const Zuege z = zuege(s);
-  switch (taste) {
-    case 'o': return BEWACHT(z.oben);
-    case 'u': return BEWACHT(z.unten);
-    case 'l': return BEWACHT(z.links);
-    case 'r': return BEWACHT(z.rechts);
-    default: return s;
-  }
 }
 
 }  // namespace
@@ -172,7 +155,7 @@ void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
       taste = 'r';
     }
     SCHREIBE_DATUM(true);
-    s = ziehe(s, taste);
+    s = ZIEHE(s, zuege(s), taste);
   }
   TEXTATTR = normalattr;
 }

@@ -14,6 +14,13 @@ struct Textstueck {
 };
 using Textzeile = std::vector<Textstueck>;
 
+// Short makers for the pieces of a row, taken in by the files that build
+// rows: N(text) in the standard attribute, H(text) highlighted.
+namespace stueck {
+constexpr Textstueck N(std::string_view text) { return {text, false}; }
+constexpr Textstueck H(std::string_view text) { return {text, true}; }
+}  // namespace stueck
+
 // Writes the pieces at the cursor, each in its attribute, then a line end
 // when asked; the standard attribute is in force afterwards.
 void SCHREIBE_ZEILE(const Textzeile& zeile, uint8_t normalattr, uint8_t hervorattr,

@@ -6,17 +6,16 @@
 
 #include "engine/store.h"
 #include "platform/console.h"
-#include "shell/game_state.h"
 #include "platform/text_row.h"
+#include "shell/game_state.h"
 
 namespace qv {
+
+using namespace stueck;
 
 namespace {
 
 constexpr int ERSTE_WAHLZEILE = 17;  // row of choice 1; choice k is in row 16 + k
-
-constexpr Textstueck N(std::string_view text) { return {text, false}; }
-constexpr Textstueck H(std::string_view text) { return {text, true}; }
 
 struct Seite {
   std::string_view titel;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 #ifndef QV_BUILD_DATE
 #define QV_BUILD_DATE "2026-12-18"
 #endif

@@ -124,8 +124,9 @@ void FARBTABELLEN();
 
 // X := the defaults, both names blank; OBERGRENZE := 2^63 - 1.
 void INITIALISIERE();
-// Repair of a conditions record, rules 1 to 7 (symbol tables rebuilt,
-// MAXFARBE set). Rules 8 and 9 (time limit, names) come later in start-up.
+// Repair of a conditions record: memory level, reserve, symbol range, code
+// length and repetition (symbol tables rebuilt, MAXFARBE set). The time
+// limit and the names are repaired later in start-up.
 void REPARIERE();
 
 }  // namespace qv

@@ -28,7 +28,6 @@ namespace {
 
 std::string PROGRAMMPFAD;       // the program's own path, for the farewell text
 uint8_t MERKE_TEXTATTR = 7;     // the attribute found at start-up
-int STARTJAHR = 0, STARTMONAT = 0, STARTTAG = 0;  // the date at start-up
 
 // The directory of the program file (up to and including the last "/")
 // and the file name; the working directory when the path has no "/".
@@ -94,7 +93,6 @@ void ANFANGEN(const std::string& programPath) {
 
   // Ctrl-C arrives as key 3: the terminal layer reads the keyboard raw.
   MERKE_TEXTATTR = TEXTATTR;
-  FARBSCHIRM = con::colours();
 
   // The clock: a year before 1980 or after 9999 is moved into range where
   // the clock may be set; what the clock then says is the start date.
@@ -104,9 +102,6 @@ void ANFANGEN(const std::string& programPath) {
   else if (jahr > 9999) SETDATE(9999, monat, tag);
   GETDATE(jahr, monat, tag, wotag);
   GETTIME(std_, min_, sek, hsek);
-  STARTJAHR = jahr;
-  STARTMONAT = monat;
-  STARTTAG = tag;
 
   CPU_ZEILE_BAUEN();
 
@@ -119,8 +114,6 @@ void ANFANGEN(const std::string& programPath) {
   SEK = sek;
   HSEK = hsek;
   STD_MOD24 = STD % 24;
-
-  JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
 
   ZEITEIN = false;
   INITFELD();

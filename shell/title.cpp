@@ -5,14 +5,14 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/text_row.h"
 #include "shell/game_state.h"
 
 namespace qv {
 
-namespace {
+using namespace stueck;
 
-constexpr Textstueck N(std::string_view text) { return {text, false}; }
-constexpr Textstueck H(std::string_view text) { return {text, true}; }
+namespace {
 
 const std::vector<Textzeile>& titelDeutsch() {
   static const std::vector<Textzeile> rows = {
@@ -98,9 +98,11 @@ const std::vector<Textzeile>& titelEnglisch() {
   return rows;
 }
 
+// The rows from the top left corner, the last one without a line end.
 void schreibeSeite(const std::vector<Textzeile>& rows) {
   GOTOXY(1, 1);
-  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ void WAEHLE_SPRACHE() {
   };
   TEXTATTR = NORMALATTR;
   CLRSCR();
-  for (std::size_t i = 0; i < rows.size(); ++i) SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
+  schreibeSeite(rows);
 
   char taste;
   for (;;) {
