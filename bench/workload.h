@@ -4,7 +4,6 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,12 +17,10 @@
 #include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/generation.h"
-#include "engine/opening_guess.h"
 #include "engine/pair_score.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
-#include "engine/trial_table.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"
@@ -48,6 +45,25 @@ inline std::string name(const Bedingungen& b) {
          (b.fest ? " fixed" : " not fixed");
 }
 
+// The conditions in X sized as the driver sizes them for a game of the
+// computer as codebreaker (largest budget), and the state it leaves before
+// the first trial (NUMMER is the caller's).
+inline void wieDerTreiber() {
+  MEMAVAIL = SPEICHER_BUDGET(8);
+  MERKEMEMAVAIL = -5;
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
+  MERKE_WDHG = X.wiederholung;
+  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
+  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
+  REIHENFOLGE();
+  for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
+  AEQUI_KLASSE = true;
+  FEHLZEICHEN = 0;
+  ZAEHLE_VORH_FARBE = 0;
+  WX = 48;
+  WY = 9;
+}
+
 // The conditions in X, sized as the driver sizes them (largest budget).
 inline void bedingungen(const Bedingungen& b) {
   INITIALISIERE();
@@ -64,22 +80,10 @@ inline void bedingungen(const Bedingungen& b) {
   NORMALATTR = 31;
   HERVORATTR = 30;
   SPEICHERWAHL = 8;
-  MEMAVAIL = SPEICHER_BUDGET(8);
-  MERKEMEMAVAIL = -5;
   LETZTEZAHL = 0;
   ZEITEIN = false;
-  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
-  MERKE_WDHG = X.wiederholung;
-  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
-  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
-  REIHENFOLGE();
-  for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
-  AEQUI_KLASSE = true;
-  FEHLZEICHEN = 0;
-  ZAEHLE_VORH_FARBE = 0;
+  wieDerTreiber();
   NUMMER = 0;
-  WX = 48;
-  WY = 9;
 }
 
 // ---- Candidate generation ---------------------------------------------------

@@ -30,12 +30,10 @@ int32_t QU_10_2 = 0;
 namespace {
 
 void abbrechen(bool& ok) {
-  A = KEY_ESC;
   RATEN_ZEITANZEIGE = false;
   INITFELD();
-  LISTEN_FREIGEBEN(true);
+  AUFGEBEN(A);
   ok = false;
-  ZEITEIN = false;
 }
 
 // The guess list: the buckets in index order, each ordered by replaying
@@ -95,7 +93,6 @@ void gesamtliste(const std::vector<uint32_t>& buckets) {
 
 // The possible-solution list in allocation-chain order, newest first.
 void loesungsliste(bool vacant) {
-  const int n = X.laenge;
   const bool alle = X.wiederholung && !vacant;
   ptr last = NIL;
   ERLAUBT = NIL;
@@ -112,7 +109,6 @@ void loesungsliste(bool vacant) {
             break;
           }
     }
-    (void)n;
     if (!moeglich) continue;
     if (last != NIL)
       LOESLINK(last) = q;
@@ -146,7 +142,9 @@ void INIT_RATEN(bool& ok) {
   const int lo = vacant ? 0 : 1;
   LISTEN_FREIGEBEN(true);
 
-  GENUGPLATZ = n + f + 12 + (vacant ? 1 : 0) < SIZERATEN;
+  // Links, code and counts; a byte beyond them marks admitted guesses.
+  const int knotenBytes = n + 12 + f + (vacant ? 1 : 0);
+  GENUGPLATZ = knotenBytes < SIZERATEN;
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= f) ? 1 : 0;
   FARBE0 = static_cast<uint8_t>(n + 1);
   FARBEPL = static_cast<uint8_t>(vacant ? n + 1 : n);
@@ -186,7 +184,7 @@ void INIT_RATEN(bool& ok) {
   ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
   ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
 
-  if (SIZERATEN < n + 12 + f + (vacant ? 1 : 0) || !RATEPOOL_ANLEGEN(anzahl)) {
+  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) {
     abbrechen(ok);
     return;
   }

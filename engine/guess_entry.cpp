@@ -90,10 +90,8 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
     switch (key) {
       case KEY_CTRL_C:
       case KEY_ESC:
-        key = KEY_ESC;
         RATENDRAN = false;
-        LISTEN_FREIGEBEN(true);
-        ZEITEIN = false;
+        AUFGEBEN(key);
         return;
       case LINKS:
         --pos;
@@ -137,12 +135,8 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   GOTOXY(X3[half], K);
   if (!X.fest) {
     // The variable code (or the person who set the riddle) answers; it
-    // writes P and Z itself.
-    if (!ANTWORT_NICHT_FEST(proposal, X3[half], X4[half], K, P, Z, key)) return;
-    if (P == n) {
-      LISTEN_FREIGEBEN(true);
-      ZEITEIN = false;
-    }
+    // writes P and Z itself and ends the game on a hit.
+    ANTWORT_NICHT_FEST(proposal, X3[half], X4[half], K, P, Z, key);
     return;
   }
   BEWERTE_LOESUNG(proposal, P, Z);

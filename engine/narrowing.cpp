@@ -19,18 +19,10 @@ farbfeld VORH_FARBE{};
 
 namespace {
 
-void ton() {
-  SOUND(TON_HZ);
-  DELAY(TON_MS);
-  NOSOUND();
-}
-
 // A waiting key: true for Ctrl-C or Esc (the game is then abandoned).
 bool abbruch(char& key) {
   if (!ABBRUCHTASTE()) return false;
-  key = KEY_ESC;
-  LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+  AUFGEBEN(key);
   return true;
 }
 
@@ -89,7 +81,7 @@ void ANTWORT_UND_EINGRENZUNG(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     GOTOXY(WX + 2, WY);
     WRITE_INT(Z);
     GOTOXY(WX + 2, WY);
-    if (X.ton && P == n) ton();
+    if (P == n) SIGNALTON();
   } else {
     uint8_t t = 0;
     if (!GETIPPTE_ANTWORT(n, KLASSEN, WX, WX + 2, WY, P, t)) {

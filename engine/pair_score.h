@@ -27,10 +27,15 @@ struct Vorbereitet {
   alignas(16) uint8_t sechzehn[16];  // 16 in bytes 0 .. n-1, else 0
   alignas(16) uint8_t eins[16];      // 1 in bytes 0 .. n-1, else 0
   alignas(16) uint8_t anzahl[48];    // its counts where the secret keeps counts, else 0
-  uint32_t codeMaske = 0;            // bits 0 .. n-1
   int worte = 1;                     // 16-byte words to read: 1..3
   int n = 0;
 };
+
+// Words to read per secret for the data layout in force.
+inline int DATENWORTE() {
+  const int w = (ENDFARBE + 15) / 16;
+  return w < 1 ? 1 : w;
+}
 
 // d points at data entry 1 of the guess (DATEN(p) + 1). Counts are kept
 // only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
@@ -46,15 +51,7 @@ inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
   std::memset(v.eins, 1, static_cast<std::size_t>(n));
   for (int e = FARBEPL + 1; e <= ENDFARBE; ++e)
     if (ERL_FARBE[e - FARBEPL] == 1) v.anzahl[e - 1] = d[e - 1];
-  v.codeMaske = (1u << n) - 1;
-  v.worte = (ENDFARBE + 15) / 16;
-  if (v.worte < 1) v.worte = 1;
-}
-
-// Words to read per secret for the data layout in force.
-inline int DATENWORTE() {
-  const int w = (ENDFARBE + 15) / 16;
-  return w < 1 ? 1 : w;
+  v.worte = DATENWORTE();
 }
 
 // The answer class of the secret whose data entry 1 is at s; W words.

@@ -11,6 +11,7 @@
 #include "engine/generation.h"
 #include "engine/narrowing.h"
 #include "engine/store.h"
+#include "engine/typed_answer.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
 
@@ -154,13 +155,6 @@ bool f4oderF6(unsigned char sc) {
   }
 }
 
-void ton() {
-  if (!X.ton) return;
-  SOUND(TON_HZ);
-  DELAY(TON_MS);
-  NOSOUND();
-}
-
 }  // namespace
 
 void LOESTABELLE_AUFFRISCHEN() {
@@ -171,17 +165,14 @@ void LOESTABELLE_AUFFRISCHEN() {
       std::min(TABELLE_MAX, std::max(TABELLE_MIN, static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN / 4));
   if (bytes > grenze || ZAHL_ERLAUBT <= 0) {
     std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
-    std::vector<ptr>().swap(LOESTABELLE_KNOTEN);
     return;
   }
   LOESTABELLE_DATEN.resize(bytes);
-  LOESTABELLE_KNOTEN.resize(static_cast<std::size_t>(ZAHL_ERLAUBT));
   uint8_t* out = LOESTABELLE_DATEN.data();
-  std::size_t i = 0;
-  for (ptr q = ERLAUBT; q != NIL && i < LOESTABELLE_KNOTEN.size(); q = LOESLINK(q), ++i) {
+  uint8_t* const ende = out + bytes;
+  for (ptr q = ERLAUBT; q != NIL && out < ende; q = LOESLINK(q)) {
     std::memcpy(out, KNOTEN(q) + LINKBYTES_RATEN, static_cast<std::size_t>(16 * w));
     out += 16 * w;
-    LOESTABELLE_KNOTEN[i] = q;
   }
   LOESTABELLE_WORTE = w;
   LOESTABELLE_GUELTIG = true;
@@ -217,10 +208,8 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
 
   if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
     // Nothing left to guess (cannot happen with consistent answers).
-    key = KEY_ESC;
     RATEN_ZEITANZEIGE = false;
-    LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    AUFGEBEN(key);
     return;
   }
 
@@ -238,7 +227,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     WRITE_INT(n);
     GOTOXY(pCol + 2, WY);
     WRITE_INT(0);
-    ton();
+    SIGNALTON();
     LISTEN_FREIGEBEN(true);
     ZEITEIN = false;
     P = static_cast<uint8_t>(n);
@@ -355,10 +344,8 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
       if (KEYPRESSED()) {
         const char k = READKEY();
         if (k == KEY_CTRL_C || k == KEY_ESC) {
-          key = KEY_ESC;
           RATEN_ZEITANZEIGE = false;
-          LISTEN_FREIGEBEN(true);
-          ZEITEIN = false;
+          AUFGEBEN(key);
           return false;
         }
         if (k == KEY_EXT) {
@@ -409,10 +396,8 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     if (!suche()) return;
   }
   if (bestNode == NIL) {
-    key = KEY_ESC;
     RATEN_ZEITANZEIGE = false;
-    LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    AUFGEBEN(key);
     return;
   }
 

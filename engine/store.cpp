@@ -34,7 +34,6 @@ int32_t ZAHLGESAMTVERSUCHE = 0, ZAHL_ERLAUBT = 0;
 uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, FARBE2 = 0, FARBE3 = 0, ENDFARBE = 0, ENDFARBEPL1 = 0;
 farbfeld ERL_FARBE{};
 std::vector<uint8_t> LOESTABELLE_DATEN;
-std::vector<ptr> LOESTABELLE_KNOTEN;
 int LOESTABELLE_WORTE = 1;
 bool LOESTABELLE_GUELTIG = false;
 Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD{};
@@ -123,7 +122,6 @@ void LISTEN_FREIGEBEN(bool release) {
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
     std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
-    std::vector<ptr>().swap(LOESTABELLE_KNOTEN);
     LOESTABELLE_GUELTIG = false;
     NEUER_KANDIDAT = false;
     AKTUELL_CODE = nullptr;
@@ -152,6 +150,12 @@ void LISTEN_FREIGEBEN(bool release) {
   constexpr uint8_t LIMIT[4] = {35, 21, 14, 10};  // lengths 5..8
   for (int i = 5; i <= 8; ++i)
     if (ZAEHLEFARBEN[i] > LIMIT[i - 5]) ZAEHLEFARBEN[i] = LIMIT[i - 5];
+}
+
+void AUFGEBEN(char& key) {
+  key = KEY_ESC;
+  LISTEN_FREIGEBEN(true);
+  ZEITEIN = false;
 }
 
 void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release) {

@@ -78,11 +78,9 @@ extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
 
 // A compact copy of the possible-solution list for the guess search: for
 // each node, in list order, its data entries 1 .. 16 x LOESTABELLE_WORTE
-// (code and counts, so that the scoring walks memory in order), and the
-// node itself. Valid only while LOESTABELLE_GUELTIG; every change of the
-// list clears that flag.
+// (code and counts, so that the scoring walks memory in order). Valid only
+// while LOESTABELLE_GUELTIG; every change of the list clears that flag.
 extern std::vector<uint8_t> LOESTABELLE_DATEN;
-extern std::vector<ptr> LOESTABELLE_KNOTEN;
 extern int LOESTABELLE_WORTE;
 extern bool LOESTABELLE_GUELTIG;
 
@@ -114,6 +112,9 @@ const char* SPEICHER_LABEL(int choice);
 // Frees the store when release is set; recomputes MEMGES and the
 // capacity table when MEMAVAIL changed since the last call.
 void LISTEN_FREIGEBEN(bool release);
+
+// The game is abandoned: key 27, the store released, the clock display off.
+void AUFGEBEN(char& key);
 
 // Node sizes and feasibility for f symbols, length n; corrects X.pc_raet
 // and X.fest. With show, updates the conditions screen (language by SP_D)

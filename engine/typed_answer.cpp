@@ -2,6 +2,7 @@
 #include "engine/typed_answer.h"
 
 #include "engine/clock.h"
+#include "engine/pair_score.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
@@ -17,6 +18,13 @@ char WARTE_AUF_TASTE() {
   return READKEY();
 }
 
+void SIGNALTON() {
+  if (!X.ton) return;
+  SOUND(TON_HZ);
+  DELAY(TON_MS);
+  NOSOUND();
+}
+
 namespace {
 
 bool pMoeglich(int n, const uint32_t* k, int p) {
@@ -25,21 +33,25 @@ bool pMoeglich(int n, const uint32_t* k, int p) {
   return false;
 }
 
-void aufgeben() {
-  A = KEY_ESC;
-  LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+// The next key that is not an extended one; false when the person
+// abandoned with Esc or Ctrl-C.
+bool naechsteTaste(char& k) {
+  for (;;) {
+    k = WARTE_AUF_TASTE();
+    if (k == KEY_CTRL_C || k == KEY_ESC) {
+      AUFGEBEN(A);
+      return false;
+    }
+    if (k != KEY_EXT) return true;
+    READKEY();
+  }
 }
 
 }  // namespace
 
 bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int row, uint8_t& P,
                       uint8_t& T) {
-  if (X.ton) {
-    SOUND(TON_HZ);
-    DELAY(TON_MS);
-    NOSOUND();
-  }
+  SIGNALTON();
   // The first class with a count, in the order T = 0 .. n, P = 0 .. T.
   int ersteP = -1;
   bool andereP = false;
@@ -60,15 +72,8 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
     GOTOXY(pCol, row);
     if (pGetippt) {
       for (;;) {
-        const char k = WARTE_AUF_TASTE();
-        if (k == KEY_CTRL_C || k == KEY_ESC) {
-          aufgeben();
-          return false;
-        }
-        if (k == KEY_EXT) {
-          READKEY();
-          continue;
-        }
+        char k;
+        if (!naechsteTaste(k)) return false;
         const int d = static_cast<unsigned char>(k) - '0';
         if (d >= 0 && d <= n && pMoeglich(n, klassen, d)) {
           p = d;
@@ -96,15 +101,8 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
       z = ersteT < 0 ? 0 : ersteT - p;
       if (andereT) {
         for (;;) {
-          const char k = WARTE_AUF_TASTE();
-          if (k == KEY_CTRL_C || k == KEY_ESC) {
-            aufgeben();
-            return false;
-          }
-          if (k == KEY_EXT) {
-            READKEY();
-            continue;
-          }
+          char k;
+          if (!naechsteTaste(k)) return false;
           if (k == KEY_BS) {
             if (!pGetippt) continue;
             GOTOXY(pCol, row);

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "engine/pair_score.h"
-
 namespace qv {
 
 // klassen[KLASSE_INDEX(T, P)]: remaining codes per answer class. P is
@@ -19,5 +17,8 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
 // Waits for a key with the clock running, then reads it (an extended key
 // gives 0; its second code is then read by the caller).
 char WARTE_AUF_TASTE();
+
+// The signal tone, when the conditions ask for it.
+void SIGNALTON();
 
 }  // namespace qv

@@ -18,17 +18,9 @@ namespace qv {
 namespace {
 
 void abbrechen(bool& ok) {
-  A = KEY_ESC;
   RATEN_ZEITANZEIGE = false;
-  LISTEN_FREIGEBEN(true);
+  AUFGEBEN(A);
   ok = false;
-  ZEITEIN = false;
-}
-
-void aufgeben(char& key) {
-  key = KEY_ESC;
-  LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
 }
 
 void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
@@ -71,7 +63,6 @@ void INIT_NICHT_FEST(bool& ok) {
   uint8_t used[37] = {};
   for (int p = 1; p <= n; ++p) c[p] = 1;
   used[1] = static_cast<uint8_t>(n);
-  int64_t gebaut = 0;
   auto weiter = [&]() -> bool {
     int j = 1;
     while (j <= n && c[j] == f) {
@@ -95,7 +86,7 @@ void INIT_NICHT_FEST(bool& ok) {
   bool mehr = anzahl > 0;
   while (mehr && !gueltig()) mehr = weiter();
   while (mehr) {
-    if ((gebaut & 255) == 0) SCHREIBE_ZEIT();
+    if ((GERATENE_VERSUCHE & 255) == 0) SCHREIBE_ZEIT();
     if (ABBRUCHTASTE()) {
       abbrechen(ok);
       return;
@@ -112,7 +103,6 @@ void INIT_NICHT_FEST(bool& ok) {
     ERLLOE = q;
     MLISTLINK(q) = ERL;
     ERL = q;
-    ++gebaut;
     ++GERATENE_VERSUCHE;
     SETZEZEITLETZTERVERSUCH = true;
     STERNE_ZEIGEN(GERATENE_VERSUCHE, ZAHL_DER_VERSUCHE);
@@ -125,7 +115,6 @@ void INIT_NICHT_FEST(bool& ok) {
              : "Answer:                       Trials made:                 New Game? Yes.      "_cp);
   GOTOXY(x, y);
   RATEN_ZEITANZEIGE = false;
-  ok = true;
 }
 
 bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8_t& P, uint8_t& Z,
@@ -202,7 +191,7 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
     }
   }
   if (ABBRUCHTASTE()) {
-    aufgeben(key);
+    AUFGEBEN(key);
     return false;
   }
 

@@ -3,22 +3,18 @@
 // All time comes from the headless clock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/store.h"
 #include "platform/console.h"
-#include "tests/support/fixture.h"
 #include "platform/headless.h"
 #include "shell/board.h"
-#include "shell/conditions_file.h"
 #include "shell/driver.h"
 #include "shell/game_state.h"
+#include "tests/support/fixture.h"
 
 namespace qv {
 namespace {

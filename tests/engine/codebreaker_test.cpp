@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/workload.h"
 #include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/generation.h"
-#include "engine/narrowing.h"
 #include "engine/opening_guess.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
@@ -85,21 +85,9 @@ class Codebreaker : public ::testing::Test {
   void prepare(char first, char last, int n, bool rep, bool vacant = false) {
     useConditions(first, last, n, rep);
     X.leerzeichen = vacant;
-    MEMAVAIL = SPEICHER_BUDGET(8);
-    MERKEMEMAVAIL = -5;
     X.pc_raet = 1;
-    KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
-    MERKE_WDHG = X.wiederholung;
-    LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
-    KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
-    REIHENFOLGE();
-    for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
-    AEQUI_KLASSE = true;
-    FEHLZEICHEN = 0;
-    ZAEHLE_VORH_FARBE = 0;
+    bench::wieDerTreiber();
     NUMMER = 1;
-    WX = 48;
-    WY = 9;
     GOTOXY(WX, WY);
   }
   bool initRaten() {
