@@ -59,15 +59,6 @@ int64_t power(int64_t base, int exp) {
   return r;
 }
 
-// Writes at (col, row) in the standard attribute.
-void writeAt(int col, int row, std::string_view text) {
-  const uint8_t saved = TEXTATTR;
-  TEXTATTR = NORMALATTR;
-  GOTOXY(col, row);
-  WRITE(text);
-  TEXTATTR = saved;
-}
-
 }  // namespace
 
 int32_t SPEICHER_BUDGET(int choice) { return BUDGET[checkedChoice(choice)]; }
@@ -232,10 +223,10 @@ void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, 
     const int col = WHEREX(), row = WHEREY();
     bool tableChanged = false;
     for (int i = 2; i <= 9; ++i) tableChanged |= (ZAEHLEFARBEN[i] != MERKEZAEHLEFARBEN[i]);
-    if (tableChanged) writeAt(35, 8, KAPAZITAET_ZEILE(ZAEHLEFARBEN));
-    if (!festBefore && X.fest) writeAt(30, 19, SP_D ? "Ja.  " : "Yes.");
+    if (tableChanged) SCHREIBE_STANDARD(35, 8, KAPAZITAET_ZEILE(ZAEHLEFARBEN));
+    if (!festBefore && X.fest) SCHREIBE_STANDARD(30, 19, SP_D ? "Ja.  " : "Yes.");
     if (raetBefore && !X.pc_raet) {
-      writeAt(SP_D ? 57 : 64, 13, SP_D ? "Nein." : "No. ");
+      SCHREIBE_STANDARD(SP_D ? 57 : 64, 13, SP_D ? "Nein." : "No. ");
       SCHREIBE_NAME(false, true, false);
     }
     GOTOXY(col, row);

@@ -53,12 +53,6 @@ void korrigiere(bool show) {
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, show, false);
 }
 
-// Writes at (col, row) in the standard attribute.
-void schreibe(int col, int row, std::string_view text) {
-  TEXTATTR = NORMALATTR;
-  GOTOXY(col, row);
-  WRITE(text);
-}
 
 // The yes/no word of an update in place (four characters in English, so
 // the fifth of the drawn word stays).
@@ -68,14 +62,14 @@ std::string_view janein_kurz(bool value) {
 }
 
 // The solution field shows laenge dots.
-void loesungsfeld_punkte() { schreibe(46, 18, std::string(X.laenge, '.')); }
+void loesungsfeld_punkte() { SCHREIBE_STANDARD(46, 18, std::string(X.laenge, '.')); }
 
 // A typed secret does not stay on the screen for the player who is to
 // guess it.
 void loesungsfeld_verdecken() {
   std::string verdeckt;
   for (int i = 0; i < X.laenge; ++i) verdeckt += "▒"_cp;
-  schreibe(46, 18, verdeckt);
+  SCHREIBE_STANDARD(46, 18, verdeckt);
 }
 
 // Two persons play, the secret typed by one of them.
@@ -239,7 +233,7 @@ Feld zeitlimit() {
       case KEY_BS:
         if (X.laenge > MAXFARBE && !X.wiederholung) {
           X.wiederholung = 1;
-          schreibe(30, 17, janein_kurz(true));
+          SCHREIBE_STANDARD(30, 17, janein_kurz(true));
         }
         korrigiere(true);
         return zwei_personen_fest() ? Feld::F11 : Feld::MENUE;
@@ -259,8 +253,8 @@ Feld laenge() {
       const int n = key - '0';
       TEXTATTR = NORMALATTR;
       WRITE(key);
-      if (n < X.laenge) schreibe(46 + n, 18, std::string(X.laenge - n, ' '));
-      if (n > X.laenge) schreibe(46 + X.laenge, 18, std::string(n - X.laenge, '.'));
+      if (n < X.laenge) SCHREIBE_STANDARD(46 + n, 18, std::string(X.laenge - n, ' '));
+      if (n > X.laenge) SCHREIBE_STANDARD(46 + X.laenge, 18, std::string(n - X.laenge, '.'));
       X.laenge = static_cast<uint8_t>(n);
     } else if (key == KEY_BS) {
       return Feld::F4;
@@ -273,7 +267,7 @@ Feld laenge() {
     if (X.laenge > MAXFARBE) {
       // More positions than symbols: only with repetitions.
       X.wiederholung = 1;
-      schreibe(30, 17, janein_kurz(true));
+      SCHREIBE_STANDARD(30, 17, janein_kurz(true));
       return Feld::F7;
     }
     return ab(Feld::F6);
@@ -507,29 +501,17 @@ void JA_NEIN(char& key, bool& value, bool& changed) {
   for (;;) {
     GOTOXY(WXX, WYY);
     char k = READKEY();
-    switch (k) {
-      case KEY_EXT:
-        READKEY();
-        continue;
-      case 'y':
-      case 'Y':
-      case 'J':
-      case 'z':
-      case 'Z':
-        k = 'j';
-        break;
-      case 'N':
-        k = 'n';
-        break;
-      default:
-        break;
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
     }
+    k = JA_NEIN_TASTE(k);
     if (k == 'n' || k == 'j') {
       const bool neu = k == 'j';
       if (value != neu) {
         value = neu;
         changed = true;
-        schreibe(WXX, WYY, janein_kurz(neu));
+        SCHREIBE_STANDARD(WXX, WYY, janein_kurz(neu));
       }
     } else if (k != KEY_ENTER && k != KEY_BS && k != KEY_ESC && k != KEY_CTRL_C) {
       continue;
@@ -563,18 +545,18 @@ void LESE_ZEICHEN(char first) {
       X.letztes = FARBARRAY[MAXFARBE];
       std::string bogen;
       for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
-      schreibe(30, 13, std::string(1, X.erstes));
-      schreibe(30, 14, std::string(1, X.letztes));
-      schreibe(30, 15, bogen);
+      SCHREIBE_STANDARD(30, 13, std::string(1, X.erstes));
+      SCHREIBE_STANDARD(30, 14, std::string(1, X.letztes));
+      SCHREIBE_STANDARD(30, 15, bogen);
     } else {
       const int n = NRFUNKTION(k), m = MAXFARBE;
-      schreibe(30, 14, std::string(1, k));
+      SCHREIBE_STANDARD(30, 14, std::string(1, k));
       if (n > m) {
         std::string dazu;
         for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
-        schreibe(30 + m, 15, dazu);
+        SCHREIBE_STANDARD(30 + m, 15, dazu);
       } else if (n < m) {
-        schreibe(30 + n, 15, std::string(m - n, ' '));
+        SCHREIBE_STANDARD(30 + n, 15, std::string(m - n, ' '));
       }
       X.letztes = k;
       MAXFARBE = static_cast<uint8_t>(n);

@@ -242,22 +242,16 @@ bool spielende() {
   for (;;) {
     const char key = READKEY();
     A = key;
-    switch (key) {
+    switch (JA_NEIN_TASTE(key)) {
       case KEY_EXT:
         READKEY();
         break;
       case KEY_CTRL_C:
       case KEY_ESC:
       case 'n':
-      case 'N':
         return false;
       case KEY_ENTER:
       case 'j':
-      case 'J':
-      case 'y':
-      case 'Y':
-      case 'z':
-      case 'Z':
         return true;
       default:
         break;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/console.h"
+
 #ifndef QV_BUILD_DATE
 #define QV_BUILD_DATE "2026-12-18"
 #endif
@@ -56,6 +58,25 @@ std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
 
 const char* VERSION() { return QV_BUILD_DATE; }
 std::string VERSIONSTEXT() { return std::string("Shell - 32-Bit - Version  ") + VERSION(); }
+
+void SCHREIBE_STANDARD(int col, int row, std::string_view text) {
+  const uint8_t saved = TEXTATTR;
+  TEXTATTR = NORMALATTR;
+  GOTOXY(col, row);
+  WRITE(text);
+  TEXTATTR = saved;
+}
+
+char JA_NEIN_TASTE(char key) {
+  switch (key) {
+    case 'j': case 'J': case 'y': case 'Y': case 'z': case 'Z':
+      return 'j';
+    case 'n': case 'N':
+      return 'n';
+    default:
+      return key;
+  }
+}
 
 int ringIndex(char s) {
   if (s >= '0' && s <= '9') return s - '0';

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -112,6 +113,13 @@ extern std::array<std::string, 4> JA_NEIN_TEXT;  // "Ja.  ", "Nein.", "Yes. ", "
 const char* VERSION();
 // "Shell - 32-Bit - Version  " and the version text, as the banners show it.
 std::string VERSIONSTEXT();
+
+// Writes text at (col, row) in the standard attribute; the attribute in
+// force stays.
+void SCHREIBE_STANDARD(int col, int row, std::string_view text);
+// A yes or no key folded: j, J, y, Y, z, Z give 'j'; n, N give 'n'; every
+// other key stays as it is.
+char JA_NEIN_TASTE(char key);
 
 // ---- The symbol ring ------------------------------------------------------
 // Ring index 0..35 of a symbol character 0..9, a..z.

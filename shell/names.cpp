@@ -14,15 +14,6 @@ bool capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool small(char c) { return c >= 'a' && c <= 'z'; }
 bool separator(char c) { return c == ' ' || c == '-'; }
 
-// Writes at (col, row) in the standard attribute.
-void writeAt(int col, int row, std::string_view text) {
-  const uint8_t saved = TEXTATTR;
-  TEXTATTR = NORMALATTR;
-  GOTOXY(col, row);
-  WRITE(text);
-  TEXTATTR = saved;
-}
-
 std::string_view nameText(const namensfeld& name) { return {&name[1], 31}; }
 
 bool letter(char c) { return capital(c) || small(c); }
@@ -41,7 +32,7 @@ class NameEditor {
  public:
   NameEditor(namensfeld& name, int row) : name_(name), row_(row) {}
 
-  void show() { writeAt(38, row_, nameText(name_)); }
+  void show() { SCHREIBE_STANDARD(38, row_, nameText(name_)); }
 
   void clear() {
     for (int p = 1; p <= 31; ++p) name_[p] = ' ';
@@ -138,7 +129,7 @@ class NameEditor {
 
   void put(int p, char c) {
     name_[p] = c;
-    writeAt(37 + p, row_, std::string_view(&c, 1));
+    SCHREIBE_STANDARD(37 + p, row_, std::string_view(&c, 1));
   }
 
   // A word of one letter gets its period.
@@ -193,15 +184,15 @@ void NAMEOK(bool swap) {
 
 void SCHREIBE_NAME(bool first, bool second, bool swap) {
   NAMEOK(swap);
-  if (first) writeAt(38, 23, nameText(X.name1));
-  if (second) writeAt(38, 24, nameText(X.name2));
+  if (first) SCHREIBE_STANDARD(38, 23, nameText(X.name1));
+  if (second) SCHREIBE_STANDARD(38, 24, nameText(X.name2));
 }
 
 void SCHREIBE_PC(bool first, bool second) {
   const std::string_view text =
       SP_D ? "*** Der Computer ***           "_cp : "*** The computer ***           "_cp;
-  if (first) writeAt(38, 23, text);
-  if (second) writeAt(38, 24, text);
+  if (first) SCHREIBE_STANDARD(38, 23, text);
+  if (second) SCHREIBE_STANDARD(38, 24, text);
 }
 
 
@@ -234,21 +225,16 @@ void LESE_NAMEN(uint8_t nr, namensfeld& name, char& key) {
     while (!typing) {
       GOTOXY(76, row);
       char k = READKEY();
-      switch (k) {
-        case KEY_EXT:
-          READKEY();
-          break;
+      if (k == KEY_EXT) {
+        READKEY();
+        continue;
+      }
+      switch (JA_NEIN_TASTE(k)) {
         case 'j':
-        case 'J':
-        case 'y':
-        case 'Y':
-        case 'z':
-        case 'Z':
         case KEY_ENTER:
           key = 'j';
           return;
         case 'n':
-        case 'N':
           editor.restart();
           typing = true;
           break;
