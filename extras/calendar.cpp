@@ -18,52 +18,28 @@ using namespace zuf;
 namespace {
 
 void anleitung(bool deutsch, uint8_t n, uint8_t h) {
-  if (deutsch) {
-    SCHREIBE_ZEILE({H("Bitte stellen Sie Ihr virtuelles Spieldatum ein:"_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({N("Gehen Sie dazu mit den Cursor-tasten (\"Pfeile\" nach rechts, links, oben und"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("unten) auf die Position, die Sie ändern wollen."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Überschreiben Sie dann einfach die falschen Ziffern mit den richtigen."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Haben Sie das Datum korrigiert, so drücken Sie \"CR\"/\"ENTER\"."_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({H("Beachten Sie dabei bitte folgendes:"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Den "_cp), H("Wochentag"_cp),
-                        N(" können Sie nicht ändern, er ergibt sich aus dem Datum."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Zusätzliche wird angezeigt, ob das aktuelle Jahr ein "_cp), H("Schaltjahr"_cp),
-                        N(" ist."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Jede Eingabe bewirkt eine "_cp),
-                        H("sofortige Änderung des virtuellen Spieldatums"_cp), N("."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Es werden nur Änderungen zugelassen, die auch zu gültigen Ergebnissen führen."_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({N("Sie können diesen Programmteil auch als "_cp),
-                        H("Wochentagskalender von 0000 bis 9999"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("verwenden. Ein Tastendruck auf "_cp), H("\"F1\""_cp),
-                        N(" setzt dann das angezeigte virtuelle"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Spieldatum auf das ursprüngliche reale Datum zurück."_cp)}, n, h);
-  } else {
-    SCHREIBE_ZEILE({H("Please set the right virtual date of the game:"_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({N("Please move the cursor with the cursor-keys ('arrows' to the left, to the"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("right, upwards and downwards) to the position, you want to change."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Now you can correct the wrong digits by pressing the right digits."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("If the virtual date is o.k., please press 'CR'/'ENTER'."_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({H("Please note the following:"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("You cannot change the "_cp), H("day of the week"_cp),
-                        N(", because it results from the date."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("Besides you get the information, whether the displayed year is a "_cp),
-                        H("leap-year"_cp), N("."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("To press a key effects an "_cp),
-                        H("immediate change of the virtual date of the game"_cp), N("."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("There are only changes allowed, which have a correct result."_cp)}, n, h);
-    WRITELN();
-    SCHREIBE_ZEILE({N("You can use this part of the program as well as "_cp),
-                        H("calendar from 0000 to 9999"_cp), N("."_cp)}, n, h);
-    SCHREIBE_ZEILE({N("It is possible to reset the virtual date that you can see on the screen with"_cp)}, n, h);
-    SCHREIBE_ZEILE({N("the initial real date rememberd by the computer by pressing the "_cp),
-                        H("'F1'"_cp), N("-key."_cp)}, n, h);
-  }
-  WRITELN();
+  if (deutsch)
+    SCHREIBE_ANLEITUNG(true,
+                       {"Bitte stellen Sie Ihr virtuelles Spieldatum ein:"_cp,
+                        "Haben Sie das Datum korrigiert, so drücken Sie \"CR\"/\"ENTER\"."_cp,
+                        "sofortige Änderung des virtuellen Spieldatums"_cp,
+                        {{N("Sie können diesen Programmteil auch als "_cp),
+                          H("Wochentagskalender von 0000 bis 9999"_cp)},
+                         {N("verwenden. Ein Tastendruck auf "_cp), H("\"F1\""_cp),
+                          N(" setzt dann das angezeigte virtuelle"_cp)},
+                         {N("Spieldatum auf das ursprüngliche reale Datum zurück."_cp)}}},
+                       n, h);
+  else
+    SCHREIBE_ANLEITUNG(false,
+                       {"Please set the right virtual date of the game:"_cp,
+                        "If the virtual date is o.k., please press 'CR'/'ENTER'."_cp,
+                        "immediate change of the virtual date of the game"_cp,
+                        {{N("You can use this part of the program as well as "_cp),
+                          H("calendar from 0000 to 9999"_cp), N("."_cp)},
+                         {N("It is possible to reset the virtual date that you can see on the screen with"_cp)},
+                         {N("the initial real date rememberd by the computer by pressing the "_cp),
+                          H("'F1'"_cp), N("-key."_cp)}}},
+                       n, h);
 }
 
 // Rows 22 to 25: an empty row and the note on the change of calendars; the

@@ -365,4 +365,41 @@ Stelle ZIEHE(Stelle s, const Zuege& z, char taste) {
   }
 }
 
+void SCHREIBE_ANLEITUNG(bool deutsch, const Anleitung& eigene, uint8_t n, uint8_t h) {
+  using stueck::H;
+  using stueck::N;
+  SCHREIBE_ZEILE({H(eigene.titel)}, n, h);
+  WRITELN();
+  if (deutsch) {
+    SCHREIBE_ZEILE({N("Gehen Sie dazu mit den Cursor-tasten (\"Pfeile\" nach rechts, links, oben und"_cp)}, n, h);
+    SCHREIBE_ZEILE({N("unten) auf die Position, die Sie ändern wollen."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Überschreiben Sie dann einfach die falschen Ziffern mit den richtigen."_cp)}, n, h);
+    SCHREIBE_ZEILE({N(eigene.fertig)}, n, h);
+    WRITELN();
+    SCHREIBE_ZEILE({H("Beachten Sie dabei bitte folgendes:"_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Den "_cp), H("Wochentag"_cp),
+                    N(" können Sie nicht ändern, er ergibt sich aus dem Datum."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Zusätzliche wird angezeigt, ob das aktuelle Jahr ein "_cp), H("Schaltjahr"_cp),
+                    N(" ist."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Jede Eingabe bewirkt eine "_cp), H(eigene.aenderung), N("."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Es werden nur Änderungen zugelassen, die auch zu gültigen Ergebnissen führen."_cp)}, n, h);
+  } else {
+    SCHREIBE_ZEILE({N("Please move the cursor with the cursor-keys ('arrows' to the left, to the"_cp)}, n, h);
+    SCHREIBE_ZEILE({N("right, upwards and downwards) to the position, you want to change."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Now you can correct the wrong digits by pressing the right digits."_cp)}, n, h);
+    SCHREIBE_ZEILE({N(eigene.fertig)}, n, h);
+    WRITELN();
+    SCHREIBE_ZEILE({H("Please note the following:"_cp)}, n, h);
+    SCHREIBE_ZEILE({N("You cannot change the "_cp), H("day of the week"_cp),
+                    N(", because it results from the date."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("Besides you get the information, whether the displayed year is a "_cp),
+                    H("leap-year"_cp), N("."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("To press a key effects an "_cp), H(eigene.aenderung), N("."_cp)}, n, h);
+    SCHREIBE_ZEILE({N("There are only changes allowed, which have a correct result."_cp)}, n, h);
+  }
+  WRITELN();
+  for (const Textzeile& zeile : eigene.schluss) SCHREIBE_ZEILE(zeile, n, h);
+  WRITELN();
+}
+
 }  // namespace qv::zuf

@@ -11,6 +11,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/text_row.h"
 
 namespace qv::zuf {
 
@@ -58,6 +61,16 @@ std::string ZWEI_ZIFFERN(int wert);
 // Rows 18 to 21 from ANGEZEIGT, each with a line end, from the cursor row on;
 // bereich is the range in the year label ("1980 - ????", "0000 - 9999").
 void SCHREIBE_DATUMSBLOCK(std::string_view bereich);
+
+// The instructions of a date screen, rows 1 to 17: what the two screens
+// share is written here, the rest comes from the screen.
+struct Anleitung {
+  std::string_view titel;           // row 1, highlighted
+  std::string_view fertig;          // row 6: when to press Enter
+  std::string_view aenderung;       // the highlighted part of row 11
+  std::vector<Textzeile> schluss;   // rows 14 to 16
+};
+void SCHREIBE_ANLEITUNG(bool deutsch, const Anleitung& eigene, uint8_t n, uint8_t h);
 
 // Keeps the block up to date: in clock mode (uhr) it reads the system date
 // and time into AKTUELL, in calendar mode it computes the leap year and the
