@@ -96,33 +96,24 @@ void ANFANGEN(const std::string& programPath) {
 
   // The clock: a year before 1980 or after 9999 is moved into range where
   // the clock may be set; what the clock then says is the start date.
-  int jahr, monat, tag, wotag, std_, min_, sek, hsek;
-  GETDATE(jahr, monat, tag, wotag);
-  if (jahr < 1980) SETDATE(2000 + jahr % 100, monat, tag);
-  else if (jahr > 9999) SETDATE(9999, monat, tag);
-  GETDATE(jahr, monat, tag, wotag);
-  GETTIME(std_, min_, sek, hsek);
+  GETDATE(JAHR, MONAT, TAG, WOTAG);
+  if (JAHR < 1980) SETDATE(2000 + JAHR % 100, MONAT, TAG);
+  else if (JAHR > 9999) SETDATE(9999, MONAT, TAG);
+  // The clock's variables start from the date as it is now, and the time.
+  GETDATE(JAHR, MONAT, TAG, WOTAG);
+  GETTIME(STD, MIN, SEK, HSEK);
+  STD_MOD24 = STD % 24;
 
   CPU_ZEILE_BAUEN();
-
-  JAHR = jahr;
-  MONAT = monat;
-  TAG = tag;
-  WOTAG = wotag;
-  STD = std_;
-  MIN = min_;
-  SEK = sek;
-  HSEK = hsek;
-  STD_MOD24 = STD % 24;
 
   ZEITEIN = false;
   INITFELD();
   VIRTUALDATE = false;
   VIRTUALOLDDATE = true;
-  VIRJ1 = jahr;
-  VIRM1 = monat;
-  VIRT1 = tag;
-  VIRWT1 = wotag;
+  VIRJ1 = JAHR;
+  VIRM1 = MONAT;
+  VIRT1 = TAG;
+  VIRWT1 = WOTAG;
   ZWEITESDATUM();
 
   DATEINAME = dateinameAus(programPath);
