@@ -2,22 +2,87 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
 
+namespace {
+
+constexpr std::size_t ZUFALLSTEIL = 6;  // the XXXXXX of mkostemp
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string tempPrefix(const std::string& target) { return "." + nameOf(target) + "."; }
+
+// Whether this process may read (or write) the file. A file without any
+// read (write) permission counts as unreadable (read-only) also for a
+// user whom the system would let through anyway.
+bool allowed(const std::string& path, const struct stat& st, int how) {
+  const mode_t bits = how == R_OK ? 0444 : 0222;
+  return (st.st_mode & bits) != 0 && ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+mode_t currentUmask() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+// The file a path stands for: a symbolic link is followed to its target.
+// False when the link leads nowhere.
+bool resolve(const std::string& path, std::string& target, int& error) {
+  target = path;
+  struct stat ls;
+  if (::lstat(path.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode)) return true;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) {
+    error = errno;
+    return false;
+  }
+  target = real;
+  std::free(real);
+  return true;
+}
+
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 TypedFile::~TypedFile() {
   if (fd_ >= 0) {
     ::close(fd_);
-    if (writing_) ::unlink(tempPath_.c_str());
+    if (writing_ && !inPlace_) ::unlink(tempPath_.c_str());
   }
+}
+
+int TypedFile::fail(int result, Grund grund, int systemFehler) {
+  grund_ = grund;
+  systemFehler_ = systemFehler;
+  return result;
 }
 
 int TypedFile::reset() {
   if (fd_ >= 0) return 102;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a FIFO for reading would wait for a writer.
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return errno == ENOENT ? 2 : 5;
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -31,15 +96,47 @@ int TypedFile::reset() {
 
 int TypedFile::rewrite() {
   if (fd_ >= 0) return 102;
-  std::string dir = ".";
-  auto slash = path_.rfind('/');
-  if (slash != std::string::npos) dir = path_.substr(0, slash == 0 ? 1 : slash);
-  std::string tmpl = dir + "/.BEDINGUN.XXXXXX";
-  fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created exclusively, mode 0600
-  if (fd_ < 0) return 5;
-  tempPath_ = tmpl;
-  writing_ = true;
+  grund_ = Grund::KEINER;
+  systemFehler_ = 0;
+  int error = 0;
+  if (!resolve(path_, target_, error)) {
+    return error == ENOENT || error == ELOOP ? fail(5, Grund::LINK_INS_LEERE)
+                                             : fail(5, Grund::SYSTEM, error);
+  }
+  struct stat st;
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return fail(5, Grund::SYSTEM, errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return fail(5, Grund::ORDNER);
+    if (!S_ISREG(st.st_mode)) return fail(5, Grund::KEINE_GEWOEHNLICHE_DATEI);
+    if (!allowed(target_, st, R_OK)) return fail(5, Grund::UNLESBAR);
+    if (!allowed(target_, st, W_OK)) return fail(5, Grund::SCHREIBGESCHUETZT);
+  }
+  mode_ = exists ? st.st_mode & 07777 : 0666 & ~currentUmask();
   failed_ = false;
+
+  std::string tmpl = folderOf(target_) + "/" + tempPrefix(target_) + std::string(ZUFALLSTEIL, 'X');
+  fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created exclusively, mode 0600
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_EX);  // held while writing: not stale to another program
+    tempPath_ = tmpl;
+    writing_ = true;
+    inPlace_ = false;
+    return 0;
+  }
+  const int tempError = errno;
+  if (!exists) return fail(5, Grund::SYSTEM, tempError);
+
+  // The folder takes no temporary file: the record goes into the file.
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) return fail(5, Grund::SYSTEM, errno);
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return fail(5, Grund::KEINE_GEWOEHNLICHE_DATEI);
+  }
+  writing_ = true;
+  inPlace_ = true;
   return 0;
 }
 
@@ -71,6 +168,7 @@ int TypedFile::write(const void* record) {
     ssize_t n = ::write(fd_, p + done, recordSize_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      if (!failed_) fail(101, Grund::SYSTEM, n < 0 ? errno : ENOSPC);
       failed_ = true;
       return 101;  // disk write error
     }
@@ -82,21 +180,55 @@ int TypedFile::write(const void* record) {
 int TypedFile::close() {
   if (fd_ < 0) return 103;
   int result = 0;
-  if (writing_) {
-    // The new file takes the old one's permissions where there was one.
-    struct stat st;
-    if (::stat(path_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-    else ::fchmod(fd_, 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-    if (failed_ || ::fsync(fd_) != 0) result = 101;
-    if (::close(fd_) != 0) result = 101;
-    if (result == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) result = 5;
-    if (result != 0) ::unlink(tempPath_.c_str());
+  auto check = [&](bool ok, int code) {
+    if (!ok && result == 0) result = fail(code, Grund::SYSTEM, errno);
+  };
+  if (writing_ && inPlace_) {
+    // What followed the record (a longer old file) goes.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    result = failed_ ? 101 : 0;
+    check(end >= 0 && ::ftruncate(fd_, end) == 0, 101);
+    check(::fsync(fd_) == 0, 101);
+    check(::close(fd_) == 0, 101);
+  } else if (writing_) {
+    result = failed_ ? 101 : 0;
+    check(::fchmod(fd_, mode_) == 0, 101);
+    check(::fsync(fd_) == 0, 101);
+    check(::close(fd_) == 0, 101);
+    if (result == 0) check(::rename(tempPath_.c_str(), target_.c_str()) == 0, 5);
+    if (result == 0) syncFolder(folderOf(target_));
+    else ::unlink(tempPath_.c_str());
   } else if (::close(fd_) != 0) {
     result = 5;
   }
   fd_ = -1;
   writing_ = false;
   return result;
+}
+
+void TypedFile::removeStaleTemporaries() const {
+  std::string target;
+  int error = 0;
+  if (!resolve(path_, target, error)) return;
+  const std::string folder = folderOf(target);
+  const std::string prefix = tempPrefix(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + ZUFALLSTEIL || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    struct stat st;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace qv

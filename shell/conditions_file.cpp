@@ -1,8 +1,17 @@
-// Reading and writing the conditions record. No error is ever shown: a
-// missing or short file leaves the defaults, a failed write leaves the old
-// file as it was, and the next write simply tries again.
+// Reading and writing the conditions record. A missing or short file
+// leaves the defaults; a failed write leaves the old file as it was, the
+// next write simply tries again, and the farewell tells of a failed last
+// save.
 #include "shell/conditions_file.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/console.h"
 #include "shell/game_state.h"
 #include "shell/names.h"
 
@@ -11,15 +20,99 @@ namespace qv {
 TypedFile ALT(sizeof(bedingung));
 
 namespace {
+
+constexpr const char* NAME = "BEDINGUN.DAT";
+
+std::string KONFIGORDNER;  // made by the first save; empty beside the program
+
+// The outcome of the last save.
+TypedFile::Grund LETZTER_GRUND = TypedFile::Grund::KEINER;
+int LETZTER_FEHLER = 0;
+bool ORDNER_FEHLT = false;  // the configuration folder could not be made
+
 // Boolean bytes of a stored record other than 0 count as true; they are
 // kept as 1 so that every reader sees the same value.
 void booleansAlsBytes() {
   for (uint8_t* b : {&X.ton, &X.wiederholung, &X.leerzeichen, &X.pc_stellt, &X.pc_raet, &X.fest})
     *b = *b != 0;
 }
+
+bool darf(const std::string& path, int how) {
+  return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+// $XDG_CONFIG_HOME/quorvandelmist, or ~/.config/quorvandelmist; empty when
+// there is no home folder to be found.
+std::string konfigurationsordner() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorvandelmist";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') home = h;
+  else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    home = pw->pw_dir;
+  if (home.empty()) return {};
+  return home + "/.config/quorvandelmist";
+}
+
+// Makes the folder and the folders above it that are missing, for this
+// user alone; false with errno set when it cannot.
+bool ordnerAnlegen(const std::string& ordner) {
+  for (std::size_t pos = 1; pos != std::string::npos; ) {
+    pos = ordner.find('/', pos + 1);
+    const std::string teil = ordner.substr(0, pos);
+    struct stat st;
+    if (::stat(teil.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+      }
+      continue;
+    }
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string text(bool d, std::string_view deutsch, std::string_view englisch) {
+  return std::string(d ? deutsch : englisch);
+}
+
+std::string systemGrund(bool d, int fehler) {
+  switch (fehler) {
+    case EACCES: case EPERM: return text(d, "keine Berechtigung"_cp, "permission denied"_cp);
+    case EROFS: return text(d, "Dateisystem nur lesbar"_cp, "read-only file system"_cp);
+    case ENOSPC: case EDQUOT: return text(d, "kein Platz mehr"_cp, "no space left"_cp);
+    case EFBIG: return text(d, "Grenze der Dateigröße erreicht"_cp, "file size limit reached"_cp);
+    case ENOENT: return text(d, "Ordner fehlt"_cp, "folder missing"_cp);
+    case ENOTDIR: return text(d, "ein Teil des Pfades ist kein Ordner"_cp, "a part of the path is not a folder"_cp);
+    case EIO: return text(d, "Ein-/Ausgabefehler"_cp, "input/output error"_cp);
+    default:
+      return text(d, "Systemfehler "_cp, "system error "_cp) + std::to_string(fehler);
+  }
+}
+
 }  // namespace
 
+void BEDINGUNGSDATEI_WAEHLEN(const std::string& programmPfad) {
+  const auto slash = programmPfad.rfind('/');
+  const std::string ordner = slash == std::string::npos ? "." : programmPfad.substr(0, slash + 1);
+  const std::string daneben =
+      slash == std::string::npos ? NAME : programmPfad.substr(0, slash + 1) + NAME;
+  DATEINAME = daneben;
+  KONFIGORDNER.clear();
+  if (!darf(daneben, W_OK) && !darf(ordner, W_OK | X_OK)) {
+    if (const std::string konfig = konfigurationsordner(); !konfig.empty()) {
+      KONFIGORDNER = konfig;
+      DATEINAME = konfig + "/" + NAME;
+    }
+  }
+  ALT.assign(DATEINAME);
+  LETZTER_GRUND = TypedFile::Grund::KEINER;
+  ORDNER_FEHLT = false;
+}
+
 void BEDINGUNGENLESEN() {
+  ALT.removeStaleTemporaries();
   ALT.setRecordSize(sizeof(bedingung));
   bool kannLesen = ALT.reset() == 0;
   if (kannLesen && ALT.fileSize() < 1) {
@@ -33,18 +126,56 @@ void BEDINGUNGENLESEN() {
 }
 
 void BEDINGUNGENSPEICHERN() {
-  const uint8_t leerzeichen = X.leerzeichen;
-  X.leerzeichen = LEER_WAHL;
   NAMEOK(false);
   X.speicherstufe = SPEICHERWAHL;
   X.normalfarbe = NORMALATTR;
   X.hervorfarbe = HERVORATTR;
+  // The record holds the user's choices, not what a game or the computer's
+  // preparation switched for itself, nor the monochrome pair of a screen
+  // without colours.
+  bedingung satz = X;
+  satz.leerzeichen = LEER_WAHL;
+  if (WDHG_DER_VORBEREITUNG) satz.wiederholung = MERKE_WDHG;
+  if (!FARBSCHIRM) {
+    satz.normalfarbe = DATEI_NORMALFARBE;
+    satz.hervorfarbe = DATEI_HERVORFARBE;
+  }
+
+  ORDNER_FEHLT = false;
+  if (!KONFIGORDNER.empty() && !ordnerAnlegen(KONFIGORDNER)) {
+    ORDNER_FEHLT = true;
+    LETZTER_GRUND = TypedFile::Grund::SYSTEM;
+    LETZTER_FEHLER = errno;
+    return;
+  }
   ALT.setRecordSize(sizeof(bedingung));
   if (ALT.rewrite() == 0) {
-    ALT.write(&X);
+    ALT.write(&satz);
     ALT.close();  // replaces the old file only when everything was written
   }
-  X.leerzeichen = leerzeichen;
+  LETZTER_GRUND = ALT.grund();
+  LETZTER_FEHLER = ALT.systemFehler();
+}
+
+std::string SPEICHERFEHLER_GRUND(bool d) {
+  using G = TypedFile::Grund;
+  switch (LETZTER_GRUND) {
+    case G::KEINER: return {};
+    case G::ORDNER: return text(d, "dort ist ein Ordner dieses Namens"_cp, "a folder of that name is there"_cp);
+    case G::KEINE_GEWOEHNLICHE_DATEI:
+      return text(d, "keine gewöhnliche Datei"_cp, "not a regular file"_cp);
+    case G::LINK_INS_LEERE: return text(d, "Verknüpfung ins Leere"_cp, "link to nowhere"_cp);
+    case G::SCHREIBGESCHUETZT:
+      return text(d, "die Datei ist schreibgeschützt"_cp, "the file is read-only"_cp);
+    case G::UNLESBAR:
+      return text(d, "die Datei ist nicht lesbar und bleibt, wie sie ist"_cp, "the file is unreadable and is left as it is"_cp);
+    case G::SYSTEM:
+      if (ORDNER_FEHLT)
+        return text(d, "der Ordner kann nicht angelegt werden: "_cp, "the folder cannot be made: "_cp) +
+               systemGrund(d, LETZTER_FEHLER);
+      return systemGrund(d, LETZTER_FEHLER);
+  }
+  return {};
 }
 
 }  // namespace qv

@@ -1,5 +1,8 @@
-// The conditions file BEDINGUN.DAT beside the program: one 80-byte record.
+// The conditions file BEDINGUN.DAT: one 80-byte record, beside the program
+// or in the user's configuration folder.
 #pragma once
+
+#include <string>
 
 #include "platform/typed_file.h"
 
@@ -9,12 +12,26 @@ namespace qv {
 // binds it to DATEINAME.
 extern TypedFile ALT;
 
+// Where the conditions file lives, from the program file's path: beside the
+// program when a conditions file there can be written or the folder can
+// take one (a path without "/" stands for the working folder); otherwise
+// in the user's configuration folder, $XDG_CONFIG_HOME/quorvandelmist/ or
+// ~/.config/quorvandelmist/, made by the first save. Sets DATEINAME and
+// binds ALT; the file read at start-up is the one written later.
+void BEDINGUNGSDATEI_WAEHLEN(const std::string& programmPfad);
+
 // Reads the stored record into X; leaves the defaults when there is none
 // (a file shorter than one record counts as none; bytes after the first
 // record are ignored). The values read are repaired later by start-up.
+// Temporary files that a program killed while saving left behind go.
 void BEDINGUNGENLESEN();
-// Writes X (with the user's vacant sign, colours and memory choice).
-// Failures are silent and leave the old file intact.
+// Writes the user's conditions: X with the user's vacant sign, repetition
+// setting, colours and memory choice. A failed write leaves the old file
+// intact and is remembered for the farewell; the next write tries again.
 void BEDINGUNGENSPEICHERN();
+
+// Why the last save failed, in the chosen language (code page 850); empty
+// when it succeeded or there was none.
+std::string SPEICHERFEHLER_GRUND(bool deutsch);
 
 }  // namespace qv

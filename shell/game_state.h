@@ -73,6 +73,18 @@ extern Arr<uint8_t, '0', 'z'> NRARRAY;
 extern uint8_t PL_0, PL_1;
 extern bool KENNEALLEFARBEN;
 extern bool MERKE_WDHG;
+// True while the computer's preparation works with a repetition setting of
+// its own in X.wiederholung; the user's setting is then in MERKE_WDHG, and
+// that is what a save in the meantime stores.
+extern bool WDHG_DER_VORBEREITUNG;
+// Sets WDHG_DER_VORBEREITUNG for the lifetime of the object: made right
+// after MERKE_WDHG has taken the user's setting.
+struct vorbereitung_wdhg {
+  vorbereitung_wdhg() { WDHG_DER_VORBEREITUNG = true; }
+  ~vorbereitung_wdhg() { WDHG_DER_VORBEREITUNG = false; }
+  vorbereitung_wdhg(const vorbereitung_wdhg&) = delete;
+  vorbereitung_wdhg& operator=(const vorbereitung_wdhg&) = delete;
+};
 extern farbfeld LOESUNGSFARBEN;
 extern farbfeld GESPIELT;
 extern bool LEERZEICHEN, FEHLZ_BENUTZT, ALLE_F_LOESCHEN;
@@ -101,6 +113,10 @@ extern char SPRACHTASTE;
 extern bool LEER_WAHL;
 extern bool FARBSCHIRM;
 extern uint8_t NORMALATTR, HERVORATTR;
+// The colour pair the conditions file keeps while the screen has no
+// colours (FARBSCHIRM false) and shows the monochrome pair: the stored
+// one, until the user picks another.
+extern uint8_t DATEI_NORMALFARBE, DATEI_HERVORFARBE;
 extern uint8_t SPEICHERWAHL;
 extern uint16_t TON_HZ, TON_MS;
 extern bool ABBRUCH, INIT_OK, NAMEN_UEBERSPRINGEN;

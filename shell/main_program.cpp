@@ -4,6 +4,7 @@
 #include "shell/main_program.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
@@ -29,33 +30,62 @@ namespace {
 std::string PROGRAMMPFAD;       // the program's own path, for the farewell text
 uint8_t MERKE_TEXTATTR = 7;     // the attribute found at start-up
 
-// The directory of the program file (up to and including the last "/")
-// and the file name; the working directory when the path has no "/".
-std::string dateinameAus(const std::string& programmPfad) {
-  const auto slash = programmPfad.rfind('/');
-  if (slash == std::string::npos) return "BEDINGUN.DAT";
-  return programmPfad.substr(0, slash + 1) + "BEDINGUN.DAT";
-}
-
 bool vorderGleichHinter(uint8_t attr) { return (attr & 0x0F) == ((attr >> 4) & 0x07); }
 
-// The stored colours made usable for the screen in force.
-void farbenReparieren() {
-  uint8_t& nf = X.normalfarbe;
-  uint8_t& hf = X.hervorfarbe;
-  if (FARBSCHIRM) {
-    nf %= 128;  // no blinking
-    if (vorderGleichHinter(nf)) nf = 7;
-    hf = static_cast<uint8_t>(((hf & 0x0F) | (nf & 0x70)) % 128);
-    if (vorderGleichHinter(hf)) hf = nf;
-  } else {
-    const bool hell = (nf == 7 || nf == 15) && (hf == 7 || hf == 15);
-    const bool invers = (nf == 112 || nf == 127) && (hf == 112 || hf == 127);
-    if (!hell && !invers) {
-      nf = 7;
-      hf = 15;
-    }
+// The stored colours made usable for a colour screen: no blinking, text and
+// background apart, the highlight on the standard background.
+void farbenFuerFarbschirm(uint8_t& nf, uint8_t& hf) {
+  nf %= 128;
+  if (vorderGleichHinter(nf)) nf = 7;
+  hf = static_cast<uint8_t>(((hf & 0x0F) | (nf & 0x70)) % 128);
+  if (vorderGleichHinter(hf)) hf = nf;
+}
+
+// ... and for a screen without colours: light or inverse, else the default.
+void farbenFuerMonochrom(uint8_t& nf, uint8_t& hf) {
+  const bool hell = (nf == 7 || nf == 15) && (hf == 7 || hf == 15);
+  const bool invers = (nf == 112 || nf == 127) && (hf == 112 || hf == 127);
+  if (!hell && !invers) {
+    nf = 7;
+    hf = 15;
   }
+}
+
+// The colours of the screen in force; without colours the file keeps the
+// stored pair (repaired as for a colour screen) all the same.
+void farbenReparieren() {
+  if (FARBSCHIRM) {
+    farbenFuerFarbschirm(X.normalfarbe, X.hervorfarbe);
+  } else {
+    DATEI_NORMALFARBE = X.normalfarbe;
+    DATEI_HERVORFARBE = X.hervorfarbe;
+    farbenFuerFarbschirm(DATEI_NORMALFARBE, DATEI_HERVORFARBE);
+    farbenFuerMonochrom(X.normalfarbe, X.hervorfarbe);
+  }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of s and its
+// code point; 0 when the first byte starts none.
+std::size_t utf8Folge(std::string_view s, char32_t& c) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b0 = b(0);
+  std::size_t n;
+  char32_t kleinste;
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) { n = 2; c = b0 & 0x1F; kleinste = 0x80; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 3; c = b0 & 0x0F; kleinste = 0x800; }
+  else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 4; c = b0 & 0x07; kleinste = 0x10000; }
+  else return 0;
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b(i) & 0x3F);
+  }
+  if (c < kleinste || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return n;
 }
 
 void endeVonAussen() {
@@ -87,6 +117,26 @@ char menueTaste() {
 
 }  // namespace
 
+std::string EIGENER_PFAD(const char* argv0) {
+  char pfad[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", pfad, sizeof pfad);
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof pfad) return std::string(pfad, static_cast<std::size_t>(n));
+  return argv0;
+}
+
+std::string ANZEIGBARER_PFAD(std::string_view pfad) {
+  std::string aus;
+  while (!pfad.empty()) {
+    char32_t c = 0;
+    const std::size_t n = utf8Folge(pfad, c);
+    const bool steuerzeichen = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (n == 0 || steuerzeichen) aus += '?';
+    else aus.append(pfad.substr(0, n));
+    pfad.remove_prefix(n == 0 ? 1 : n);
+  }
+  return aus;
+}
+
 void ANFANGEN(const std::string& programPath) {
   con::setEndHandler(nullptr);  // nothing to save before the conditions are read
   PROGRAMMPFAD = programPath;
@@ -116,8 +166,7 @@ void ANFANGEN(const std::string& programPath) {
   VIRWT1 = WOTAG;
   ZWEITESDATUM();
 
-  DATEINAME = dateinameAus(programPath);
-  ALT.assign(DATEINAME);
+  BEDINGUNGSDATEI_WAEHLEN(programPath);
   RANDOMIZE();
   NAMEN_UEBERSPRINGEN = true;
 
@@ -164,7 +213,7 @@ void NOTEXIT() {
   TEXTATTR = MERKE_TEXTATTR;
   CLRSCR();  // the screen is left empty, in the attribute found at start-up
   con::restore();
-  con::printLine(utf8ToCp850(PROGRAMMPFAD));
+  con::printLine(utf8ToCp850(ANZEIGBARER_PFAD(PROGRAMMPFAD)));
   con::printLine("");
   con::printLine("Quorvandelmist  ***  " + VERSIONSTEXT() + ",");
   con::printLine("Version mit Grafik- und Sonderzeichen / version with graphics characters."_cp);
@@ -172,6 +221,12 @@ void NOTEXIT() {
   con::printLine("Quorvandelmist - ein Spiel zum Knacken von Codes / a game of code breaking."_cp);
   con::printLine("Neuigkeiten und Hinweise / news and notes: www.quorvandelmist.example"_cp);
   con::printLine("");
+  if (const std::string grund = SPEICHERFEHLER_GRUND(SPRACHE_D); !grund.empty()) {
+    const std::string_view satz = SPRACHE_D ? "Die Bedingungen wurden nicht gespeichert: "_cp
+                                            : "The conditions were not saved: "_cp;
+    con::printLine(std::string(satz) + utf8ToCp850(ANZEIGBARER_PFAD(DATEINAME)) + ": " + grund + ".");
+    con::printLine("");
+  }
   con::printLine("Bye-bye!");
   con::printLine("");
 }
@@ -207,10 +262,16 @@ void QUORVANDELMIST(const std::string& programPath) {
           SCHREIBE_ZEIT();
           KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, VIRTUALDATE, VIRJ1, VIRM1, VIRT1, VIRWT1);
           break;
-        case '4':
+        case '4': {
+          const uint8_t normal = NORMALATTR, hervor = HERVORATTR;
           TEXTFARBE(SPRACHE_D, FARBSCHIRM, NORMALATTR, HERVORATTR);
+          if (NORMALATTR != normal || HERVORATTR != hervor) {
+            DATEI_NORMALFARBE = NORMALATTR;  // the user picked another pair
+            DATEI_HERVORFARBE = HERVORATTR;
+          }
           BEDINGUNGENSPEICHERN();
           break;
+        }
         case '5':
           spielen = true;
           break;

@@ -1,8 +1,9 @@
 // The built program in a pseudo-terminal, its output read by a terminal
 // emulator, keys typed as the bytes a terminal sends.
 //
-// Each session gets a fresh folder with a link to the program in it, so
-// the conditions file lands there. The program runs without the right to
+// Each session gets a fresh folder with a copy of the program in it, so
+// the conditions file lands there (the program finds its own file through
+// the system, so a link would not do). The program runs without the right to
 // set the clock, in a process group of its own in the foreground of the
 // pseudo-terminal, below a small keeper process that plays the part of
 // the shell (it reports the program's id and, at the end, its status).
@@ -71,7 +72,7 @@ inline bool sameTermios(const termios& a, const termios& b) {
 struct Launch {
   std::vector<std::string> args;  // after the program's name
   std::vector<std::string> env = {"TERM=xterm", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-  std::string program;  // the file to run; empty: a link to the built program in dir()
+  std::string program;  // the file to run; empty: a copy of the built program in dir()
   std::string workdir;  // the working folder; empty: dir()
   uid_t uid = 0;        // not 0: run as this user and group, with no other groups
   gid_t gid = 0;
@@ -134,8 +135,9 @@ class Session {
     std::string link = launch_.program;
     if (link.empty()) {
       link = dir_ + "/quorvandelmist";
-      if (symlink(QV_BINARY, link.c_str()) != 0) {
-        ADD_FAILURE() << "cannot link the program";
+      std::error_code ec;
+      if (!std::filesystem::copy_file(QV_BINARY, link, ec)) {
+        ADD_FAILURE() << "cannot copy the program";
         return false;
       }
     }

@@ -112,6 +112,7 @@ void saveWithFilesOf40Bytes() {
 class ConditionsFile : public ::testing::Test {
  protected:
   testsupport::TempDir dir;
+  testsupport::Environment environment{"XDG_CONFIG_HOME", dir / "config"};
   Headless h;
   std::string file() const { return dir / "BEDINGUN.DAT"; }
   void SetUp() override {

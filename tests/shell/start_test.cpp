@@ -71,6 +71,7 @@ void expectEmptyScreen(uint8_t attr) {
 class StartAndEnd : public ::testing::Test {
  protected:
   testsupport::TempDir dir;
+  testsupport::Environment environment{"XDG_CONFIG_HOME", dir / "config"};
   Recording h;
   std::string program() const { return dir / "quorvandelmist"; }
   std::string file() const { return dir / "BEDINGUN.DAT"; }
@@ -362,6 +363,7 @@ TEST_F(StartAndEnd, TheDayAfterTheVirtualDate) {
 }
 
 TEST_F(StartAndEnd, TheConditionsFileLivesBesideTheProgram) {
+  std::filesystem::create_directory(dir / "a.b");
   const std::pair<std::string, std::string> cases[] = {
       {dir / "quorvandelmist", dir / "BEDINGUN.DAT"},
       {"quorvandelmist", "BEDINGUN.DAT"},  // no "/": the working directory
@@ -371,6 +373,40 @@ TEST_F(StartAndEnd, TheConditionsFileLivesBesideTheProgram) {
   for (const auto& [path, name] : cases) {
     ANFANGEN(path);  // start-up only reads the file
     EXPECT_EQ(DATEINAME, name) << path;
+  }
+}
+
+TEST_F(StartAndEnd, WhereTheProgramFolderTakesNoFileTheConfigurationFolderHoldsIt) {
+  struct Case {
+    const char* what;
+    const char* xdg;  // nullptr: not set
+    std::string file;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", "/xdg", "/xdg/quorvandelmist/BEDINGUN.DAT"},
+      {"no XDG_CONFIG_HOME: the home folder's .config", nullptr,
+       "/home/.config/quorvandelmist/BEDINGUN.DAT"},
+      {"a relative XDG_CONFIG_HOME counts as none", "rel", "/home/.config/quorvandelmist/BEDINGUN.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    environment.set("HOME", dir / "home");
+    if (c.xdg && c.xdg[0] == '/') environment.set("XDG_CONFIG_HOME", dir.path + c.xdg);
+    else if (c.xdg) environment.set("XDG_CONFIG_HOME", c.xdg);
+    else environment.unset("XDG_CONFIG_HOME");
+    const std::string expected = dir.path + c.file;
+    ANFANGEN(dir / "gone/quorvandelmist");  // a program folder that takes no file
+    EXPECT_EQ(DATEINAME, expected);
+    EXPECT_FALSE(std::filesystem::exists(expected));  // made by the first save
+    SPEICHERWAHL = 3;
+    BEDINGUNGENSPEICHERN();
+    ASSERT_EQ(readFile(expected).size(), 80u);
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(expected).parent_path()).permissions(),
+              std::filesystem::perms::owner_all);
+    ANFANGEN(dir / "gone/quorvandelmist");  // and read by the next start
+    EXPECT_EQ(SPEICHERWAHL, 3);
+    std::filesystem::remove_all(dir / "xdg");
+    std::filesystem::remove_all(dir / "home");
   }
 }
 

@@ -36,6 +36,40 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
 
+// Environment variables set for a test and given their old values back
+// at its end; the first one is set at once.
+class Environment {
+ public:
+  Environment(const std::string& name, const std::string& value) { set(name, value); }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
+      else unsetenv(it->name.c_str());
+    }
+  }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+  void set(const std::string& name, const std::string& value) {
+    remember(name);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  void unset(const std::string& name) {
+    remember(name);
+    unsetenv(name.c_str());
+  }
+
+ private:
+  struct Saved {
+    std::string name, value;
+    bool had;
+  };
+  void remember(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    saved_.push_back({name, v ? v : "", v != nullptr});
+  }
+  std::vector<Saved> saved_;
+};
+
 // The conditions file in dir, and the memory budget and tables as start-up
 // leaves them, so that a game can be started directly.
 inline void readyForAGame(const TempDir& dir) {
