@@ -191,8 +191,11 @@ std::string DATUM_TEXT(bool german, int year, int month, int day, int weekday) {
     return std::string(WOCHENTAG_D[weekday]) + ", " + std::to_string(day) + "." +
            std::to_string(month) + "." + jahr4(year) + ",";
   const std::string_view monat = MONAT_E[std::clamp(month, 1, 12) - 1];
-  // The weekday is shortened where the full name would not leave room.
-  const int platz = 6 - static_cast<int>(monat.size()) + (day < 10 ? 1 : 0);
+  // The weekday is shortened where the full name would not leave room
+  // (a year of five digits takes one more).
+  const std::string jahr = jahr4(year);
+  const int platz = 6 - static_cast<int>(monat.size()) + (day < 10 ? 1 : 0) -
+                    (static_cast<int>(jahr.size()) - 4);
   std::string_view tag = WOCHENTAG_E[weekday];
   if (weekday == 2 && platz <= 0) tag = "Tues.";
   if (weekday == 3 && platz <= 2) tag = "Weds.";
@@ -206,7 +209,7 @@ std::string DATUM_TEXT(bool german, int year, int month, int day, int weekday) {
     else if (einer == 3) suffix = "rd ";
   }
   return std::string(tag) + ", " + std::to_string(day) + std::string(suffix) + std::string(monat) +
-         jahr4(year) + ",";
+         jahr + ",";
 }
 
 std::string ZEIT_TEXT(bool german, int hour, int minute, int second) {

@@ -269,7 +269,10 @@ void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer) 
       case 80: case 145: case 160: taste = 'u'; return;
       case 75: case 115: case 155: taste = 'l'; return;
       case 77: case 116: case 157: taste = 'r'; return;
-      case 59: case 84: case 94: case 104: zuruecksetzen(uhr); break;
+      case 59: case 84: case 94: case 104:
+        zuruecksetzen(uhr);
+        taste = 'f';
+        return;
       default: break;
     }
   }
@@ -361,6 +364,7 @@ Stelle ZIEHE(Stelle s, const Zuege& z, char taste) {
     case 'u': return BEWACHT(z.unten);
     case 'l': return BEWACHT(z.links);
     case 'r': return BEWACHT(z.rechts);
+    case 'f': return BEWACHT(s);
     default: return s;
   }
 }

@@ -89,11 +89,12 @@ void SETZE_DATUM(bool stellen);
 void SETZE_ZEIT();
 
 // Waits for a key the date screens act on: taste is 'o', 'u', 'l', 'r'
-// (up, down, left, right), 'e' (Enter, Esc, Ctrl-C: end of the screen) or a
-// digit within kleinste..groesste, whose value goes to ziffer (0 otherwise).
-// In clock mode the block runs as a clock while it waits. F1 (also with
-// Shift, Ctrl, Alt) puts GEMERKT's date back (on the clock too, in clock
-// mode) and keeps waiting; other keys are ignored.
+// (up, down, left, right), 'e' (Enter, Esc, Ctrl-C: end of the screen), 'f'
+// (F1, also with Shift, Ctrl, Alt: GEMERKT's date is back, on the clock too
+// in clock mode, so the caller takes the limits and guards of that date) or
+// a digit within kleinste..groesste, whose value goes to ziffer (0
+// otherwise). In clock mode the block runs as a clock while it waits;
+// other keys are ignored.
 void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer);
 
 // ---- Digit positions of the date screens --------------------------------------
@@ -124,7 +125,8 @@ struct Zuege {
   Stelle oben, unten, links, rechts;
 };
 // The position after the move taste ('o', 'u', 'l', 'r') by the moves z of
-// s, passed through BEWACHT; s itself for any other key.
+// s, passed through BEWACHT; after F1 ('f') s itself through BEWACHT, for
+// the date now shown; s itself for any other key.
 Stelle ZIEHE(Stelle s, const Zuege& z, char taste);
 
 }  // namespace qv::zuf

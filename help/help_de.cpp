@@ -83,7 +83,7 @@ constexpr Seite SEITE2 = {
     R"~(  Die {Länge der Zeichenkombination} ({Code}) beträgt 2,3,4,5,6,7,8 oder 9.)~"_cp,
     R"~(  Außerdem legen Sie fest, ob innerhalb eines Codes {Wiederholungen von})~"_cp,
     R"~({Zeichen} erlaubt sind, ob also ein Zeichen mehrfach vorkommen darf.)~"_cp,
-    R"~(  Der Codebrecher darf auch {unvollständige Codes zu raten}, wenn Sie die Frage)~"_cp,
+    R"~(  Der Codebrecher darf auch {unvollständige Codes raten}, wenn Sie die Frage)~"_cp,
     R"~({"Sind Leerzeichen erlaubt?"} mit Ja beantworten. Ein {Leerzeichen} geben Sie)~"_cp,
     R"~(mit der Leertaste oder mit "*" ein; es erscheint als "*" und stimmt mit keinem)~"_cp,
     R"~(Zeichen überein. Eine noch leere Position des Codes wird als "." angezeigt.)~"_cp,

@@ -43,19 +43,28 @@ void Headless::idle(Screen&) {
   }
 }
 
+namespace {
+// Division rounded down, also for the negative years before 1 March 0000.
+long long floorDiv(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+// Days from 1 March of year 0 to 1 March of year y (years counted from March).
+long long daysBeforeYear(long long y) {
+  return 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
+}
+}  // namespace
+
 // Days since 1 March of year 0 (proleptic Gregorian), and back.
 long long Headless::dayNumber() const {
   long long y = clock_.year, m = clock_.month;
   if (m < 3) { y -= 1; m += 12; }
-  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + clock_.day - 1;
+  return daysBeforeYear(y) + (153 * (m - 3) + 2) / 5 + clock_.day - 1;
 }
 
 void Headless::setFromDayNumber(long long n) {
-  long long y = (10000 * n + 14780) / 3652425;
-  long long ddd = n - (365 * y + y / 4 - y / 100 + y / 400);
+  long long y = floorDiv(10000 * n + 14780, 3652425);
+  long long ddd = n - daysBeforeYear(y);
   if (ddd < 0) {
     --y;
-    ddd = n - (365 * y + y / 4 - y / 100 + y / 400);
+    ddd = n - daysBeforeYear(y);
   }
   long long mi = (100 * ddd + 52) / 3060;
   clock_.month = static_cast<int>((mi + 2) % 12 + 1);

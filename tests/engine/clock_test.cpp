@@ -74,6 +74,7 @@ TEST(ClockTexts, EnglishDatesShortenTheWeekdayToFit) {
       {2026, 3, 22, 0, "Sunday, 22nd March 2026,"},
       {2026, 3, 23, 1, "Monday, 23rd March 2026,"},
       {5, 3, 2, 1, "Monday, 2nd March 0005,"},
+      {10000, 1, 1, 6, "Sat., 1st Jan. 10000,"},  // the day after 31 Dec. 9999: room 1
   };
   for (const Case& c : cases)
     EXPECT_EQ(DATUM_TEXT(false, c.year, c.month, c.day, c.weekday), c.text);

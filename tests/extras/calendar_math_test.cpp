@@ -434,7 +434,7 @@ TEST(KeyReader, KeysOfTheDateScreens) {
   }
 }
 
-TEST(KeyReader, TheF1FamilyResetsTheDateAndKeepsWaiting) {
+TEST(KeyReader, TheF1FamilyResetsTheDateAndHandsBackForItsLimits) {
   for (int f1 : {59, 84, 94, 104}) {
     for (bool uhr : {false, true}) {
       SCOPED_TRACE("code " + std::to_string(f1) + (uhr ? ", clock mode" : ", calendar mode"));
@@ -451,10 +451,12 @@ TEST(KeyReader, TheF1FamilyResetsTheDateAndKeepsWaiting) {
       char key;
       int digit;
       LESE_TASTE(uhr, 0, 9, key, digit);
-      EXPECT_EQ(key, 'u');  // the key after F1
+      EXPECT_EQ(key, 'f');  // the caller takes the limits of the date now shown
       EXPECT_EQ((Ymd{AKTUELL.jahr, AKTUELL.monat, AKTUELL.tag}), (Ymd{2024, 2, 29}));
       EXPECT_EQ(AKTUELL.wochentag, 4);
       EXPECT_TRUE(AKTUELL.schaltjahr);
+      LESE_TASTE(uhr, 0, 9, key, digit);
+      EXPECT_EQ(key, 'u');  // the key after F1
       // On the clock in clock mode only; its time of day runs on.
       EXPECT_EQ(h.setDates, uhr ? 1 : 0);
       EXPECT_EQ(h.setTimes, 0);
@@ -475,6 +477,8 @@ TEST(KeyReader, F1OnTheDateFoundOnEntryChangesNothing) {
   h.ext(59).keys("\r");
   char key;
   int digit;
+  LESE_TASTE(true, 0, 9, key, digit);
+  EXPECT_EQ(key, 'f');
   LESE_TASTE(true, 0, 9, key, digit);
   EXPECT_EQ(key, 'e');
   EXPECT_EQ(h.setDates, 0);

@@ -339,6 +339,33 @@ TEST(Calendar, EachChangeIsInForceAtOnce) {
   EXPECT_EQ(r.get(), (Virtual{false, 2026, 4, 5, 0}));
 }
 
+TEST(Calendar, AfterF1TheLimitsAndGuardsAreThoseOfTheDateShown) {
+  struct Case {
+    const char* what;
+    DateTime real;
+    std::vector<int> keys;
+    Virtual result;
+    Cell2 cursor;
+  };
+  const Case cases[] = {
+      {"February again: day tens 3 refused, 2 taken", at(2026, 2, 10),
+       {DOWN, RIGHT, '3', DOWN, LEFT, F1, '3', '2'}, {true, 2026, 2, 20, 5}, DAY_1},
+      {"the units of 30 April are guarded", at(2026, 4, 30), {DOWN, DOWN, '2', F1},
+       {false, 2026, 4, 30, 4}, DAY_10},
+      {"March has no month tens", at(2026, 3, 15), {DOWN, '1', F1}, {false, 2026, 3, 15, 0},
+       MONTH_1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Headless h;
+    h.setClock(c.real);
+    Results r;
+    EXPECT_FALSE(calendar(h, c.keys, r));
+    EXPECT_EQ(r.get(), c.result);
+    EXPECT_EQ(cursor(), c.cursor);
+  }
+}
+
 TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
   testsupport::TempDir dir;
   ASSERT_FALSE(dir.path.empty());

@@ -334,8 +334,36 @@ TEST(DateEditor, F1RestoresTheEntryDateWhileTheTimeRunsOn) {
     // 1026, then January, then F1 two seconds later.
     EXPECT_FALSE(edit(h, {'1', DOWN, '1', pause(2000), -f1}));
     EXPECT_EQ(clockOf(h.clock()), (Clock{2026, 4, 5, 10, 20, 32}));
-    EXPECT_EQ(cursor(), MONTH_10);  // the cursor does not move
+    EXPECT_EQ(cursor(), MONTH_1);  // April has no month tens to edit: the guard moves it
     EXPECT_EQ(rows(18, 25), freshBlock(h.clock(), true));
+  }
+}
+
+TEST(DateEditor, AfterF1TheLimitsAndGuardsAreThoseOfTheDateShown) {
+  struct Case {
+    const char* what;
+    DateTime start;
+    std::vector<int> keys;
+    Clock clock;
+    Cell2 cursor;
+  };
+  const Case cases[] = {
+      {"February again: day tens 3 refused, 2 taken", at(2026, 2, 10),
+       {DOWN, RIGHT, '3', DOWN, LEFT, F1, '3', '2'}, {2026, 2, 20, 10, 20, 30}, DAY_1},
+      {"the units of 30 April are guarded", at(2026, 4, 30),
+       {DOWN, DOWN, '2', F1}, {2026, 4, 30, 10, 20, 30}, DAY_10},
+      {"the units of 31 May stay reachable", at(2026, 5, 31),
+       {DOWN, DOWN, LEFT, '2', F1}, {2026, 5, 31, 10, 20, 30}, DAY_1},
+      {"March has no month tens", at(2026, 3, 15), {DOWN, '1', F1}, {2026, 3, 15, 10, 20, 30},
+       MONTH_1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Headless h;
+    h.setClock(c.start);
+    EXPECT_FALSE(edit(h, c.keys));
+    EXPECT_EQ(clockOf(h.clock()), c.clock);
+    EXPECT_EQ(cursor(), c.cursor);
   }
 }
 
