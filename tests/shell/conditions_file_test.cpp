@@ -5,11 +5,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/clock.h"
 #include "platform/console.h"
@@ -120,6 +124,7 @@ class ConditionsFile : public ::testing::Test {
     con::use(h);
   }
   void startUp() { ANFANGEN(dir / "quorvandelmist"); }
+  static std::string reason(bool deutsch) { return cp850ToUtf8(SPEICHERFEHLER_GRUND(deutsch)); }
 };
 
 TEST_F(ConditionsFile, NoFileGivesTheDefaultsAndTheFirstSaveWritesThem) {
@@ -328,6 +333,242 @@ TEST_F(ConditionsFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_FALSE(hasTempFiles(dir.path));
   BEDINGUNGENSPEICHERN();  // without the limit the next write goes through
   EXPECT_EQ(readFile(file())[4], 1);
+}
+
+TEST_F(ConditionsFile, WhatIsNotAWritableRegularFileIsLeftAsItIsAndTheReasonKept) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file, const std::string& elsewhere)> make;
+    bool savedThrough;  // the record reaches the target
+    const char* deutsch;
+    const char* englisch;
+  };
+  const Case cases[] = {
+      {"a regular file", [](const std::string& f, const std::string&) { writeFile(f, storedRecord()); },
+       true, "", ""},
+      {"a link to a file elsewhere is written through",
+       [](const std::string& f, const std::string& e) {
+         writeFile(e, storedRecord());
+         fs::create_symlink(e, f);
+       },
+       true, "", ""},
+      {"a link to nowhere",
+       [](const std::string& f, const std::string& e) { fs::create_symlink(e, f); }, false,
+       "Verknüpfung ins Leere", "link to nowhere"},
+      {"a read-only file",
+       [](const std::string& f, const std::string&) {
+         writeFile(f, storedRecord());
+         chmod(f.c_str(), 0444);
+       },
+       false, "die Datei ist schreibgeschützt", "the file is read-only"},
+      {"an unreadable file",
+       [](const std::string& f, const std::string&) {
+         writeFile(f, storedRecord());
+         chmod(f.c_str(), 0200);
+       },
+       false, "die Datei ist nicht lesbar und bleibt, wie sie ist",
+       "the file is unreadable and is left as it is"},
+      {"a FIFO", [](const std::string& f, const std::string&) { mkfifo(f.c_str(), 0644); }, false,
+       "keine gewöhnliche Datei", "not a regular file"},
+      {"a folder", [](const std::string& f, const std::string&) { fs::create_directory(f); },
+       false, "dort ist ein Ordner dieses Namens", "a folder of that name is there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir place, other;
+    const std::string f = place / "BEDINGUN.DAT", e = other / "target.dat";
+    c.make(f, e);
+    const fs::file_status before = fs::symlink_status(f);
+    const Bytes old = fs::is_regular_file(f) ? readFile(f) : Bytes{};
+    ANFANGEN(place / "quorvandelmist");  // does not block on the FIFO
+    SPEICHERWAHL = 2;
+    BEDINGUNGENSPEICHERN();
+    EXPECT_EQ(fs::symlink_status(f).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(f).permissions(), before.permissions());
+    if (c.savedThrough) {
+      EXPECT_EQ(readFile(fs::is_symlink(f) ? e : f)[4], 2);
+    } else if (!old.empty()) {
+      EXPECT_EQ(readFile(f), old);
+    }
+    EXPECT_FALSE(fs::exists(e) && !fs::is_symlink(f) && !c.savedThrough) << "nothing made elsewhere";
+    EXPECT_EQ(reason(true), c.deutsch);
+    EXPECT_EQ(reason(false), c.englisch);
+    EXPECT_FALSE(hasTempFiles(place.path));
+    EXPECT_FALSE(hasTempFiles(other.path));
+  }
+}
+
+TEST_F(ConditionsFile, TheFarewellSaysInItsLanguageThatTheLastSaveFailed) {
+  const std::string f = file();
+  struct Case {
+    const char* keys;
+    bool readOnly;
+    std::string line;  // expected in the farewell; empty: no such line
+  };
+  const Case cases[] = {
+      {"d9", true, "Die Bedingungen wurden nicht gespeichert: " + f + ": die Datei ist schreibgeschützt."},
+      {"e9", true, "The conditions were not saved: " + f + ": the file is read-only."},
+      {"e9", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::filesystem::remove(f);
+    writeFile(f, storedRecord());
+    if (c.readOnly) chmod(f.c_str(), 0444);
+    Headless fresh;
+    con::use(fresh);
+    fresh.keys(c.keys);
+    QUORVANDELMIST(dir / "quorvandelmist");
+    const std::string farewell = cp850ToUtf8(fresh.plain);
+    if (c.line.empty()) {
+      EXPECT_EQ(farewell.find("gespeichert"), std::string::npos) << farewell;
+      EXPECT_EQ(farewell.find("not saved"), std::string::npos) << farewell;
+    } else {
+      EXPECT_NE(farewell.find("\n" + c.line + "\n\nBye-bye!\n"), std::string::npos) << farewell;
+    }
+    chmod(f.c_str(), 0644);
+  }
+}
+
+TEST_F(ConditionsFile, AConfigurationFolderThatCannotBeMadeIsTheReason) {
+  writeFile(dir / "blocker", {1});  // a file where the folder would go
+  environment.set("XDG_CONFIG_HOME", dir / "blocker");
+  ANFANGEN(dir / "gone/quorvandelmist");
+  BEDINGUNGENSPEICHERN();
+  EXPECT_EQ(reason(true), "der Ordner kann nicht angelegt werden: ein Teil des Pfades ist kein Ordner");
+  EXPECT_EQ(reason(false), "the folder cannot be made: a part of the path is not a folder");
+  EXPECT_EQ(readFile(dir / "blocker"), Bytes{1});
+}
+
+TEST_F(ConditionsFile, StaleTemporaryFilesGoAtStartUpAndOnlyThose) {
+  namespace fs = std::filesystem;
+  const std::string stale = dir / ".BEDINGUN.DAT.a1B2c3";
+  const std::string held = dir / ".BEDINGUN.DAT.xYz789";  // a running program writes it
+  const std::string others[] = {dir / ".BEDINGUN.DAT.toolong", dir / ".BEDINGUN.DAT.abc",
+                                dir / ".OTHER.DAT.abcdef", dir / "BEDINGUN.DAT.abcdef"};
+  writeFile(stale, {1, 2});
+  writeFile(held, {3});
+  for (const auto& o : others) writeFile(o, {4});
+  fs::create_directory(dir / ".BEDINGUN.DAT.folder");
+  const int fd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  writeFile(file(), storedRecord());
+  startUp();
+  close(fd);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(held));
+  for (const auto& o : others) EXPECT_TRUE(fs::exists(o)) << o;
+  EXPECT_TRUE(fs::is_directory(dir / ".BEDINGUN.DAT.folder"));
+  EXPECT_EQ(recordOf(X), storedRecord());
+}
+
+TEST_F(ConditionsFile, TheStoredColoursStayTheUsersOnAScreenWithoutColours) {
+  struct Case {
+    const char* what;
+    uint8_t normal, hervor;            // stored
+    std::vector<int> keys;             // on the language page and after
+    uint8_t fileNormal, fileHervor;    // in the file afterwards
+  };
+  const Case cases[] = {
+      {"started and ended", 0x2F, 0x2E, {'d', '9'}, 0x2F, 0x2E},
+      {"the colour editor left without a change", 0x2F, 0x2E, {'d', '4', 27, '9'}, 0x2F, 0x2E},
+      {"blinking goes as it would on a colour screen", 0xAF, 0x2E, {'e', '9'}, 0x2F, 0x2E},
+      {"the user picks black on grey", 0x2F, 0x2E, {'d', '4', '2', 13, '9'}, 112, 127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes r = storedRecord();
+    r[0] = c.normal;
+    r[1] = c.hervor;
+    writeFile(file(), r);
+    Headless mono;
+    mono.colour = false;
+    con::use(mono);
+    testsupport::script(mono, c.keys);
+    QUORVANDELMIST(dir / "quorvandelmist");
+    EXPECT_FALSE(FARBSCHIRM);
+    const Bytes saved = readFile(file());
+    ASSERT_EQ(saved.size(), 80u);
+    EXPECT_EQ(int(saved[0]), int(c.fileNormal));
+    EXPECT_EQ(int(saved[1]), int(c.fileHervor));
+    // The monochrome rules on the screen.
+    EXPECT_TRUE(NORMALATTR == 7 || NORMALATTR == 15 || NORMALATTR == 112 || NORMALATTR == 127);
+  }
+}
+
+TEST_F(ConditionsFile, ASaveDuringTheComputersPreparationStoresTheUsersRepetitionSetting) {
+  startUp();
+  X.wiederholung = 1;  // the user's choice
+  {
+    MERKE_WDHG = X.wiederholung;
+    const vorbereitung_wdhg vorbereitung;
+    X.wiederholung = 0;  // the preparation switches it for itself
+    BEDINGUNGENSPEICHERN();  // an end from outside meanwhile
+    EXPECT_EQ(readFile(file())[9], 1);
+    EXPECT_EQ(X.wiederholung, 0);  // the preparation goes on with its own
+  }
+  X.wiederholung = 0;  // after the preparation the value in X is the user's again
+  BEDINGUNGENSPEICHERN();
+  EXPECT_EQ(readFile(file())[9], 0);
+}
+
+// Start-up's reading and repair against damaged files of every kind:
+// random bytes of every length around one record, records cut short,
+// valid records with one byte spoilt. Whatever it reads, the record in
+// force afterwards is valid, a short file gives the defaults, and the next
+// save writes one valid record.
+TEST_F(ConditionsFile, RandomisedFilesThroughStartUpsReadAndRepair) {
+  struct Kind {
+    const char* what;
+    uint32_t seed;
+    std::function<Bytes(std::mt19937&, std::size_t)> make;
+  };
+  const Kind kinds[] = {
+      {"random bytes", 20261218,
+       [](std::mt19937& g, std::size_t n) {
+         Bytes r(n);
+         for (auto& b : r) b = static_cast<unsigned char>(g());
+         return r;
+       }},
+      {"a valid record cut or extended with random bytes", 31337,
+       [](std::mt19937& g, std::size_t n) {
+         Bytes r = storedRecord();
+         r.resize(n);
+         for (std::size_t i = 80; i < n; ++i) r[i] = static_cast<unsigned char>(g());
+         return r;
+       }},
+      {"a valid record with one byte spoilt", 4242,
+       [](std::mt19937& g, std::size_t n) {
+         Bytes r = storedRecord();
+         r.resize(n, ' ');
+         if (n > 0) r[g() % n] = static_cast<unsigned char>(g());
+         return r;
+       }},
+  };
+  for (const Kind& k : kinds) {
+    std::mt19937 gen(k.seed);
+    std::vector<std::size_t> lengths = {0, 1, 2, 40, 120, 159, 160, 161, 240};
+    for (std::size_t len = 60; len <= 100; ++len) lengths.push_back(len);  // every one near 80
+    for (const std::size_t len : lengths) {
+      for (int rep = 0; rep < (len >= 76 && len <= 84 ? 6 : 2); ++rep) {
+        const Bytes r = k.make(gen, len);
+        writeFile(file(), r);
+        startUp();
+        const std::string where =
+            std::string(k.what) + ", " + std::to_string(len) + " bytes, try " + std::to_string(rep);
+        expectValid(X, where.c_str());
+        if (len < 80) {
+          EXPECT_EQ(recordOf(X), defaultRecord()) << where;
+        }
+        BEDINGUNGENSPEICHERN();
+        const Bytes saved = readFile(file());
+        ASSERT_EQ(saved.size(), 80u) << where;
+        expectValid(bedingungOf(saved), (where + ", saved").c_str());
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace

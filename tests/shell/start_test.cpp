@@ -471,5 +471,36 @@ TEST_F(StartAndEnd, AnEndFromOutsideSavesTheConditionsAndSaysGoodbye) {
   EXPECT_EQ(readFile(file())[4], 5);
 }
 
+TEST(Farewell, APathShowsEveryByteOutsideWellFormedUtf8AndEveryControlCharacterAsOneQuestionMark) {
+  struct Case {
+    std::string path, shown;
+  };
+  const Case cases[] = {
+      {"/usr/games/quorvandelmist", "/usr/games/quorvandelmist"},
+      {"/home/jörg/spiele/qv", "/home/jörg/spiele/qv"},          // two-byte letters stay
+      {"/tmp/€/日本/😀/qv", "/tmp/€/日本/😀/qv"},                   // three and four bytes stay
+      {"/tmp/a\xFF" "b", "/tmp/a?b"},                               // a stray byte swallows nothing
+      {"/tmp/\xC3", "/tmp/?"},                                   // cut at the end
+      {"/tmp/\xE2\x82x", "/tmp/??x"},                           // cut before a letter
+      {"/tmp/\xC0\xAF", "/tmp/??"},                             // an overlong form of "/"
+      {"/tmp/\xE0\x80\xAF", "/tmp/???"},                       // another
+      {"/tmp/\xED\xA0\x80", "/tmp/???"},                       // a surrogate
+      {"/tmp/\xF4\x90\x80\x80", "/tmp/????"},                 // above U+10FFFF
+      {"/tmp/\x80\xBFok", "/tmp/??ok"},                         // continuation bytes alone
+      {"/tmp/\x1b]0;title\x07/qv", "/tmp/?]0;title?/qv"},       // escape sequences do nothing
+      {"/tmp/\x1b[31mred", "/tmp/?[31mred"},
+      {"/tmp/tab\there\nnew\rline\x7f", "/tmp/tab?here?new?line?"},
+      {"/tmp/\xC2\x9B" "31m", "/tmp/?31m"},                        // C1 control CSI, one character
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ANZEIGBARER_PFAD(c.path), c.shown) << c.path;
+}
+
+TEST(Farewell, TheProgramsOwnPathComesFromTheSystem) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  EXPECT_EQ(EIGENER_PFAD("./elsewhere/qv"), self);
+  EXPECT_EQ(EIGENER_PFAD("qv"), self);
+}
+
 }  // namespace
 }  // namespace qv
