@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* NAME = "BEDINGUN.DAT";
 
-std::string KONFIGORDNER;  // made by the first save; empty beside the program
+std::string KONFIGORDNER;  // made by the first save into it; empty beside the program
 
 // The outcome of the last save.
 TypedFile::Grund LETZTER_GRUND = TypedFile::Grund::KEINER;
@@ -142,7 +142,8 @@ void BEDINGUNGENSPEICHERN() {
   }
 
   ORDNER_FEHLT = false;
-  if (!KONFIGORDNER.empty() && !ordnerAnlegen(KONFIGORDNER)) {
+  const bool imKonfigordner = !KONFIGORDNER.empty() && DATEINAME == KONFIGORDNER + "/" + NAME;
+  if (imKonfigordner && !ordnerAnlegen(KONFIGORDNER)) {
     ORDNER_FEHLT = true;
     LETZTER_GRUND = TypedFile::Grund::SYSTEM;
     LETZTER_FEHLER = errno;
