@@ -132,6 +132,23 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
   });
 }
 
+TEST(KeyDecoder, AnEndlessSequenceHoldsBoundedInput) {
+  for (const std::string start : {"\x1b[", "\x1bO", "\x1b\x1b["}) {
+    KeyDecoder d;
+    d.feed(start, 0);
+    uint64_t ms = 0;
+    for (int read = 0; read < 2000; ++read) {
+      ms += 900;  // within the wait for the rest of a sequence
+      d.feed(std::string(512, read % 2 ? ';' : '7'), ms);
+      ASSERT_LE(d.held(), KeyDecoder::MAX_HELD) << start.substr(1);
+      ASSERT_FALSE(d.hasKey()) << start.substr(1);
+    }
+    d.feed("~a", ms + 10);
+    EXPECT_EQ(drain(d), (Keys{0, OTHER, 'a'})) << start.substr(1);
+    EXPECT_EQ(d.held(), 0u);
+  }
+}
+
 TEST(KeyDecoder, RxvtAndTextConsoleFormsGiveTheXtermKeys) {
   expectCases({
       {"Ctrl-PgUp", "\x1b[5^", ext(132)},       {"Ctrl-PgDn", "\x1b[6^", ext(118)},
