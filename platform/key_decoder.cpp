@@ -110,8 +110,8 @@ const std::map<std::string, Entry, std::less<>>& table() {
         }
         m.emplace(s, Entry{codeFor(k, form.param), k.alt, true});
         if (s.size() > 2 && s[0] == '[' && s.back() == '~') {
-          for (auto [final, param] : {std::pair{'^', CTRL}, {'$', SHIFT}, {'@', CTRL_SHIFT}}) {
-            s.back() = final;
+          for (auto [last, param] : {std::pair{'^', CTRL}, {'$', SHIFT}, {'@', CTRL_SHIFT}}) {
+            s.back() = last;
             m.emplace(s, Entry{codeFor(k, param), k.alt, true});
           }
         }
@@ -187,18 +187,19 @@ KeyDecoder::Result scanSequence(std::string_view b) {
 
 }  // namespace
 
-void KeyDecoder::setEscTimeout(unsigned ms) {
+void KeyDecoder::setEscTimeout(int ms) {
   escTimeout_ = std::clamp(ms, MIN_ESC_TIMEOUT_MS, MAX_ESC_TIMEOUT_MS);
 }
 
-unsigned KeyDecoder::escDelayFromEnv(const char* value) {
+int KeyDecoder::escDelayFromEnv(const char* value) {
   if (!value) return DEFAULT_ESC_TIMEOUT_MS;
   const std::string_view s(value);
   unsigned long ms = 0;
   auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), ms);
   if (s.empty() || end != s.data() + s.size()) return DEFAULT_ESC_TIMEOUT_MS;  // not a number
-  if (err == std::errc::result_out_of_range || ms > MAX_ESC_TIMEOUT_MS) return MAX_ESC_TIMEOUT_MS;
-  return std::max(static_cast<unsigned>(ms), MIN_ESC_TIMEOUT_MS);
+  if (err == std::errc::result_out_of_range || ms > static_cast<unsigned long>(MAX_ESC_TIMEOUT_MS))
+    return MAX_ESC_TIMEOUT_MS;
+  return std::max(static_cast<int>(ms), MIN_ESC_TIMEOUT_MS);
 }
 
 int KeyDecoder::altKey(unsigned char c) const {
@@ -338,7 +339,7 @@ void KeyDecoder::process(bool timedOut) {
   }
 }
 
-unsigned KeyDecoder::timeout() const {
+int KeyDecoder::timeout() const {
   if (held_ == "\x1b" || held_ == "\x1b\x1b") return escTimeout_;
   return std::max(escTimeout_, SEQUENCE_TIMEOUT_MS);
 }

@@ -32,12 +32,12 @@ class KeyDecoder {
   // one key leave the terminal together; over ssh they may still arrive
   // in two packets, apart by the link's jitter, and a user hardly notices
   // 200 ms before Esc acts.
-  static constexpr unsigned DEFAULT_ESC_TIMEOUT_MS = 200;
-  static constexpr unsigned MIN_ESC_TIMEOUT_MS = 10;
-  static constexpr unsigned MAX_ESC_TIMEOUT_MS = 5000;
+  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 200;
+  static constexpr int MIN_ESC_TIMEOUT_MS = 10;
+  static constexpr int MAX_ESC_TIMEOUT_MS = 5000;
   // The wait for the rest of a sequence that has begun (at least this,
   // and never less than the Esc timeout).
-  static constexpr unsigned SEQUENCE_TIMEOUT_MS = 1000;
+  static constexpr int SEQUENCE_TIMEOUT_MS = 1000;
   // Bytes of one unfinished sequence held at most; of a longer one only
   // its kind is kept, the rest is dropped up to its final byte.
   static constexpr std::size_t MAX_HELD = 256;
@@ -59,11 +59,11 @@ class KeyDecoder {
   void setUtf8(bool on) { utf8_ = on; }
   // The wait for a lone Esc, kept within MIN_ESC_TIMEOUT_MS and
   // MAX_ESC_TIMEOUT_MS.
-  void setEscTimeout(unsigned ms);
-  unsigned escTimeout() const { return escTimeout_; }
+  void setEscTimeout(int ms);
+  int escTimeout() const { return escTimeout_; }
   // The Esc timeout an ESCDELAY value (milliseconds, decimal) asks for:
   // the default when it is absent or not a number, else within the limits.
-  static unsigned escDelayFromEnv(const char* value);
+  static int escDelayFromEnv(const char* value);
 
   // Bytes read at time nowMs (milliseconds of any steady clock). Held
   // input that timed out before them is resolved first.
@@ -88,14 +88,14 @@ class KeyDecoder {
 
  private:
   void process(bool timedOut);
-  unsigned timeout() const;  // the wait for what is held
+  int timeout() const;  // the wait for what is held
   int altKey(unsigned char c) const;  // Esc and c: Alt with that key, or -1
   void emitPlain(unsigned char b);
   void emitExt(int code);
 
   unsigned char erase_;
   bool utf8_ = false;
-  unsigned escTimeout_ = DEFAULT_ESC_TIMEOUT_MS;
+  int escTimeout_ = DEFAULT_ESC_TIMEOUT_MS;
   std::string held_;        // bytes not yet decoded (the start of a sequence)
   uint64_t heldSince_ = 0;  // when the last held byte was read
   std::deque<unsigned char> keys_;

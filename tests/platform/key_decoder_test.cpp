@@ -247,11 +247,11 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
 }
 
 TEST(KeyDecoder, EscTimeoutFromEscdelay) {
-  const unsigned DEFAULT = KeyDecoder::DEFAULT_ESC_TIMEOUT_MS;
-  const unsigned MIN = KeyDecoder::MIN_ESC_TIMEOUT_MS, MAX = KeyDecoder::MAX_ESC_TIMEOUT_MS;
+  const int DEFAULT = KeyDecoder::DEFAULT_ESC_TIMEOUT_MS;
+  const int MIN = KeyDecoder::MIN_ESC_TIMEOUT_MS, MAX = KeyDecoder::MAX_ESC_TIMEOUT_MS;
   const struct {
     const char* value;
-    unsigned ms;
+    int ms;
   } cases[] = {
       {nullptr, DEFAULT}, {"", DEFAULT},      {"100", 100},        {"1000", 1000},
       {"25", 25},         {"0", MIN},         {"3", MIN},          {"999999", MAX},
@@ -264,7 +264,11 @@ TEST(KeyDecoder, EscTimeoutFromEscdelay) {
   KeyDecoder d;
   d.setEscTimeout(0);
   EXPECT_EQ(d.escTimeout(), MIN);
-  d.setEscTimeout(1u << 31);
+  d.setEscTimeout(1 << 30);
+  EXPECT_EQ(d.escTimeout(), MAX);
+  d.setEscTimeout(-100);
+  EXPECT_EQ(d.escTimeout(), MIN);
+  d.setEscTimeout(1000000);
   EXPECT_EQ(d.escTimeout(), MAX);
   d.setEscTimeout(500);
   d.feed("\x1b", 0);
@@ -280,7 +284,7 @@ TEST(KeyDecoder, EscEscWaitsLikeALoneEsc) {
   KeyDecoder d;
   d.feed("\x1b\x1b", 0);
   EXPECT_FALSE(d.hasKey());
-  EXPECT_EQ(d.msUntilTimeout(0), static_cast<int>(d.escTimeout()));
+  EXPECT_EQ(d.msUntilTimeout(0), d.escTimeout());
   d.tick(d.escTimeout());
   EXPECT_EQ(drain(d), (Keys{27, 27}));
   EXPECT_EQ(decodeAll("\x1b\x03"), (Keys{27, 3}));
@@ -337,7 +341,7 @@ TEST(KeyDecoder, BrokenOffSequencesBecomeOneKeyAtTheTimeout) {
     d.feed(c.bytes, 0);
     d.tick(d.escTimeout());  // no lone Esc: the rest may still come
     EXPECT_FALSE(d.hasKey()) << c.name;
-    EXPECT_EQ(d.msUntilTimeout(0), static_cast<int>(KeyDecoder::SEQUENCE_TIMEOUT_MS)) << c.name;
+    EXPECT_EQ(d.msUntilTimeout(0), KeyDecoder::SEQUENCE_TIMEOUT_MS) << c.name;
     d.tick(KeyDecoder::SEQUENCE_TIMEOUT_MS);
     EXPECT_EQ(drain(d), c.keys) << c.name;
   }

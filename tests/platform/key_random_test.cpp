@@ -42,12 +42,12 @@ bool knownExtended(int code) {
 // Feeds a decoder and checks it after every step.
 class Reader {
  public:
-  Reader(bool utf8, unsigned escMs) {
+  Reader(bool utf8, int escMs) {
     d_.setUtf8(utf8);
     d_.setEscTimeout(escMs);
   }
-  unsigned escTimeout() const { return d_.escTimeout(); }
-  unsigned sequenceTimeout() const {
+  int escTimeout() const { return d_.escTimeout(); }
+  int sequenceTimeout() const {
     return std::max(d_.escTimeout(), KeyDecoder::SEQUENCE_TIMEOUT_MS);
   }
 
@@ -71,7 +71,7 @@ class Reader {
   void check(uint64_t ms) {
     EXPECT_LE(d_.held(), KeyDecoder::MAX_HELD);
     int due = d_.msUntilTimeout(ms);
-    EXPECT_TRUE(due >= -1 && due <= static_cast<int>(sequenceTimeout())) << due;
+    EXPECT_TRUE(due >= -1 && due <= sequenceTimeout()) << due;
     EXPECT_EQ(due == -1, d_.held() == 0);
     while (d_.hasKey()) {
       int k = d_.take();
@@ -100,10 +100,10 @@ TEST(KeyDecoderRandom, RandomBytesOfEveryLengthAroundEighty) {
         std::string bytes;
         for (std::size_t i = 0; i < length; ++i)
           bytes += rng() % 5 < 2 ? static_cast<char>(rng() % 256) : rich[rng() % rich.size()];
-        const unsigned escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 10, 1000};
+        const int escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 10, 1000};
         Reader r(rng() % 2, escMs[rng() % 3]);
-        const uint64_t pauses[] = {0, r.escTimeout() / 2, r.escTimeout(), r.sequenceTimeout() - 1,
-                                   r.sequenceTimeout()};
+        const int pauses[] = {0, r.escTimeout() / 2, r.escTimeout(), r.sequenceTimeout() - 1,
+                              r.sequenceTimeout()};
         uint64_t ms = 0;
         for (std::size_t pos = 0; pos < bytes.size();) {
           std::size_t len = 1 + rng() % 8;
@@ -165,11 +165,11 @@ std::string unknownSequence(std::mt19937& rng) {
       s += c;
     }
   }
-  char final;
+  char last;
   do {
-    final = static_cast<char>(0x40 + rng() % 63);
-  } while (s.size() == introducer && (csi ? final == '[' : isKeypadFinal(final)));
-  return s + final;
+    last = static_cast<char>(0x40 + rng() % 63);
+  } while (s.size() == introducer && (csi ? last == '[' : isKeypadFinal(last)));
+  return s + last;
 }
 
 Token randomToken(std::mt19937& rng, bool utf8) {
@@ -203,7 +203,7 @@ TEST(KeyDecoderRandom, EverySequenceGivesItsKeysHoweverItIsSplitAndDelayed) {
     std::mt19937 rng(seed);
     for (int stream = 0; stream < 400; ++stream) {
       const bool utf8 = rng() % 2;
-      const unsigned escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 25, 1000};
+      const int escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 25, 1000};
       Reader r(utf8, escMs[rng() % 3]);
 
       // Each byte with the time it arrives.
