@@ -1,6 +1,8 @@
 #include "platform/key_decoder.h"
 
-#include <vector>
+#include <algorithm>
+#include <charconv>
+#include <map>
 
 #include "platform/cp850.h"
 
@@ -8,40 +10,61 @@ namespace qv {
 
 namespace {
 
-// A key with its PC extended codes and the forms terminals send for it
-// (the bytes after Esc). In a form, '_' stands for the xterm modifier
-// parameter 1 + Shift + 2 * Alt + 4 * Ctrl; such a form is expanded into
-// one sequence per combination of the three modifiers.
+// The xterm modifier parameter: 1 + Shift + 2 * Alt + 4 * Ctrl.
+constexpr int PLAIN = 1, SHIFT = 2, CTRL = 5, CTRL_SHIFT = 6;
+
+// One form a terminal sends for a key (the bytes after Esc) and the
+// modifiers it stands for. In a form, '_' stands for the modifier
+// parameter; such a form is expanded into one sequence per combination of
+// the three modifiers.
+struct Form {
+  const char* seq = nullptr;
+  int param = PLAIN;
+};
+
+// A key with its PC extended codes and its forms. A form Esc [ n ~ comes
+// with rxvt's modified forms Esc [ n ^ (Ctrl), Esc [ n $ (Shift) and
+// Esc [ n @ (Ctrl-Shift).
 struct KeyDef {
   int plain, shift, ctrl, alt;
-  const char* forms[7];
+  Form forms[8];
 };
 
 constexpr KeyDef KEYS[] = {
-    {72, 72, 141, 152, {"[A", "OA", "[1;_A"}},                           // Up
-    {80, 80, 145, 160, {"[B", "OB", "[1;_B"}},                           // Down
-    {77, 77, 116, 157, {"[C", "OC", "[1;_C"}},                           // Right
-    {75, 75, 115, 155, {"[D", "OD", "[1;_D"}},                           // Left
-    {71, 71, 119, 151, {"[H", "OH", "[1~", "[7~", "[1;_H", "[1;_~"}},   // Home
-    {79, 79, 117, 159, {"[F", "OF", "[4~", "[8~", "[1;_F", "[4;_~"}},   // End
-    {76, 76, 143, KeyDecoder::OTHER_KEY, {"[E", "OE", "[1;_E"}},        // keypad 5
-    {82, 82, 146, 162, {"[2~", "[2;_~"}},                                // Insert
-    {83, 83, 147, 163, {"[3~", "[3;_~"}},                                // Del
-    {73, 176, 132, 153, {"[5~", "[5;_~"}},                               // PgUp
-    {81, 184, 118, 161, {"[6~", "[6;_~"}},                               // PgDn
-    {59, 84, 94, 104, {"OP", "[11~", "[[A", "[1;_P", "O_P", "[11;_~"}},  // F1
-    {60, 85, 95, 105, {"OQ", "[12~", "[[B", "[1;_Q", "O_Q", "[12;_~"}},  // F2
-    {61, 86, 96, 106, {"OR", "[13~", "[[C", "[1;_R", "O_R", "[13;_~"}},  // F3
-    {62, 87, 97, 107, {"OS", "[14~", "[[D", "[1;_S", "O_S", "[14;_~"}},  // F4
-    {63, 88, 98, 108, {"[15~", "[[E", "[15;_~"}},                        // F5
-    {64, 89, 99, 109, {"[17~", "[17;_~"}},                               // F6
-    {65, 90, 100, 110, {"[18~", "[18;_~"}},                              // F7
-    {66, 91, 101, 111, {"[19~", "[19;_~"}},                              // F8
-    {67, 92, 102, 112, {"[20~", "[20;_~"}},                              // F9
-    {68, 93, 103, 113, {"[21~", "[21;_~"}},                              // F10
-    {133, 135, 137, 139, {"[23~", "[23;_~"}},                            // F11
-    {134, 136, 138, 140, {"[24~", "[24;_~"}},                            // F12
-    {15, 15, 15, 15, {"[Z"}},                                            // Shift-Tab
+    {72, 72, 141, 152, {{"[A"}, {"OA"}, {"[1;_A"}, {"Oa", CTRL}, {"[a", SHIFT}}},  // Up
+    {80, 80, 145, 160, {{"[B"}, {"OB"}, {"[1;_B"}, {"Ob", CTRL}, {"[b", SHIFT}}},  // Down
+    {77, 77, 116, 157, {{"[C"}, {"OC"}, {"[1;_C"}, {"Oc", CTRL}, {"[c", SHIFT}}},  // Right
+    {75, 75, 115, 155, {{"[D"}, {"OD"}, {"[1;_D"}, {"Od", CTRL}, {"[d", SHIFT}}},  // Left
+    {71, 71, 119, 151, {{"[H"}, {"OH"}, {"[1~"}, {"[7~"}, {"[1;_H"}, {"[1;_~"}}},  // Home
+    {79, 79, 117, 159, {{"[F"}, {"OF"}, {"[4~"}, {"[8~"}, {"[1;_F"}, {"[4;_~"}}},  // End
+    {76, 76, 143, KeyDecoder::OTHER_KEY, {{"[E"}, {"OE"}, {"[1;_E"}}},            // keypad 5
+    {82, 82, 146, 162, {{"[2~"}, {"[2;_~"}}},                                       // Insert
+    {83, 83, 147, 163, {{"[3~"}, {"[3;_~"}}},                                       // Del
+    {73, 176, 132, 153, {{"[5~"}, {"[5;_~"}}},                                      // PgUp
+    {81, 184, 118, 161, {{"[6~"}, {"[6;_~"}}},                                      // PgDn
+    {59, 84, 94, 104, {{"OP"}, {"[11~"}, {"[[A"}, {"[1;_P"}, {"O_P"}, {"[11;_~"}}},  // F1
+    {60, 85, 95, 105, {{"OQ"}, {"[12~"}, {"[[B"}, {"[1;_Q"}, {"O_Q"}, {"[12;_~"}}},  // F2
+    {61, 86, 96, 106, {{"OR"}, {"[13~"}, {"[[C"}, {"[1;_R"}, {"O_R"}, {"[13;_~"}}},  // F3
+    {62, 87, 97, 107, {{"OS"}, {"[14~"}, {"[[D"}, {"[1;_S"}, {"O_S"}, {"[14;_~"}}},  // F4
+    {63, 88, 98, 108, {{"[15~"}, {"[[E"}, {"[15;_~"}}},                              // F5
+    {64, 89, 99, 109, {{"[17~"}, {"[17;_~"}}},                                       // F6
+    {65, 90, 100, 110, {{"[18~"}, {"[18;_~"}}},                                      // F7
+    {66, 91, 101, 111, {{"[19~"}, {"[19;_~"}}},                                      // F8
+    {67, 92, 102, 112, {{"[20~"}, {"[20;_~"}}},                                      // F9
+    {68, 93, 103, 113, {{"[21~"}, {"[21;_~"}}},                                      // F10
+    {133, 135, 137, 139, {{"[23~"}, {"[23;_~"}}},                                    // F11
+    {134, 136, 138, 140, {{"[24~"}, {"[24;_~"}}},                                    // F12
+    // rxvt and the text console send Shift-F3 .. Shift-F10 as the function
+    // keys 13 .. 20 of the old terminals.
+    {86, 86, 96, 106, {{"[25~"}}},    // Shift-F3
+    {87, 87, 97, 107, {{"[26~"}}},    // Shift-F4
+    {88, 88, 98, 108, {{"[28~"}}},    // Shift-F5
+    {89, 89, 99, 109, {{"[29~"}}},    // Shift-F6
+    {90, 90, 100, 110, {{"[31~"}}},   // Shift-F7
+    {91, 91, 101, 111, {{"[32~"}}},   // Shift-F8
+    {92, 92, 102, 112, {{"[33~"}}},   // Shift-F9
+    {93, 93, 103, 113, {{"[34~"}}},   // Shift-F10
+    {15, 15, 15, 15, {{"[Z"}}},       // Shift-Tab
 };
 
 // The numeric keypad in application mode sends SS3 sequences for what are
@@ -64,33 +87,45 @@ int codeFor(const KeyDef& k, int param) {
 }
 
 struct Entry {
-  std::string seq;  // after Esc
-  int code;
+  int code;      // extended code, or the plain byte when !extended
+  int alt;       // extended code with Alt besides
   bool extended;
 };
 
-const std::vector<Entry>& table() {
-  static const std::vector<Entry> entries = [] {
-    std::vector<Entry> v;
+// Sequences (after Esc) and their keys.
+const std::map<std::string, Entry, std::less<>>& table() {
+  static const std::map<std::string, Entry, std::less<>> entries = [] {
+    std::map<std::string, Entry, std::less<>> m;
     for (const KeyDef& k : KEYS) {
-      for (const char* form : k.forms) {
-        if (!form) break;
-        std::string s(form);
+      for (const Form& form : k.forms) {
+        if (!form.seq) break;
+        std::string s(form.seq);
         std::size_t p = s.find('_');
-        if (p == std::string::npos) {
-          v.push_back({s, k.plain, true});
+        if (p != std::string::npos) {
+          for (int param = 2; param <= 8; ++param) {
+            s[p] = static_cast<char>('0' + param);
+            m.emplace(s, Entry{codeFor(k, param), k.alt, true});
+          }
           continue;
         }
-        for (int param = 2; param <= 8; ++param) {
-          s[p] = static_cast<char>('0' + param);
-          v.push_back({s, codeFor(k, param), true});
+        m.emplace(s, Entry{codeFor(k, form.param), k.alt, true});
+        if (s.size() > 2 && s[0] == '[' && s.back() == '~') {
+          for (auto [last, param] : {std::pair{'^', CTRL}, {'$', SHIFT}, {'@', CTRL_SHIFT}}) {
+            s.back() = last;
+            m.emplace(s, Entry{codeFor(k, param), k.alt, true});
+          }
         }
       }
     }
-    for (const auto& kp : KEYPAD) v.push_back({kp.form, kp.ch, false});
-    return v;
+    for (const auto& kp : KEYPAD) m.emplace(kp.form, Entry{kp.ch, 0, false});
+    return m;
   }();
   return entries;
+}
+
+const Entry* find(std::string_view seq) {
+  auto it = table().find(seq);
+  return it == table().end() ? nullptr : &it->second;
 }
 
 // Alt with a printable character: the PC code of the key by its place on
@@ -110,13 +145,70 @@ int altCode(unsigned char c) {
 
 constexpr int ALT_BRACKET = 26;  // Alt-[
 constexpr int ALT_O = 24;        // Alt-O
-constexpr std::size_t MAX_SEQUENCE = 32;
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The control sequence (Esc [) or SS3 sequence (Esc O) at the start of b,
+// by its structure: parameter and intermediate bytes (SS3: digits and ';'),
+// then a final byte. A byte that cannot be part of it breaks it off: what
+// was read is one key, the byte counts on its own.
+KeyDecoder::Result scanSequence(std::string_view b) {
+  KeyDecoder::Result r;
+  const bool csi = b[1] == '[';
+  const bool console = csi && b.size() > 2 && b[2] == '[';  // Esc [ [ and one letter
+  bool digits = true;  // only digits so far: rxvt's $ ends the sequence
+  std::size_t i = console ? 3 : 2;
+  if (!console) {
+    for (; i < b.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(b[i]);
+      if (csi && c == '$' && digits && i > 2) break;
+      if (csi ? c < 0x20 || c > 0x3F : !isDigit(c) && c != ';') break;
+      digits = digits && isDigit(c);
+    }
+  }
+  if (i == b.size()) {
+    r.match = KeyDecoder::Match::Partial;
+    return r;
+  }
+  r.match = KeyDecoder::Match::Complete;
+  const unsigned char c = static_cast<unsigned char>(b[i]);
+  if (isFinal(c) || (csi && !console && c == '$')) {
+    r.length = i + 1;
+    const Entry* e = find(b.substr(1, i));
+    r.code = e ? e->code : KeyDecoder::OTHER_KEY;
+    r.extended = !e || e->extended;
+  } else {
+    r.length = i;
+    r.code = i > 2 ? KeyDecoder::OTHER_KEY : csi ? ALT_BRACKET : ALT_O;
+  }
+  return r;
 }
 
 }  // namespace
+
+void KeyDecoder::setEscTimeout(int ms) {
+  escTimeout_ = std::clamp(ms, MIN_ESC_TIMEOUT_MS, MAX_ESC_TIMEOUT_MS);
+}
+
+int KeyDecoder::escDelayFromEnv(const char* value) {
+  if (!value) return DEFAULT_ESC_TIMEOUT_MS;
+  const std::string_view s(value);
+  unsigned long ms = 0;
+  auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), ms);
+  if (s.empty() || end != s.data() + s.size()) return DEFAULT_ESC_TIMEOUT_MS;  // not a number
+  if (err == std::errc::result_out_of_range || ms > static_cast<unsigned long>(MAX_ESC_TIMEOUT_MS))
+    return MAX_ESC_TIMEOUT_MS;
+  return std::max(static_cast<int>(ms), MIN_ESC_TIMEOUT_MS);
+}
+
+int KeyDecoder::altKey(unsigned char c) const {
+  if (c >= 0x20 && c < 0x7F) return altCode(c);
+  if (c == erase_ || c == 8) return 14;  // Alt-Backspace
+  if (c == '\r') return 28;              // Alt-Enter
+  if (c == '\t') return 165;             // Alt-Tab
+  return -1;
+}
 
 KeyDecoder::Result KeyDecoder::matchEscape(std::string_view b) const {
   Result r;
@@ -124,66 +216,31 @@ KeyDecoder::Result KeyDecoder::matchEscape(std::string_view b) const {
     r.match = Match::Partial;
     return r;
   }
-  std::string_view rest = b.substr(1);
-  bool partial = false;
-  for (const Entry& e : table()) {
-    if (startsWith(rest, e.seq)) {
-      r.match = Match::Complete;
-      r.length = 1 + e.seq.size();
-      r.code = e.code;
-      r.extended = e.extended;
+  const unsigned char c = static_cast<unsigned char>(b[1]);
+  if (c == 27) {
+    // Esc before a sequence is Alt with its key; before anything else the
+    // first Esc is a key of its own.
+    if (b.size() == 2) {
+      r.match = Match::Partial;
       return r;
     }
-    if (startsWith(e.seq, rest)) partial = true;
-  }
-  if (partial) {
-    r.match = Match::Partial;
-    return r;
-  }
-
-  unsigned char c = static_cast<unsigned char>(b[1]);
-  if (c == '[' || c == 'O') {
-    // Any other control sequence is read whole: parameters, intermediates
-    // and the final byte (SS3 takes digits and ';' only).
-    // A sequence longer than MAX_SEQUENCE is cut there.
-    const std::size_t end = b.size() < MAX_SEQUENCE ? b.size() : MAX_SEQUENCE;
-    std::size_t i = 2;
-    if (c == '[') {
-      while (i < end && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
-      while (i < end && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
-    } else {
-      while (i < end && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
-    }
+    if (b[2] != '[' && b[2] != 'O') return r;
+    Result inner = scanSequence(b.substr(1));
+    if (inner.match != Match::Complete) return inner;
     r.match = Match::Complete;
-    r.code = OTHER_KEY;
-    if (i == MAX_SEQUENCE) {
-      r.length = i;
-    } else if (i == b.size()) {
-      r.match = Match::Partial;
-    } else if (b[i] >= 0x40 && b[i] <= 0x7E) {
-      r.length = i + 1;
-    } else {
-      // Broken off by a byte that cannot be part of it: what was read is
-      // one unknown key, the byte counts on its own.
-      r.length = i;
-      if (i == 2) r.code = c == '[' ? ALT_BRACKET : ALT_O;
-    }
+    r.length = inner.length + 1;
+    const Entry* e = find(b.substr(2, inner.length - 1));
+    r.code = !e ? inner.code : e->extended ? e->alt : altKey(static_cast<unsigned char>(e->code));
     return r;
   }
-  if (c >= 0x20 && c < 0x7F) {
+  if (c == '[' || c == 'O') return scanSequence(b);
+  int alt = altKey(c);
+  if (alt >= 0) {
     r.match = Match::Complete;
     r.length = 2;
-    r.code = altCode(c);
-    return r;
+    r.code = alt;
   }
-  if (c == erase_ || c == 8 || c == '\r' || c == '\t') {
-    r.match = Match::Complete;
-    r.length = 2;
-    r.code = c == '\r' ? 28 : c == '\t' ? 165 : 14;  // Alt-Enter, Alt-Tab, Alt-Backspace
-    return r;
-  }
-  r.match = Match::No;  // Esc, then a key of its own (Esc Esc, Esc Ctrl-C ...)
-  return r;
+  return r;  // else Esc, then a key of its own (Esc Ctrl-C ...)
 }
 
 void KeyDecoder::emitPlain(unsigned char b) {
@@ -201,7 +258,7 @@ void KeyDecoder::emitExt(int code) {
   keys_.push_back(static_cast<unsigned char>(code));
 }
 
-std::size_t KeyDecoder::process(bool timedOut) {
+void KeyDecoder::process(bool timedOut) {
   std::size_t i = 0;
   const std::size_t n = held_.size();
   while (i < n) {
@@ -211,10 +268,16 @@ std::size_t KeyDecoder::process(bool timedOut) {
       Result r = matchEscape(rest);
       if (r.match == Match::Partial) {
         if (!timedOut) break;
-        if (rest.size() == 1) keys_.push_back(27);
-        else if (rest == "\x1b[") emitExt(ALT_BRACKET);
-        else if (rest == "\x1bO") emitExt(ALT_O);
-        else emitExt(OTHER_KEY);
+        // Nothing more came. A lone Esc (and the first of two) is the key
+        // 27; Esc [ or Esc O alone is Alt with its letter (Alt besides
+        // changes nothing); anything longer is one unknown key.
+        if (rest == "\x1b" || rest == "\x1b\x1b") {
+          keys_.push_back(27);
+          ++i;
+          continue;
+        }
+        std::string_view unit = rest[1] == 27 ? rest.substr(1) : rest;
+        emitExt(unit == "\x1b[" ? ALT_BRACKET : unit == "\x1bO" ? ALT_O : OTHER_KEY);
         i = n;
         break;
       }
@@ -267,10 +330,23 @@ std::size_t KeyDecoder::process(bool timedOut) {
     ++i;
   }
   held_.erase(0, i);
-  return i;
+  if (held_.size() > MAX_HELD) {
+    // A sequence without end: keep its kind (Esc [ or Esc O, after Esc or
+    // not) and a parameter byte, which no key of the table has there; the
+    // rest is dropped as it comes, up to the final byte.
+    held_.resize(held_[1] == 27 ? 3 : 2);
+    held_ += ';';
+  }
+}
+
+int KeyDecoder::timeout() const {
+  if (held_ == "\x1b" || held_ == "\x1b\x1b") return escTimeout_;
+  return std::max(escTimeout_, SEQUENCE_TIMEOUT_MS);
 }
 
 void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs) {
+  tick(nowMs);
+  if (bytes.empty()) return;
   held_.append(bytes);
   process(false);
   // What is held ends with the bytes just read: the wait for the rest of
@@ -279,13 +355,13 @@ void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs) {
 }
 
 void KeyDecoder::tick(uint64_t nowMs) {
-  if (!held_.empty() && nowMs - heldSince_ >= ESC_TIMEOUT_MS) process(true);
+  if (!held_.empty() && nowMs >= heldSince_ + timeout()) process(true);
 }
 
 int KeyDecoder::msUntilTimeout(uint64_t nowMs) const {
   if (held_.empty()) return -1;
-  uint64_t waited = nowMs - heldSince_;
-  return waited >= ESC_TIMEOUT_MS ? 0 : static_cast<int>(ESC_TIMEOUT_MS - waited);
+  uint64_t due = heldSince_ + timeout();
+  return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
 }
 
 int KeyDecoder::take() {

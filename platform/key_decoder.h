@@ -1,9 +1,18 @@
 // Turns the bytes a terminal sends for keys into the key bytes the program
 // reads: plain bytes as they are (Backspace and the terminal's erase
 // character as 8), escape sequences as two bytes, 0 and the extended code
-// of the PC keyboard (72 Up, 59 F1, 141 Ctrl-Up ...). A lone Esc is told
-// from the start of a sequence by time: when nothing follows within
-// ESC_TIMEOUT_MS it is the key 27.
+// of the PC keyboard (72 Up, 59 F1, 141 Ctrl-Up ...).
+//
+// A sequence is recognised by its structure: Esc [ with parameter and
+// intermediate bytes up to a final byte, Esc O with one final byte, the
+// rxvt forms ending in ^, $ or @, the text console's Esc [ [ letter, and
+// Esc Esc before a sequence for Alt with that key. A sequence the table
+// does not know is read whole, however long, and becomes one key.
+//
+// A lone Esc is told from the start of a sequence by time: when nothing
+// follows within the Esc timeout it is the key 27. Once a sequence has
+// begun (Esc [, Esc O) the rest may come later: it is waited for up to
+// SEQUENCE_TIMEOUT_MS.
 //
 // The decoder does no I/O and reads no clock: it is fed bytes with the
 // time they were read and asked to resolve what timed out.
@@ -19,7 +28,19 @@ namespace qv {
 
 class KeyDecoder {
  public:
-  static constexpr unsigned ESC_TIMEOUT_MS = 25;
+  // The wait for a lone Esc, unless ESCDELAY says otherwise. The bytes of
+  // one key leave the terminal together; over ssh they may still arrive
+  // in two packets, apart by the link's jitter, and a user hardly notices
+  // 200 ms before Esc acts.
+  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 200;
+  static constexpr int MIN_ESC_TIMEOUT_MS = 10;
+  static constexpr int MAX_ESC_TIMEOUT_MS = 5000;
+  // The wait for the rest of a sequence that has begun (at least this,
+  // and never less than the Esc timeout).
+  static constexpr int SEQUENCE_TIMEOUT_MS = 1000;
+  // Bytes of one unfinished sequence held at most; of a longer one only
+  // its kind is kept, the rest is dropped up to its final byte.
+  static constexpr std::size_t MAX_HELD = 256;
   // Extended code of a key that has no code of its own (an unknown escape
   // sequence, a character without a code page 850 form).
   static constexpr int OTHER_KEY = 255;
@@ -36,15 +57,25 @@ class KeyDecoder {
   void setErase(unsigned char erase) { erase_ = erase; }
   // Input is UTF-8: characters are turned into their code page 850 byte.
   void setUtf8(bool on) { utf8_ = on; }
+  // The wait for a lone Esc, kept within MIN_ESC_TIMEOUT_MS and
+  // MAX_ESC_TIMEOUT_MS.
+  void setEscTimeout(int ms);
+  int escTimeout() const { return escTimeout_; }
+  // The Esc timeout an ESCDELAY value (milliseconds, decimal) asks for:
+  // the default when it is absent or not a number, else within the limits.
+  static int escDelayFromEnv(const char* value);
 
-  // Bytes read at time nowMs (milliseconds of any steady clock).
+  // Bytes read at time nowMs (milliseconds of any steady clock). Held
+  // input that timed out before them is resolved first.
   void feed(std::string_view bytes, uint64_t nowMs);
-  // Resolves held input when nothing followed it for ESC_TIMEOUT_MS (a
-  // lone Esc becomes 27, a sequence broken off one unknown key).
+  // Resolves held input when nothing followed it for its timeout (a lone
+  // Esc becomes 27, a sequence broken off one unknown key).
   void tick(uint64_t nowMs);
   // Milliseconds until tick() has something to resolve; -1 when nothing
   // is held back.
   int msUntilTimeout(uint64_t nowMs) const;
+  // Bytes held back, waiting for the rest of a sequence or character.
+  std::size_t held() const { return held_.size(); }
 
   bool hasKey() const { return !keys_.empty(); }
   // The next key byte 0..255, or -1 when there is none.
@@ -56,12 +87,15 @@ class KeyDecoder {
   Result matchEscape(std::string_view bytes) const;
 
  private:
-  std::size_t process(bool timedOut);  // bytes used
+  void process(bool timedOut);
+  int timeout() const;  // the wait for what is held
+  int altKey(unsigned char c) const;  // Esc and c: Alt with that key, or -1
   void emitPlain(unsigned char b);
   void emitExt(int code);
 
   unsigned char erase_;
   bool utf8_ = false;
+  int escTimeout_ = DEFAULT_ESC_TIMEOUT_MS;
   std::string held_;        // bytes not yet decoded (the start of a sequence)
   uint64_t heldSince_ = 0;  // when the last held byte was read
   std::deque<unsigned char> keys_;

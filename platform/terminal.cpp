@@ -274,6 +274,7 @@ bool Terminal::open() {
   renderer_.setup(utf8, colours_);
   decoder_.setErase(erase_);
   decoder_.setUtf8(utf8);
+  decoder_.setEscTimeout(KeyDecoder::escDelayFromEnv(std::getenv("ESCDELAY")));
 
   raw_ = saved_;
   raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |

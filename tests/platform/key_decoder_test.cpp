@@ -11,6 +11,7 @@ namespace {
 
 using Keys = std::vector<int>;
 constexpr int OTHER = KeyDecoder::OTHER_KEY;
+constexpr uint64_t LATER = 60'000;  // longer than any timeout
 
 Keys ext(int code) { return {0, code}; }
 
@@ -25,7 +26,7 @@ Keys decodeAll(std::string_view bytes, unsigned char erase = 127, bool utf8 = fa
   KeyDecoder d(erase);
   d.setUtf8(utf8);
   d.feed(bytes, 1000);
-  d.tick(1000 + KeyDecoder::ESC_TIMEOUT_MS);
+  d.tick(1000 + LATER);
   return drain(d);
 }
 
@@ -118,7 +119,78 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
       {"two in a row", "\x1b[98~\x1b[97~", Keys{0, OTHER, 0, OTHER}},
       {"broken off by a control byte", "\x1b[1\x03", Keys{0, OTHER, 3}},
       {"Esc [ and a control byte", "\x1b[\r", Keys{0, 26, 13}},
-      {"cut after 32 bytes", "\x1b[" + std::string(32, '1'), Keys{0, OTHER, '1', '1'}},
+      {"longer than the held bytes", "\x1b[" + std::string(300, '1') + "~x", Keys{0, OTHER, 'x'}},
+      {"long and never finished", "\x1b[" + std::string(2000, ';'), ext(OTHER)},
+      {"long with Alt", "\x1b\x1b[" + std::string(400, '2') + "$y", Keys{0, OTHER, 'y'}},
+      {"long SS3", "\x1bO" + std::string(500, '5') + "P.", Keys{0, OTHER, '.'}},
+      {"long, broken off", "\x1b[" + std::string(300, '9') + "\r", Keys{0, OTHER, 13}},
+      {"private reply with $", "\x1b[?1;2$y", ext(OTHER)},
+      {"$ after a parameter", "\x1b[1;2$p", ext(OTHER)},
+      {"unknown rxvt form", "\x1b[99^z", Keys{0, OTHER, 'z'}},
+      {"unknown text console key", "\x1b[[Zq", Keys{0, OTHER, 'q'}},
+      {"Esc [ [ broken off", "\x1b[[\x03", Keys{0, OTHER, 3}},
+  });
+}
+
+TEST(KeyDecoder, AnEndlessSequenceHoldsBoundedInput) {
+  for (const std::string start : {"\x1b[", "\x1bO", "\x1b\x1b["}) {
+    KeyDecoder d;
+    d.feed(start, 0);
+    uint64_t ms = 0;
+    for (int read = 0; read < 2000; ++read) {
+      ms += 900;  // within the wait for the rest of a sequence
+      d.feed(std::string(512, read % 2 ? ';' : '7'), ms);
+      ASSERT_LE(d.held(), KeyDecoder::MAX_HELD) << start.substr(1);
+      ASSERT_FALSE(d.hasKey()) << start.substr(1);
+    }
+    d.feed("~a", ms + 10);
+    EXPECT_EQ(drain(d), (Keys{0, OTHER, 'a'})) << start.substr(1);
+    EXPECT_EQ(d.held(), 0u);
+  }
+}
+
+TEST(KeyDecoder, RxvtAndTextConsoleFormsGiveTheXtermKeys) {
+  expectCases({
+      {"Ctrl-PgUp", "\x1b[5^", ext(132)},       {"Ctrl-PgDn", "\x1b[6^", ext(118)},
+      {"Shift-PgUp", "\x1b[5$", ext(176)},      {"Shift-PgDn", "\x1b[6$", ext(184)},
+      {"Ctrl-Shift-PgUp", "\x1b[5@", ext(132)},
+      {"Ctrl-Up", "\x1bOa", ext(141)},          {"Ctrl-Down", "\x1bOb", ext(145)},
+      {"Ctrl-Right", "\x1bOc", ext(116)},       {"Ctrl-Left", "\x1bOd", ext(115)},
+      {"Shift-Up", "\x1b[a", ext(72)},          {"Shift-Down", "\x1b[b", ext(80)},
+      {"Shift-Right", "\x1b[c", ext(77)},       {"Shift-Left", "\x1b[d", ext(75)},
+      {"Home", "\x1b[7~", ext(71)},             {"End", "\x1b[8~", ext(79)},
+      {"Ctrl-Home", "\x1b[7^", ext(119)},       {"Ctrl-End", "\x1b[8^", ext(117)},
+      {"Shift-Home", "\x1b[7$", ext(71)},       {"Ctrl-Del", "\x1b[3^", ext(147)},
+      {"Ctrl-Insert", "\x1b[2^", ext(146)},
+      {"F1", "\x1b[11~", ext(59)},              {"F10", "\x1b[21~", ext(68)},
+      {"Ctrl-F1", "\x1b[11^", ext(94)},         {"Ctrl-F6", "\x1b[17^", ext(99)},
+      {"Ctrl-F12", "\x1b[24^", ext(138)},
+      {"Shift-F3", "\x1b[25~", ext(86)},        {"Shift-F4", "\x1b[26~", ext(87)},
+      {"Shift-F5", "\x1b[28~", ext(88)},        {"Shift-F6", "\x1b[29~", ext(89)},
+      {"Shift-F7", "\x1b[31~", ext(90)},        {"Shift-F10", "\x1b[34~", ext(93)},
+      {"Ctrl-Shift-F4", "\x1b[26^", ext(97)},
+      {"Shift-F11", "\x1b[23$", ext(135)},      {"Shift-F12", "\x1b[24$", ext(136)},
+      {"text console F1", "\x1b[[A", ext(59)},  {"text console F2", "\x1b[[B", ext(60)},
+      {"text console F3", "\x1b[[C", ext(61)},  {"text console F4", "\x1b[[D", ext(62)},
+      {"text console F5", "\x1b[[E", ext(63)},
+  });
+}
+
+TEST(KeyDecoder, EscBeforeASequenceIsAlt) {
+  expectCases({
+      {"Alt-Up", "\x1b\x1b[A", ext(152)},          {"Alt-Down", "\x1b\x1b[B", ext(160)},
+      {"Alt-Right", "\x1b\x1b[C", ext(157)},       {"Alt-Left", "\x1b\x1b[D", ext(155)},
+      {"Alt-Up SS3", "\x1b\x1bOA", ext(152)},      {"Alt-PgUp", "\x1b\x1b[5~", ext(153)},
+      {"Alt-Ctrl-PgDn", "\x1b\x1b[6^", ext(161)},  {"Alt-Shift-Left", "\x1b\x1b[d", ext(155)},
+      {"Alt-Del", "\x1b\x1b[3~", ext(163)},        {"Alt-F1", "\x1b\x1bOP", ext(104)},
+      {"Alt-Shift-F4", "\x1b\x1b[26~", ext(107)},  {"Alt-F6", "\x1b\x1b[17~", ext(109)},
+      {"Alt with Alt", "\x1b\x1b[1;3A", ext(152)},
+      {"Alt-keypad Enter", "\x1b\x1bOM", ext(28)}, {"Alt-keypad 7", "\x1b\x1bOw", ext(126)},
+      {"Alt-unknown", "\x1b\x1b[99~", ext(OTHER)},
+      {"Alt-Esc [ broken off", "\x1b\x1b[\r", Keys{0, 26, 13}},
+      {"Esc, then Alt-x", "\x1b\x1bx", Keys{27, 0, 45}},
+      {"Esc, then Esc and Ctrl-C", "\x1b\x1b\x03", Keys{27, 27, 3}},
+      {"Esc, then Alt-Up", "\x1b\x1b\x1b[A", Keys{27, 0, 152}},
   });
 }
 
@@ -142,6 +214,7 @@ TEST(KeyDecoder, PlainBytesAndTheEraseCharacter) {
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   KeyDecoder d;
+  d.setEscTimeout(25);
   d.feed("\x1b", 100);
   EXPECT_FALSE(d.hasKey());
   EXPECT_EQ(d.msUntilTimeout(110), 15);
@@ -156,15 +229,64 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   d.tick(230);
   d.feed("[A", 240);
   EXPECT_EQ(drain(d), (Keys{27, '[', 'A'}));
+
+  // Bytes read after the timeout are not joined to a held Esc, even when
+  // nothing resolved it in between.
+  d.feed("\x1b", 300);
+  d.feed("[B", 325);
+  EXPECT_EQ(drain(d), (Keys{27, '[', 'B'}));
+
+  // The default wait.
+  KeyDecoder fresh;
+  EXPECT_EQ(fresh.escTimeout(), KeyDecoder::DEFAULT_ESC_TIMEOUT_MS);
+  fresh.feed("\x1b", 0);
+  fresh.tick(KeyDecoder::DEFAULT_ESC_TIMEOUT_MS - 1);
+  EXPECT_FALSE(fresh.hasKey());
+  fresh.tick(KeyDecoder::DEFAULT_ESC_TIMEOUT_MS);
+  EXPECT_EQ(drain(fresh), Keys{27});
 }
 
-TEST(KeyDecoder, EscEsc) {
+TEST(KeyDecoder, EscTimeoutFromEscdelay) {
+  const int DEFAULT = KeyDecoder::DEFAULT_ESC_TIMEOUT_MS;
+  const int MIN = KeyDecoder::MIN_ESC_TIMEOUT_MS, MAX = KeyDecoder::MAX_ESC_TIMEOUT_MS;
+  const struct {
+    const char* value;
+    int ms;
+  } cases[] = {
+      {nullptr, DEFAULT}, {"", DEFAULT},      {"100", 100},        {"1000", 1000},
+      {"25", 25},         {"0", MIN},         {"3", MIN},          {"999999", MAX},
+      {"99999999999999999999999", MAX},       {"-5", DEFAULT},     {"abc", DEFAULT},
+      {"100ms", DEFAULT}, {" 100", DEFAULT},  {"0x64", DEFAULT},   {"1e3", DEFAULT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyDecoder::escDelayFromEnv(c.value), c.ms) << (c.value ? c.value : "(absent)");
+
+  KeyDecoder d;
+  d.setEscTimeout(0);
+  EXPECT_EQ(d.escTimeout(), MIN);
+  d.setEscTimeout(1 << 30);
+  EXPECT_EQ(d.escTimeout(), MAX);
+  d.setEscTimeout(-100);
+  EXPECT_EQ(d.escTimeout(), MIN);
+  d.setEscTimeout(1000000);
+  EXPECT_EQ(d.escTimeout(), MAX);
+  d.setEscTimeout(500);
+  d.feed("\x1b", 0);
+  EXPECT_EQ(d.msUntilTimeout(100), 400);
+  d.tick(499);
+  EXPECT_FALSE(d.hasKey());
+  d.tick(500);
+  EXPECT_EQ(drain(d), Keys{27});
+}
+
+TEST(KeyDecoder, EscEscWaitsLikeALoneEsc) {
+  // Two Escs may begin Alt with a sequence: both wait for the Esc timeout.
   KeyDecoder d;
   d.feed("\x1b\x1b", 0);
-  EXPECT_EQ(drain(d), Keys{27});  // the first is known at once
-  d.tick(25);
-  EXPECT_EQ(drain(d), Keys{27});
-  EXPECT_EQ(decodeAll("\x1b\x1b[A"), (Keys{27, 0, 72}));
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_EQ(d.msUntilTimeout(0), d.escTimeout());
+  d.tick(d.escTimeout());
+  EXPECT_EQ(drain(d), (Keys{27, 27}));
   EXPECT_EQ(decodeAll("\x1b\x03"), (Keys{27, 3}));
 }
 
@@ -179,15 +301,29 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
       {{{"\x1bO", 0}, {"P", 20}}, ext(59)},
       {{{"x\x1b[1", 0}, {"7;2~y", 3}}, Keys{'x', 0, 89, 'y'}},
       {{{"\x1b[", 0}, {"[", 1}, {"B", 2}}, ext(60)},
+      // Once Esc [ or Esc O has come, the rest may come far later than a
+      // lone Esc is waited for.
+      {{{"\x1b", 0}, {"[", 150}, {"A", 1100}}, ext(72)},
+      {{{"\x1b[", 0}, {"1;", 900}, {"5", 1800}, {"A", 2700}}, ext(141)},
+      {{{"\x1b", 0}, {"O", 199}, {"P", 1198}}, ext(59)},
+      {{{"\x1b[1", 0}, {"7", 600}, {";2", 1200}, {"~", 2000}}, ext(89)},
+      {{{"\x1b[", 0}, {"[", 700}, {"C", 1400}}, ext(61)},
+      {{{"\x1b[5", 0}, {"^", 999}}, ext(132)},
+      {{{"\x1b\x1b", 0}, {"[", 100}, {"D", 1000}}, ext(155)},
+      {{{"\x1b", 0}, {"\x1b", 150}, {"[", 300}, {"A", 1200}}, ext(152)},
+      {{{"\xc3", 0}, {"\xa4", 900}}, Keys{0x84}},
+      {{{"\x1b[", 0}, {std::string(200, '1'), 500}, {std::string(200, '1'), 1000}, {"~", 1900}},
+       ext(OTHER)},
   };
   for (const Split& s : splits) {
     KeyDecoder d;
+    d.setUtf8(true);
     for (const auto& [bytes, ms] : s.reads) {
       d.tick(ms);  // as the terminal does before each read
       d.feed(bytes, ms);
     }
     EXPECT_EQ(drain(d), s.keys) << s.reads[0].first;
-    EXPECT_EQ(d.msUntilTimeout(100), -1);
+    EXPECT_EQ(d.msUntilTimeout(LATER), -1);
   }
 }
 
@@ -197,12 +333,16 @@ TEST(KeyDecoder, BrokenOffSequencesBecomeOneKeyAtTheTimeout) {
       {"Esc O", "\x1bO", ext(24)},
       {"Esc [ 1 ;", "\x1b[1;", ext(OTHER)},
       {"text console prefix", "\x1b[[", ext(OTHER)},
+      {"rxvt Alt prefix", "\x1b\x1b[", ext(26)},
+      {"rxvt Alt-Up cut", "\x1b\x1b[1", ext(OTHER)},
   };
   for (const Case& c : cases) {
     KeyDecoder d;
     d.feed(c.bytes, 0);
+    d.tick(d.escTimeout());  // no lone Esc: the rest may still come
     EXPECT_FALSE(d.hasKey()) << c.name;
-    d.tick(KeyDecoder::ESC_TIMEOUT_MS);
+    EXPECT_EQ(d.msUntilTimeout(0), KeyDecoder::SEQUENCE_TIMEOUT_MS) << c.name;
+    d.tick(KeyDecoder::SEQUENCE_TIMEOUT_MS);
     EXPECT_EQ(drain(d), c.keys) << c.name;
   }
 }
@@ -220,7 +360,11 @@ TEST(KeyDecoder, MatchSaysCompletePartialOrNo) {
       {"\x1bO", M::Partial, 0},      {"\x1b[17", M::Partial, 0},
       {"\x1b[A", M::Complete, 3},    {"\x1b[Axyz", M::Complete, 3},
       {"\x1b[17;5~", M::Complete, 7}, {"\x1b[123z", M::Complete, 6},
-      {"\x1bk", M::Complete, 2},     {"\x1b\x1b", M::No, 0},
+      {"\x1bk", M::Complete, 2},     {"\x1b\x1b", M::Partial, 0},
+      {"\x1b\x1b[", M::Partial, 0}, {"\x1b\x1b[A", M::Complete, 4},
+      {"\x1b\x1bx", M::No, 0},      {"\x1b[5$x", M::Complete, 4},
+      {"\x1b[5;2$", M::Partial, 0},  {"\x1b[5;2$x", M::Complete, 7},
+      {"\x1b[[Ax", M::Complete, 4},
       {"\x1b\x03", M::No, 0},
   };
   KeyDecoder d;
@@ -273,12 +417,12 @@ TEST(KeyDecoder, RandomStreamsDecodeAlikeHoweverTheyAreSplit) {
         d.tick(ms);
         d.feed(std::string_view(stream).substr(pos, len), ms);
         pos += len;
-        ms += rng() % KeyDecoder::ESC_TIMEOUT_MS;  // never long enough to time out
+        ms += rng() % d.escTimeout();  // never long enough to time out
       }
-      d.tick(ms + KeyDecoder::ESC_TIMEOUT_MS);
+      d.tick(ms + LATER);
       Keys split = drain(d);
       EXPECT_EQ(split, whole) << "round " << round;
-      EXPECT_EQ(d.msUntilTimeout(ms + 100), -1);
+      EXPECT_EQ(d.msUntilTimeout(ms + LATER), -1);
       // Extended keys always come as a pair.
       for (std::size_t i = 0; i < whole.size(); ++i) {
         if (whole[i] == 0) {
