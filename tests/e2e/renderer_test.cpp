@@ -87,7 +87,7 @@ TEST(Renderer, FramesOfChangedCellsKeepTheTerminalEqualToTheScreen) {
   std::mt19937 rng(11);
   Emulator em;
   Renderer r;
-  r.setup(true, true);
+  r.setup(Charset::Utf8, true);
   Screen s;
   std::string out;
   for (int frame = 0; frame < 60; ++frame) {
@@ -124,7 +124,7 @@ TEST(Renderer, FramesOfChangedCellsKeepTheTerminalEqualToTheScreen) {
 
 TEST(Renderer, SendsOnlyWhatChanged) {
   Renderer r;
-  r.setup(true, true);
+  r.setup(Charset::Utf8, true);
   Screen s;
   s.attr = 0x1F;
   s.clear();
@@ -157,7 +157,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
 
 TEST(Renderer, CodePage850BytesAsTheyAreWithoutUtf8AndNoColoursOnAMonochromeTerminal) {
   Renderer r;
-  r.setup(false, false);
+  r.setup(Charset::Cp850, false);
   Screen s;
   s.attr = 0x70;  // black on grey
   s.write("Gr\x94\xe1" "e");
@@ -173,7 +173,7 @@ TEST(Renderer, CodePage850BytesAsTheyAreWithoutUtf8AndNoColoursOnAMonochromeTerm
   r.text("\x84\n", 2, plain);
   EXPECT_EQ(plain, "\x84\n");
   Renderer u;
-  u.setup(true, true);
+  u.setup(Charset::Utf8, true);
   plain.clear();
   u.text("\x84\n", 2, plain);
   EXPECT_EQ(plain, "\xc3\xa4\n");
