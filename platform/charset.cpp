@@ -26,9 +26,10 @@ bool set(const char* value) { return value != nullptr && *value != '\0'; }
 }  // namespace
 
 std::optional<Charset> charsetNamed(std::string_view name) {
-  if (name == "utf8") return Charset::Utf8;
-  if (name == "vt100") return Charset::Vt100;
-  if (name == "cp850") return Charset::Cp850;
+  const std::string s(name);
+  if (strcasecmp(s.c_str(), "utf8") == 0) return Charset::Utf8;
+  if (strcasecmp(s.c_str(), "vt100") == 0) return Charset::Vt100;
+  if (strcasecmp(s.c_str(), "cp850") == 0) return Charset::Cp850;
   return std::nullopt;
 }
 

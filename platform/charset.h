@@ -13,7 +13,8 @@ enum class Charset {
   Cp850,  // code page 850 bytes as they are
 };
 
-// The set of a name as the user writes it: "utf8", "vt100" or "cp850".
+// The set of a name as the user writes it: "utf8", "vt100" or "cp850", in
+// any case.
 std::optional<Charset> charsetNamed(std::string_view name);
 
 // The set for the terminal: the one forced by name (the value of
