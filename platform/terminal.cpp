@@ -120,8 +120,9 @@ void install(int sig, void (*handler)(int), int flags) {
   sigemptyset(&sa.sa_mask);
   if (sigaction(sig, &sa, &g_previous[sig]) != 0) return;
   g_installed[sig] = true;
-  if (handler == onEndSignal && g_previous[sig].sa_handler == SIG_IGN) {
-    sigaction(sig, &g_previous[sig], nullptr);  // started to ignore it (nohup): keep that
+  if ((handler == onEndSignal || handler == onStop) && g_previous[sig].sa_handler == SIG_IGN) {
+    // Started to ignore it (nohup, a shell without job control): keep that.
+    sigaction(sig, &g_previous[sig], nullptr);
     g_installed[sig] = false;
   }
 }
@@ -503,6 +504,7 @@ void Terminal::checkSize() {
 }
 
 void Terminal::suspend() {
+  if (!g_installed[SIGTSTP]) return;  // stops are ignored: nobody could continue the program
   g_active = 0;
   send(LEAVE_SCREEN);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_);

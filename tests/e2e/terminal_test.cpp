@@ -31,10 +31,13 @@ const std::string CONDITIONS = "Gewünschte Spielbedingungen:";
 
 // Conditions for a long computation: the computer guesses (and devises)
 // 7 positions over the 13 symbols 0..c with repetition, 10 s per trial.
+const std::vector<unsigned char> LONG_COMPUTATION = {31, 30, 1, 7, 8, 10, '0', 'c', 0, 1, 0, 1, 1, 1};
+
 void writeLongComputation(const Session& s) {
-  std::string r = {31, 30, 1, 7, 8, 10, '0', 'c', 0, 1, 0, 1, 1, 1};
+  std::vector<unsigned char> r = LONG_COMPUTATION;
   r.resize(80, ' ');
-  std::ofstream(s.dir() + "/BEDINGUN.DAT", std::ios::binary) << r;
+  std::ofstream(s.dir() + "/BEDINGUN.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
 }
 
 enum class Place { TitlePage, Editor, Computing };
@@ -92,6 +95,13 @@ TEST_P(WaysOut, TheTerminalIsGivenBackAndTheSignalReported) {
     EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
   }
   expectOneWholeRecord(s);
+  if (place == Place::Computing) {
+    // the user's conditions, from the time limit to the fixed code
+    const std::vector<unsigned char> file = s.conditionsFile();
+    ASSERT_EQ(file.size(), 80u);
+    EXPECT_EQ(std::vector<unsigned char>(file.begin() + 2, file.begin() + 14),
+              std::vector<unsigned char>(LONG_COMPUTATION.begin() + 2, LONG_COMPUTATION.end()));
+  }
 }
 
 std::string signalName(const ::testing::TestParamInfo<std::tuple<int, Place>>& info) {
