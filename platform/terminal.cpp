@@ -249,8 +249,6 @@ void Renderer::cell(const Shown& s, std::string& out) {
   }
 }
 
-namespace {
-
 // One row in the VT100 form: line-drawing characters where the set has
 // them, else ASCII spellings. A letter spelt with two (ä as "ae") borrows
 // the second cell from the next run of blanks further on: the text between
@@ -259,8 +257,7 @@ namespace {
 // columns. Where the row has no such blank before the next frame
 // character, the first letter of the spelling stands alone. column[c] is
 // where the screen's column c ends up.
-template <typename Shown>
-void layOutVt100Row(const Cell* row, Shown* out, int* column) {
+void Renderer::layOutVt100Row(const Cell* row, Shown* out, int* column) {
   auto giving = [&](int k) {
     return row[k].ch == ' ' && (k + 1 == SCREEN_COLS || row[k + 1].ch == ' ');
   };
@@ -290,8 +287,6 @@ void layOutVt100Row(const Cell* row, Shown* out, int* column) {
     }
   }
 }
-
-}  // namespace
 
 void Renderer::layOut(const Screen& s) {
   nextX_ = s.x - 1;

@@ -46,6 +46,7 @@ class Renderer {
   using Picture = Shown[SCREEN_ROWS][SCREEN_COLS];
 
   void layOut(const Screen& screen);  // into next_, nextX_, nextY_
+  static void layOutVt100Row(const Cell* row, Shown* out, int* column);
   void cell(const Shown& s, std::string& out);
   void sgr(uint8_t attr, std::string& out) const;
   void move(int row, int col, std::string& out) const;  // 0-based picture cell

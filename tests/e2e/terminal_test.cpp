@@ -390,8 +390,7 @@ TEST(Terminal, FramesAndUmlautsShowRightInEachCharacterSet) {
     s.type("d");
     ASSERT_TRUE(s.waitFor("Bedienungsanleitung")) << s.dump();
     s.type("5");
-    ASSERT_TRUE(s.waitFor("Spielbedingungen")) << s.dump();
-    s.pump(100);
+    ASSERT_TRUE(s.waitFor("Zeichensatzes:")) << s.dump();
     switch (c.form) {
       case Form::Utf8:
         EXPECT_EQ(s.row(1).rfind(utf8Top, 0), 0u) << s.dump();
