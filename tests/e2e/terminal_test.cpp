@@ -40,9 +40,10 @@ void writeLongComputation(const Session& s) {
       .write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
 }
 
-enum class Place { TitlePage, Editor, Computing };
+enum class Place { LanguagePage, TitlePage, Editor, Computing };
 
 void goTo(Session& s, Place place) {
+  if (place == Place::LanguagePage) return;
   s.type("d");
   ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
   if (place == Place::TitlePage) return;
@@ -78,13 +79,12 @@ class WaysOut : public ::testing::TestWithParam<std::tuple<int, Place>> {};
 // back, leaves one whole conditions record and ends by that signal. Those
 // from outside end as the program ends, with the farewell; those of a
 // fault at once.
-TEST_P(WaysOut, TheTerminalIsGivenBackAndTheSignalReported) {
-  const auto [sig, place] = GetParam();
+void endBySignal(int sig, Place place) {
   Session s;
   if (place == Place::Computing) writeLongComputation(s);
   START(s);
   goTo(s, place);
-  if (HasFatalFailure()) return;
+  if (::testing::Test::HasFatalFailure()) return;
   kill(s.pid(), sig);
   int status;
   ASSERT_TRUE(s.waitExit(status)) << s.dump();
@@ -104,11 +104,23 @@ TEST_P(WaysOut, TheTerminalIsGivenBackAndTheSignalReported) {
   }
 }
 
+TEST_P(WaysOut, TheTerminalIsGivenBackAndTheSignalReported) {
+  const auto [sig, place] = GetParam();
+  endBySignal(sig, place);
+}
+
+TEST(Terminal, AnEndSignalOnTheLanguagePageEndsAsAtTheTitlePage) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    endBySignal(sig, Place::LanguagePage);
+  }
+}
+
 std::string signalName(const ::testing::TestParamInfo<std::tuple<int, Place>>& info) {
   const auto [sig, place] = info.param;
   const char* abbrev = sigabbrev_np(sig);
   std::string name = abbrev ? abbrev : "RT" + std::to_string(sig - SIGRTMIN);
-  const char* places[] = {"AtTheTitlePage", "InTheEditor", "WhileComputing"};
+  const char* places[] = {"OnTheLanguagePage", "AtTheTitlePage", "InTheEditor", "WhileComputing"};
   return name + places[static_cast<int>(place)];
 }
 
