@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace qv {
@@ -11,6 +12,7 @@ Screen g_screen;
 Backend* g_backend = nullptr;
 std::function<void()> g_endHandler;
 bool g_restored = false;
+int g_endSignal = 0;
 uint64_t g_rng = 0x9E3779B97F4A7C15ull;
 
 uint64_t nextRandom() {
@@ -33,7 +35,6 @@ void use(Backend& b) {
 }
 void restore() {
   if (g_restored) return;
-  g_backend->flush(g_screen);
   g_backend->restore();
   g_restored = true;
 }
@@ -43,9 +44,22 @@ void printLine(std::string_view text) {
   g_backend->printPlain(line.data(), line.size());
 }
 void setEndHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }
-void requestEnd() {
+void requestEnd(int signal) {
+  g_endSignal = signal;
   if (g_endHandler) g_endHandler();
+  endProgram();
+}
+void endProgram() {
   restore();
+  if (g_endSignal != 0) {
+    std::signal(g_endSignal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, g_endSignal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(g_endSignal);
+    std::_Exit(128 + g_endSignal);  // a signal whose default action does not end the program
+  }
   std::exit(0);
 }
 bool colours() { return g_backend->colours(); }

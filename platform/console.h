@@ -62,13 +62,22 @@ Screen& screen();
 Backend& backend();
 // Makes b the active backend (not owned). Resets the screen.
 void use(Backend& b);
-// Gives the terminal back; later writes with printLine go out as plain text.
+// Gives the terminal back as it is (what the screen model holds and was
+// not shown yet stays unshown); later writes with printLine go out as
+// plain text.
 void restore();
 void printLine(std::string_view cp850);
 // Called by the platform when the program has to end from outside (a
-// signal, or Esc on the "terminal too small" notice). It must not return.
+// signal, or Esc on the "terminal too small" notice); it ends with
+// endProgram().
 void setEndHandler(std::function<void()> handler);
-void requestEnd();
+// Runs the end handler and ends the program; signal is the signal that
+// asked for the end, 0 for none.
+[[noreturn]] void requestEnd(int signal = 0);
+// Gives the terminal back and ends the program: after an end asked for by
+// a signal, by that signal with its default action (so the caller sees
+// the conventional status), else with status 0.
+[[noreturn]] void endProgram();
 bool colours();
 }  // namespace con
 

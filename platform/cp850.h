@@ -91,4 +91,15 @@ std::string cp850ToUtf8(std::string_view cp850);
 void appendUtf8(std::string& out, unsigned char cp850);
 void appendCodePointUtf8(std::string& out, char32_t c);  // below U+10000
 
+// How a terminal of unknown encoding shows a code page 850 byte: with a
+// character of the VT100 line-drawing set (written between ESC ( 0 and
+// ESC ( B), or in ASCII by the byte's usual spelling (ä as "ae", é as "e").
+// A spelling has one or two letters; where only one cell is free, its
+// first letter stands alone.
+struct AsciiForm {
+  char lineDrawing;  // 0: none, use the spelling
+  char spelling[3];
+};
+AsciiForm asciiForm(unsigned char cp850);
+
 }  // namespace qv

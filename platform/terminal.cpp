@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -24,27 +23,39 @@ namespace {
 // The escape strings that take the terminal over and give it back. The
 // second one is also written by the signal handlers, so it is a constant.
 constexpr char ENTER_SCREEN[] = "\033[?1049h";
-constexpr char LEAVE_SCREEN[] = "\033[0m\033[?1049l\033[?7h\033[?25h";
+constexpr char LEAVE_SCREEN[] = "\033[0m\033(B\033[?1049l\033[?7h\033[?25h";
+
+// How long output may wait for a terminal that takes none before the rest
+// of it is dropped.
+constexpr int OUTPUT_WAIT_MS = 1500;
 
 // What the signal handlers note for the program, which acts on it the
 // next time it calls the terminal (never inside a handler).
-volatile sig_atomic_t g_note = 0;  // any of the three below
+volatile sig_atomic_t g_note = 0;  // any of the ones below
 volatile sig_atomic_t g_endRequested = 0;
+volatile sig_atomic_t g_endSignal = 0;  // the signal that asked for the end, 0 none
+volatile sig_atomic_t g_stopRequested = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
-// The terminal is in raw mode and on the alternate screen: a crash or a
-// stop has to give it back.
+// The terminal is in raw mode and on the alternate screen: a crash has to
+// give it back.
 volatile sig_atomic_t g_active = 0;
 struct termios g_savedForHandlers;
+int g_outFd = STDOUT_FILENO;
 int g_wakeRead = -1, g_wakeWrite = -1;  // wakes a poll that waits for keys
 bool g_ending = false;                  // the end handler runs
 
-constexpr int END_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int OTHER_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int ALL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGSEGV, SIGBUS,
-                               SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction g_previous[sizeof ALL_SIGNALS / sizeof ALL_SIGNALS[0]];
+// Signals whose default action ends the program. Those that come from
+// outside end it the ordinary way (the conditions saved, the farewell
+// written); those of a fault give the terminal back at once. The
+// realtime signals belong to the first group.
+constexpr int END_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE,
+                               SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT,
+                               SIGIO,   SIGPWR};
+constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+struct sigaction g_previous[NSIG];
+bool g_installed[NSIG];
 
 void wake() {
   if (g_wakeWrite >= 0) {
@@ -62,54 +73,76 @@ void note(volatile sig_atomic_t& flag) {
   errno = saved;
 }
 
-void onEndSignal(int) { note(g_endRequested); }
+void onEndSignal(int sig) {
+  if (!g_endSignal) g_endSignal = sig;
+  note(g_endRequested);
+}
+void onStop(int) { note(g_stopRequested); }
 void onResize(int) { note(g_resized); }
 void onContinue(int) { note(g_continued); }
 
-// Async-signal-safe: one write of a constant and tcsetattr.
+// Async-signal-safe: writes of a constant (waiting a little for a slow
+// terminal), tcsetattr and tcflush.
 void giveTerminalBack() {
   if (!g_active) return;
-  ssize_t r = write(STDOUT_FILENO, LEAVE_SCREEN, sizeof LEAVE_SCREEN - 1);
-  (void)r;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_savedForHandlers);
+  g_active = 0;
+  const char* p = LEAVE_SCREEN;
+  std::size_t left = sizeof LEAVE_SCREEN - 1;
+  for (int tries = 0; left > 0 && tries < 10; ++tries) {
+    ssize_t n = write(g_outFd, p, left);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd out = {g_outFd, POLLOUT, 0};
+      poll(&out, 1, 50);
+    } else if (n < 0 && errno != EINTR) {
+      break;
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_savedForHandlers);
+  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-void onCrash(int sig) {
+void onFault(int sig) {
+  int saved = errno;
   giveTerminalBack();
+  errno = saved;
   // The handler was installed to reset itself: the signal raised again now
   // takes its default action (a core dump or the end).
   raise(sig);
 }
 
-void onStop(int) {
-  int saved = errno;
-  giveTerminalBack();
-  struct sigaction dfl {}, mine{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
-  sigaction(SIGTSTP, &mine, nullptr);
-  g_continued = 1;
-  g_note = 1;
-  wake();
-  errno = saved;
-}
-
 void install(int sig, void (*handler)(int), int flags) {
-  int i = 0;
-  while (ALL_SIGNALS[i] != sig) ++i;
   struct sigaction sa {};
   sa.sa_handler = handler;
-  sa.sa_flags = flags;  // no SA_RESTART: a waiting poll wakes up
+  sa.sa_flags = flags;  // no SA_RESTART: a waiting poll or write wakes up
   sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, &g_previous[i]);
-  if (handler == onEndSignal && g_previous[i].sa_handler == SIG_IGN)
-    sigaction(sig, &g_previous[i], nullptr);  // started to ignore it (nohup): keep that
+  if (sigaction(sig, &sa, &g_previous[sig]) != 0) return;
+  g_installed[sig] = true;
+  if ((handler == onEndSignal || handler == onStop) && g_previous[sig].sa_handler == SIG_IGN) {
+    // Started to ignore it (nohup, a shell without job control): keep that.
+    sigaction(sig, &g_previous[sig], nullptr);
+    g_installed[sig] = false;
+  }
+}
+
+void installHandlers() {
+  for (int sig : END_SIGNALS) install(sig, onEndSignal, 0);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, onEndSignal, 0);
+  for (int sig : FAULT_SIGNALS) install(sig, onFault, SA_RESETHAND | SA_NODEFER);
+  install(SIGTSTP, onStop, 0);
+  install(SIGCONT, onContinue, 0);
+  install(SIGWINCH, onResize, 0);
+  // A save past the user's file-size limit is an ordinary failed save.
+  install(SIGXFSZ, SIG_IGN, 0);
+}
+
+void restoreHandlers() {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
+    g_installed[sig] = false;
+  }
 }
 
 uint64_t monotonicMs(clockid_t clock) {
@@ -152,17 +185,25 @@ void appendMove(std::string& out, int row, int col) {  // 1-based
 
 // ---------------------------------------------------------------- Renderer
 
-void Renderer::setup(bool utf8, bool colours) {
-  utf8_ = utf8;
+void Renderer::setup(Charset charset, bool colours) {
+  charset_ = charset;
   colours_ = colours;
+  full_ = true;
+}
+
+void Renderer::setOrigin(int row, int col) {
+  if (row == originRow_ && col == originCol_) return;
+  originRow_ = row;
+  originCol_ = col;
   full_ = true;
 }
 
 void Renderer::text(const char* cp850, std::size_t len, std::string& out) const {
   for (std::size_t i = 0; i < len; ++i) {
     unsigned char b = static_cast<unsigned char>(cp850[i]);
-    if (utf8_ && b >= 0x80) appendUtf8(out, b);
-    else out += static_cast<char>(b);
+    if (b < 0x80 || charset_ == Charset::Cp850) out += static_cast<char>(b);
+    else if (charset_ == Charset::Utf8) appendUtf8(out, b);
+    else out += asciiForm(b).spelling;
   }
 }
 
@@ -182,43 +223,108 @@ void Renderer::sgr(uint8_t attr, std::string& out) const {
   out += 'm';
 }
 
-void Renderer::cell(const Cell& c, std::string& out) {
-  if (c.attr != attr_) {
-    sgr(c.attr, out);
-    attr_ = c.attr;
+void Renderer::move(int row, int col, std::string& out) const {
+  appendMove(out, originRow_ + row + 1, originCol_ + col + 1);
+}
+
+void Renderer::cell(const Shown& s, std::string& out) {
+  if (s.attr != attr_) {
+    sgr(s.attr, out);
+    attr_ = s.attr;
   }
-  unsigned char b = c.ch;
-  if (b >= 0x20 && b != 0x7F) {
-    if (utf8_ && b >= 0x80) appendUtf8(out, b);
-    else out += static_cast<char>(b);
-  } else if (utf8_) {
-    appendCodePointUtf8(out, b == 0x7F ? DEL_GLYPH : CONTROL_GLYPHS[b]);
+  if (s.lineDrawing != lineDrawing_) {
+    out += s.lineDrawing ? "\033(0" : "\033(B";
+    lineDrawing_ = s.lineDrawing;
+  }
+  unsigned char b = s.ch;
+  if (charset_ == Charset::Vt100 || (b >= 0x20 && b < 0x7F)) {
+    out += static_cast<char>(b);
+  } else if (charset_ == Charset::Cp850) {
+    if (b >= 0x80) out += static_cast<char>(b);
+    else out += b == 0 ? ' ' : '?';  // a control byte would act on the terminal
+  } else if (b >= 0x80) {
+    appendUtf8(out, b);
   } else {
-    out += b == 0 ? ' ' : '?';  // a control byte would act on the terminal
+    appendCodePointUtf8(out, b == 0x7F ? DEL_GLYPH : CONTROL_GLYPHS[b]);
+  }
+}
+
+// One row in the VT100 form: line-drawing characters where the set has
+// them, else ASCII spellings. A letter spelt with two (ä as "ae") borrows
+// the second cell from the next run of blanks further on: the text between
+// moves one cell right and the run gets one blank shorter (a run between
+// words keeps one), so frames and whatever follows the run stay in their
+// columns. Where the row has no such blank before the next frame
+// character, the first letter of the spelling stands alone. column[c] is
+// where the screen's column c ends up.
+void Renderer::layOutVt100Row(const Cell* row, Shown* out, int* column) {
+  auto giving = [&](int k) {
+    return row[k].ch == ' ' && (k + 1 == SCREEN_COLS || row[k + 1].ch == ' ');
+  };
+  auto room = [&](int from, int need) {
+    for (int k = from; k < SCREEN_COLS && need > 0; ++k) {
+      if (giving(k)) --need;
+      else if (asciiForm(row[k].ch).lineDrawing) return false;
+    }
+    return need == 0;
+  };
+  int n = 0, owed = 0;
+  for (int c = 0; c < SCREEN_COLS; ++c) {
+    column[c] = n;
+    if (owed > 0 && giving(c)) {
+      --owed;
+      continue;
+    }
+    const AsciiForm f = asciiForm(row[c].ch);
+    if (f.lineDrawing) {
+      out[n++] = {static_cast<unsigned char>(f.lineDrawing), row[c].attr, true};
+      continue;
+    }
+    out[n++] = {static_cast<unsigned char>(f.spelling[0]), row[c].attr, false};
+    if (f.spelling[1] && room(c + 1, owed + 1)) {
+      out[n++] = {static_cast<unsigned char>(f.spelling[1]), row[c].attr, false};
+      ++owed;
+    }
+  }
+}
+
+void Renderer::layOut(const Screen& s) {
+  nextX_ = s.x - 1;
+  nextY_ = s.y - 1;
+  for (int r = 0; r < SCREEN_ROWS; ++r) {
+    if (charset_ == Charset::Vt100) {
+      int column[SCREEN_COLS];
+      layOutVt100Row(s.cells[r], next_[r], column);
+      if (r == nextY_) nextX_ = column[nextX_];
+    } else {
+      for (int c = 0; c < SCREEN_COLS; ++c) next_[r][c] = {s.cells[r][c].ch, s.cells[r][c].attr, false};
+    }
   }
 }
 
 void Renderer::frame(const Screen& s, std::string& out) {
+  layOut(s);
   const bool full = full_;
   std::string cells;
   if (full) {
-    cells += "\033[0m\033[?7l\033[H\033[2J";
+    cells += "\033[0m\033(B\033[?7l\033[H\033[2J";  // the border of a larger window too
     attr_ = -1;
+    lineDrawing_ = false;
   }
   int row = -1, col = -1;  // where the terminal cursor is (0-based), -1 unknown
   for (int r = 0; r < SCREEN_ROWS; ++r) {
     for (int c = 0; c < SCREEN_COLS; ++c) {
-      const Cell& now = s.cells[r][c];
-      if (!full && now == last_.cells[r][c]) continue;
+      const Shown& now = next_[r][c];
+      if (!full && now == shown_[r][c]) continue;
       if (row != r || col != c) {
         // A short run of unchanged cells in the colour in force is cheaper
         // to write again than to jump over.
         bool bridged = row == r && col >= 0 && col < c && c - col <= 3;
-        for (int k = col; bridged && k < c; ++k) bridged = s.cells[r][k].attr == attr_;
+        for (int k = col; bridged && k < c; ++k) bridged = next_[r][k].attr == attr_;
         if (bridged) {
-          for (int k = col; k < c; ++k) cell(s.cells[r][k], cells);
+          for (int k = col; k < c; ++k) cell(next_[r][k], cells);
         } else {
-          appendMove(cells, r + 1, c + 1);
+          move(r, c, cells);
         }
       }
       cell(now, cells);
@@ -226,15 +332,38 @@ void Renderer::frame(const Screen& s, std::string& out) {
       col = c + 1 < SCREEN_COLS ? c + 1 : -1;  // no autowrap: it stays in the last column
     }
   }
+  if (lineDrawing_) {
+    cells += "\033(B";  // plain text may follow a frame
+    lineDrawing_ = false;
+  }
   if (!cells.empty()) {
     out += "\033[?25l";  // no cursor flicker while the cells are painted
     out += cells;
   }
-  bool cursorThere = row == s.y - 1 && col == s.x - 1;
-  if (cells.empty() ? (s.x != last_.x || s.y != last_.y) : !cursorThere) appendMove(out, s.y, s.x);
+  bool cursorThere = row == nextY_ && col == nextX_;
+  bool cursorMoved = nextX_ != shownX_ || nextY_ != shownY_;
+  if (cells.empty() ? cursorMoved : !cursorThere) move(nextY_, nextX_, out);
   if (!cells.empty()) out += "\033[?25h";
-  last_ = s;
+  std::memcpy(shown_, next_, sizeof shown_);
+  shownX_ = nextX_;
+  shownY_ = nextY_;
   full_ = false;
+}
+
+// ------------------------------------------------------------ size notice
+
+std::string tooSmallNotice(int cols, int rows) {
+  const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  const std::string forms[] = {
+      std::string("Bitte auf 80 x 25 Zeichen vergrößern, jetzt "_cp) + now +
+          " / Please enlarge to 80 x 25 characters, now " + now + ".",
+      std::string("Nötig 80 x 25, jetzt "_cp) + now + " / needed 80 x 25, now " + now,
+      std::to_string(cols) + "x" + std::to_string(rows) + " < 80x25",
+      std::to_string(cols) + "x" + std::to_string(rows) + "<80x25",
+  };
+  for (const std::string& form : forms)
+    if (static_cast<int>(form.size()) <= cols) return form;
+  return std::string("80x25").substr(0, static_cast<std::size_t>(cols < 0 ? 0 : cols));
 }
 
 // ---------------------------------------------------------------- Terminal
@@ -248,6 +377,7 @@ Terminal::~Terminal() {
     close(g_wakeWrite);
     g_wakeRead = g_wakeWrite = -1;
   }
+  if (outFd_ != STDOUT_FILENO) close(outFd_);
 }
 
 bool Terminal::open() {
@@ -258,22 +388,26 @@ bool Terminal::open() {
   erase_ = saved_.c_cc[VERASE];
   if (erase_ == _POSIX_VDISABLE) erase_ = 127;
 
-  // The character set of the user's locale decides the output encoding;
-  // the program itself goes on in the locale it had.
+  // The user's locale and environment decide the character set; the
+  // program itself goes on in the locale it had.
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   std::string previous = current ? current : "C";
-  bool utf8 = false;
+  std::string codeset;
   if (std::setlocale(LC_CTYPE, "")) {
-    const char* codeset = nl_langinfo(CODESET);
-    utf8 = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    const char* c = nl_langinfo(CODESET);
+    if (c) codeset = c;
   }
   std::setlocale(LC_CTYPE, previous.c_str());
+  const Charset charset =
+      chooseCharset(std::getenv("QUORVANDELMIST_CHARSET"), std::getenv("LC_ALL"),
+                    std::getenv("LC_CTYPE"), std::getenv("LANG"), codeset.c_str());
 
   const char* term = std::getenv("TERM");
-  colours_ = term && *term && std::strcmp(term, "dumb") != 0;
-  renderer_.setup(utf8, colours_);
+  const char* noColour = std::getenv("NO_COLOR");
+  colours_ = term && *term && std::strcmp(term, "dumb") != 0 && !(noColour && *noColour);
+  renderer_.setup(charset, colours_);
   decoder_.setErase(erase_);
-  decoder_.setUtf8(utf8);
+  decoder_.setUtf8(charset == Charset::Utf8);
   decoder_.setEscTimeout(KeyDecoder::escDelayFromEnv(std::getenv("ESCDELAY")));
 
   raw_ = saved_;
@@ -288,6 +422,14 @@ bool Terminal::open() {
   }
   g_savedForHandlers = saved_;
 
+  // Output goes through a descriptor of its own that does not block, so
+  // that a terminal that takes no output cannot hold the program; the
+  // shell's descriptor keeps its mode.
+  const char* tty = ttyname(STDOUT_FILENO);
+  int fd = tty ? ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd >= 0) outFd_ = fd;
+  g_outFd = outFd_;
+
   int fds[2];
   if (g_wakeRead < 0 && pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
     g_wakeRead = fds[0];
@@ -295,14 +437,12 @@ bool Terminal::open() {
   }
   g_note = 0;
   g_endRequested = 0;
+  g_endSignal = 0;
+  g_stopRequested = 0;
   g_resized = 0;
   g_continued = 0;
   g_ending = false;
-  for (int sig : END_SIGNALS) install(sig, onEndSignal, 0);
-  for (int sig : CRASH_SIGNALS) install(sig, onCrash, SA_RESETHAND | SA_NODEFER);
-  install(OTHER_SIGNALS[0], onStop, 0);
-  install(OTHER_SIGNALS[1], onContinue, 0);
-  install(OTHER_SIGNALS[2], onResize, 0);
+  installHandlers();
 
   open_ = true;
   restored_ = false;
@@ -312,17 +452,30 @@ bool Terminal::open() {
   return true;
 }
 
-void Terminal::send(const std::string& bytes) const {
+void Terminal::send(const std::string& bytes) {
+  struct pollfd out = {outFd_, POLLOUT, 0};
+  if (blocked_) {
+    if (poll(&out, 1, 0) <= 0 || !(out.revents & POLLOUT)) return;
+    blocked_ = false;  // it takes output again: what was dropped is painted anew
+    renderer_.invalidate();
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
+  const uint64_t deadline = preciseMs() + OUTPUT_WAIT_MS;
   while (left > 0) {
-    ssize_t n = write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone; the input side will notice
+    ssize_t n = write(outFd_, p, left);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+      continue;
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return;  // the terminal is gone
+    const uint64_t now = preciseMs();
+    if ((g_endRequested && !g_ending) || now >= deadline) {
+      blocked_ = true;  // an end request is not held up by output
+      return;
+    }
+    if (!(n < 0 && errno == EINTR)) poll(&out, 1, static_cast<int>(deadline - now));
   }
 }
 
@@ -331,14 +484,61 @@ void Terminal::enterScreen() {
   renderer_.invalidate();
 }
 
-bool Terminal::checkSize() {
+void Terminal::checkSize() {
   struct winsize ws {};
-  bool small = false;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
-    small = ws.ws_col < SCREEN_COLS || ws.ws_row < SCREEN_ROWS;
-  tooSmall_ = small;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  } else {
+    cols_ = SCREEN_COLS;  // unknown: take the screen as fitting
+    rows_ = SCREEN_ROWS;
+  }
+  tooSmall_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS;
+  noticeShown_ = false;
+  if (!tooSmall_) renderer_.setOrigin((rows_ - SCREEN_ROWS) / 2, (cols_ - SCREEN_COLS) / 2);
   renderer_.invalidate();
-  return !small;
+}
+
+void Terminal::suspend() {
+  if (!g_installed[SIGTSTP]) return;  // stops are ignored: nobody could continue the program
+  g_active = 0;
+  send(LEAVE_SCREEN);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  struct sigaction dfl {}, mine{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &mine);
+  raise(SIGTSTP);  // stops here until SIGCONT (the system drops it for an orphaned group)
+  sigaction(SIGTSTP, &mine, nullptr);
+  takeBack();
+}
+
+void Terminal::takeBack() {
+  g_continued = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+  g_active = 1;
+  enterScreen();
+  checkSize();
+}
+
+void Terminal::takeKeys() {
+  while (decoder_.hasKey()) {
+    int k = decoder_.take();
+    if (afterPrefix_) {
+      afterPrefix_ = false;
+    } else if (k == KEY_EXT) {
+      afterPrefix_ = true;
+    } else if (k == 26) {  // Ctrl-Z
+      g_stopRequested = 1;
+      g_note = 1;
+      continue;
+    } else if (k == 12) {  // Ctrl-L
+      repaint_ = true;
+      g_note = 1;
+      continue;
+    }
+    keys_.push_back(k);
+  }
 }
 
 void Terminal::pollInput(int timeoutMs) {
@@ -356,77 +556,66 @@ void Terminal::pollInput(int timeoutMs) {
       if (n > 0) {
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), preciseMs());
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        note(g_endRequested);  // the terminal is gone
+        onEndSignal(SIGHUP);  // the terminal is gone: as when it hangs up
       }
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      note(g_endRequested);
+      onEndSignal(SIGHUP);
     }
   }
   decoder_.tick(preciseMs());
+  takeKeys();
 }
 
-bool Terminal::attend(Screen& screen) {
-  if (g_ending || !open_ || restored_) return !tooSmall_;
+void Terminal::takeNotes() {
   g_note = 0;
   if (g_endRequested) {
     g_ending = true;
-    con::requestEnd();  // saves, gives the terminal back, says goodbye; does not return
+    con::requestEnd(g_endSignal);  // saves, gives the terminal back, says goodbye; does not return
   }
-  if (g_continued) {
-    g_continued = 0;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
-    g_active = 1;
-    enterScreen();
-    checkSize();
+  if (g_stopRequested) {
+    g_stopRequested = 0;
+    suspend();
   }
+  if (g_continued) takeBack();
   if (g_resized) {
     g_resized = 0;
     checkSize();
   }
+  if (repaint_) {
+    repaint_ = false;
+    noticeShown_ = false;
+    renderer_.invalidate();
+  }
+}
+
+bool Terminal::attend(Screen& screen) {
+  if (g_ending || !open_ || restored_) return !tooSmall_;
+  takeNotes();
   if (tooSmall_) waitForSize(screen);
   return !tooSmall_;
 }
 
 void Terminal::waitForSize(Screen& screen) {
-  static constexpr std::string_view NOTICE =
-      "Bitte auf 80 x 25 Zeichen vergrößern / Please enlarge to 80 x 25 characters."_cp;
-  bool shown = false;
   while (tooSmall_) {
-    if (!shown) {
-      std::string out = "\033[0m\033[?7h\033[H\033[2J";  // the notice may wrap
-      renderer_.text(NOTICE.data(), NOTICE.size(), out);
+    if (!noticeShown_) {
+      const std::string notice = tooSmallNotice(cols_, rows_);
+      std::string out = "\033[0m\033(B\033[?7l\033[2J";
+      appendMove(out, (rows_ + 1) / 2, (cols_ - static_cast<int>(notice.size())) / 2 + 1);
+      renderer_.text(notice.data(), notice.size(), out);
       send(out);
-      shown = true;
+      noticeShown_ = true;
     }
-    int t = decoder_.msUntilTimeout(preciseMs());
-    pollInput(t);
-    while (decoder_.hasKey()) {
-      int k = decoder_.take();
-      if (k == 0) {
-        decoder_.take();
-      } else if (k == KEY_ESC || k == KEY_CTRL_C) {
+    pollInput(decoder_.msUntilTimeout(preciseMs()));
+    bool prefix = false;
+    for (int k : keys_) {
+      if (!prefix && (k == KEY_ESC || k == KEY_CTRL_C)) {
         g_ending = true;
         con::requestEnd();
       }
+      prefix = !prefix && k == KEY_EXT;
     }
-    g_note = 0;
-    if (g_endRequested) {
-      g_ending = true;
-      con::requestEnd();
-    }
-    if (g_continued) {
-      g_continued = 0;
-      tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
-      g_active = 1;
-      send(ENTER_SCREEN);
-      shown = false;
-      checkSize();
-    }
-    if (g_resized) {
-      g_resized = 0;
-      checkSize();
-      shown = false;
-    }
+    keys_.clear();
+    takeNotes();
   }
   renderer_.invalidate();
   render(screen);
@@ -445,23 +634,28 @@ void Terminal::render(Screen& screen) {
 
 bool Terminal::keyWaiting(Screen& screen) {
   if (g_note || tooSmall_) attend(screen);
-  if (decoder_.hasKey()) return true;
+  if (!keys_.empty()) return true;
   // Called once per candidate in a search: look at the input at most once
   // per tick of the coarse clock.
   uint64_t ms = coarseMs();
   if (ms == lastPollMs_) return false;
   lastPollMs_ = ms;
   pollInput(0);
+  if (g_note) attend(screen);
   if ((screen.changes != sentChanges_ || renderer_.pending()) && ms - lastFlushMs_ >= 30)
     render(screen);
-  return decoder_.hasKey();
+  return !keys_.empty();
 }
 
 int Terminal::readKey(Screen& screen) {
   for (;;) {
     attend(screen);
     render(screen);
-    if (decoder_.hasKey()) return decoder_.take();
+    if (!keys_.empty()) {
+      int k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
     pollInput(decoder_.msUntilTimeout(preciseMs()));
   }
 }
@@ -469,7 +663,7 @@ int Terminal::readKey(Screen& screen) {
 void Terminal::idle(Screen& screen) {
   attend(screen);
   render(screen);
-  if (decoder_.hasKey()) return;
+  if (!keys_.empty()) return;
   int t = decoder_.msUntilTimeout(preciseMs());
   pollInput(t < 0 || t > 50 ? 50 : t);
 }
@@ -561,9 +755,11 @@ void Terminal::restore() {
   if (!open_ || restored_) return;
   g_active = 0;
   send(LEAVE_SCREEN);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
-  for (std::size_t i = 0; i < sizeof ALL_SIGNALS / sizeof ALL_SIGNALS[0]; ++i)
-    sigaction(ALL_SIGNALS[i], &g_previous[i], nullptr);
+  // Not waiting for the output to drain (a hung terminal would hold the
+  // end); keys typed ahead are not left for the shell.
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  restoreHandlers();
   restored_ = true;
 }
 

@@ -3,43 +3,68 @@
 #pragma once
 
 #include <termios.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/charset.h"
 #include "platform/key_decoder.h"
 
 namespace qv {
 
 // Turns frames of the screen model into terminal output: the first frame
-// (and every frame after invalidate()) paints every cell, later ones only
-// the cells that changed since the frame before, with absolute cursor
-// moves and a colour change only where the attribute changes. The
-// terminal cursor ends on the screen's cursor.
+// (and every frame after invalidate()) clears the terminal and paints
+// every cell, later ones only the cells that changed since the frame
+// before, with absolute cursor moves and a colour change only where the
+// attribute changes. The terminal cursor ends on the screen's cursor.
 class Renderer {
  public:
-  // utf8: translate code page 850 to UTF-8, else send its bytes as they
-  // are. colours: SGR colours, else bold and reverse video only.
-  void setup(bool utf8, bool colours);
+  // colours: SGR colours, else bold and reverse video only.
+  void setup(Charset charset, bool colours);
+  // Where the picture's top-left cell stands on the terminal (0-based), so
+  // that it can be centred in a larger window.
+  void setOrigin(int row, int col);
   void invalidate() { full_ = true; }
   // Appends the bytes for the frame to out; nothing when nothing changed.
   void frame(const Screen& screen, std::string& out);
   // Appends text (code page 850) for plain output.
   void text(const char* cp850, std::size_t len, std::string& out) const;
-  bool utf8() const { return utf8_; }
   bool pending() const { return full_; }  // the next frame paints everything
 
  private:
-  void cell(const Cell& c, std::string& out);
-  void sgr(uint8_t attr, std::string& out) const;
+  // What one cell of the terminal shows: for UTF-8 and code page 850 the
+  // code page 850 byte, for the VT100 form the ASCII byte it is written as.
+  struct Shown {
+    unsigned char ch = ' ';
+    uint8_t attr = 7;
+    bool lineDrawing = false;
+    bool operator==(const Shown&) const = default;
+  };
+  using Picture = Shown[SCREEN_ROWS][SCREEN_COLS];
 
-  Screen last_;
+  void layOut(const Screen& screen);  // into next_, nextX_, nextY_
+  static void layOutVt100Row(const Cell* row, Shown* out, int* column);
+  void cell(const Shown& s, std::string& out);
+  void sgr(uint8_t attr, std::string& out) const;
+  void move(int row, int col, std::string& out) const;  // 0-based picture cell
+
+  Picture shown_{}, next_{};
+  int shownX_ = 0, shownY_ = 0, nextX_ = 0, nextY_ = 0;  // cursor, 0-based
+  int originRow_ = 0, originCol_ = 0;
   bool full_ = true;
-  bool utf8_ = true;
+  Charset charset_ = Charset::Utf8;
   bool colours_ = true;
-  int attr_ = -1;  // attribute in force on the terminal, -1 unknown
+  bool lineDrawing_ = false;  // the terminal is in its line-drawing set
+  int attr_ = -1;             // attribute in force on the terminal, -1 unknown
 };
+
+// The one-line notice for a window smaller than the screen, in both
+// languages, naming the size needed and the size now; never longer than
+// the window is wide (code page 850).
+std::string tooSmallNotice(int cols, int rows);
 
 class Terminal : public Backend {
  public:
@@ -65,28 +90,45 @@ class Terminal : public Backend {
   bool colours() override;
 
  private:
-  // Acts on what the signal handlers noted: an end request, a resize, a
-  // continue after a stop. False while the terminal is too small.
+  // Acts on what the signal handlers and the keys noted: an end request,
+  // a stop, a continue, a resize, a repaint. False while the terminal is
+  // too small.
   bool attend(Screen& screen);
+  void takeNotes();
   // Waits (keys other than Esc and Ctrl-C are dropped) until the terminal
   // is at least 80 x 25 again.
   void waitForSize(Screen& screen);
-  bool checkSize();
+  void checkSize();
   void enterScreen();
+  // Gives the terminal to the shell until the program is continued.
+  void suspend();
+  void takeBack();
   // Reads what input is there (waiting up to timeoutMs, -1 for ever, for
-  // input or a signal) into the decoder.
+  // input or a signal) into the key queue.
   void pollInput(int timeoutMs);
+  // Moves decoded keys to the queue; Ctrl-Z and Ctrl-L are acted on here
+  // and never reach the program.
+  void takeKeys();
   void render(Screen& screen);
-  void send(const std::string& bytes) const;
+  // Writes to the terminal, waiting a bounded time while it takes no
+  // output; what it does not take by then is dropped.
+  void send(const std::string& bytes);
 
   bool open_ = false;
   bool restored_ = false;
   bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  bool repaint_ = false;
+  bool blocked_ = false;  // output was dropped: the terminal took none
   bool colours_ = true;
+  int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;  // the window
+  int outFd_ = STDOUT_FILENO;
   unsigned char erase_ = 127;
   struct termios saved_ {};
   struct termios raw_ {};
   KeyDecoder decoder_;
+  std::deque<int> keys_;
+  bool afterPrefix_ = false;  // the last key taken was the extended prefix
   Renderer renderer_;
   std::string out_;
   unsigned long sentChanges_ = 0;

@@ -95,7 +95,7 @@ void endeVonAussen() {
     BEDINGUNGENSPEICHERN();
     NOTEXIT();
   }
-  std::exit(0);
+  con::endProgram();
 }
 
 // Main menu: the next key 1..9; Ctrl-C counts as 9, an extended key (its

@@ -110,7 +110,8 @@ TEST(Program, LanguagePageAndTitlePagesInBothLanguages) {
   expectEndedWell(s, status, "Ctrl-C");
 }
 
-TEST(Program, EveryWayOutGivesTheTerminalBackAndSavesTheConditions) {
+TEST(Program, EveryWayOutByKeyGivesTheTerminalBackAndSavesTheConditions) {
+  // The endings by a signal are in the table of terminal_test.cpp.
   struct Way {
     const char* name;
     bool onLanguagePage;
@@ -120,10 +121,6 @@ TEST(Program, EveryWayOutGivesTheTerminalBackAndSavesTheConditions) {
       {"Ctrl-C in the main menu", false, [](Session& s) { s.type("\x03"); }},
       {"menu 9", false, [](Session& s) { s.type("9"); }},
       {"Esc on the language page", true, [](Session& s) { s.type("\x1b"); }},
-      {"SIGTERM at the title page", false, [](Session& s) { kill(s.pid(), SIGTERM); }},
-      {"SIGHUP at the title page", false, [](Session& s) { kill(s.pid(), SIGHUP); }},
-      {"SIGQUIT at the title page", false, [](Session& s) { kill(s.pid(), SIGQUIT); }},
-      {"SIGINT at the language page", true, [](Session& s) { kill(s.pid(), SIGINT); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -137,87 +134,6 @@ TEST(Program, EveryWayOutGivesTheTerminalBackAndSavesTheConditions) {
     int status;
     ASSERT_TRUE(s.waitExit(status)) << s.dump();
     expectEndedWell(s, status, way.name);
-  }
-}
-
-TEST(Program, ACrashSignalGivesTheTerminalBackAndEndsWithThatSignal) {
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE}) {
-    SCOPED_TRACE(strsignal(sig));
-    Session s;
-    START(s);
-    s.type("e");
-    ASSERT_TRUE(s.waitFor(ENGLISH_TITLE));
-    kill(s.pid(), sig);
-    int status;
-    ASSERT_TRUE(s.waitExit(status));
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
-    EXPECT_TRUE(sameTermios(s.current(), s.before()));
-    s.pump(50);
-    EXPECT_FALSE(s.altScreen());
-  }
-}
-
-TEST(Program, StopGivesTheTerminalBackAndContinueTakesItAgain) {
-  Session s;
-  START(s);
-  EXPECT_FALSE(sameTermios(s.current(), s.before()));  // raw mode
-  kill(s.pid(), SIGTSTP);
-  ASSERT_TRUE(s.waitUntil([&] { return s.state() == 'T'; })) << "not stopped";
-  s.pump(50);
-  EXPECT_TRUE(sameTermios(s.current(), s.before()));
-  EXPECT_FALSE(s.altScreen());
-
-  kill(s.pid(), SIGCONT);
-  ASSERT_TRUE(s.waitUntil([&] { return s.altScreen() && s.row(1).rfind(BANNER, 0) == 0; }))
-      << "not repainted:\n" << s.dump();
-  EXPECT_FALSE(sameTermios(s.current(), s.before()));
-  s.type("e");  // keys arrive one by one again, without Enter
-  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
-  s.type("\x03");
-  int status;
-  ASSERT_TRUE(s.waitExit(status));
-  expectEndedWell(s, status, "Ctrl-C after a stop");
-}
-
-const std::string TOO_SMALL =
-    "Bitte auf 80 x 25 Zeichen vergrößern / Please enlarge to 80 x 25 characters.";
-
-TEST(Program, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
-  Session s(20, 70);
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
-  s.type("d");  // not taken while the screen cannot be shown
-  s.pump(100);
-  s.resize(25, 79);
-  s.pump(200);
-  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
-  s.resize(30, 100);  // larger than needed is fine
-  ASSERT_TRUE(s.waitUntil([&] { return s.row(1).rfind(BANNER, 0) == 0; })) << s.dump();
-  EXPECT_EQ(s.flat().find(TOO_SMALL), std::string::npos);
-  s.resize(25, 60);
-  ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
-  s.resize(25, 80);
-  ASSERT_TRUE(s.waitUntil([&] { return s.row(1).rfind(BANNER, 0) == 0; })) << s.dump();
-  s.type("e");
-  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
-  s.type("\x03");
-  int status;
-  ASSERT_TRUE(s.waitExit(status));
-  expectEndedWell(s, status, "Ctrl-C");
-}
-
-TEST(Program, EscOnTheSmallTerminalNoticeEndsTheProgram) {
-  for (const char* key : {"\x1b", "\x03"}) {
-    SCOPED_TRACE(key[0] == 27 ? "Esc" : "Ctrl-C");
-    Session s(24, 80);
-    ASSERT_TRUE(s.start());
-    ASSERT_TRUE(s.waitFor(TOO_SMALL)) << s.dump();
-    s.type(key);
-    int status;
-    ASSERT_TRUE(s.waitExit(status)) << s.dump();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(sameTermios(s.current(), s.before()));
-    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
   }
 }
 

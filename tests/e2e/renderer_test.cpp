@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -16,8 +18,8 @@ namespace {
 
 class Emulator {
  public:
-  Emulator() : vt_(vterm_new(SCREEN_ROWS, SCREEN_COLS)) {
-    vterm_set_utf8(vt_, 1);
+  explicit Emulator(bool utf8 = true) : vt_(vterm_new(SCREEN_ROWS, SCREEN_COLS)) {
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
@@ -87,7 +89,7 @@ TEST(Renderer, FramesOfChangedCellsKeepTheTerminalEqualToTheScreen) {
   std::mt19937 rng(11);
   Emulator em;
   Renderer r;
-  r.setup(true, true);
+  r.setup(Charset::Utf8, true);
   Screen s;
   std::string out;
   for (int frame = 0; frame < 60; ++frame) {
@@ -124,7 +126,7 @@ TEST(Renderer, FramesOfChangedCellsKeepTheTerminalEqualToTheScreen) {
 
 TEST(Renderer, SendsOnlyWhatChanged) {
   Renderer r;
-  r.setup(true, true);
+  r.setup(Charset::Utf8, true);
   Screen s;
   s.attr = 0x1F;
   s.clear();
@@ -157,7 +159,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
 
 TEST(Renderer, CodePage850BytesAsTheyAreWithoutUtf8AndNoColoursOnAMonochromeTerminal) {
   Renderer r;
-  r.setup(false, false);
+  r.setup(Charset::Cp850, false);
   Screen s;
   s.attr = 0x70;  // black on grey
   s.write("Gr\x94\xe1" "e");
@@ -173,10 +175,138 @@ TEST(Renderer, CodePage850BytesAsTheyAreWithoutUtf8AndNoColoursOnAMonochromeTerm
   r.text("\x84\n", 2, plain);
   EXPECT_EQ(plain, "\x84\n");
   Renderer u;
-  u.setup(true, true);
+  u.setup(Charset::Utf8, true);
   plain.clear();
   u.text("\x84\n", 2, plain);
   EXPECT_EQ(plain, "\xc3\xa4\n");
+}
+
+// What a VT100-like terminal shows for the characters of its line-drawing
+// set that the VT100 form uses.
+char32_t lineDrawingGlyph(char dec) {
+  switch (dec) {
+    case 'q': return 0x2500;
+    case 'x': return 0x2502;
+    case 'l': return 0x250C;
+    case 'k': return 0x2510;
+    case 'm': return 0x2514;
+    case 'j': return 0x2518;
+    case 't': return 0x251C;
+    case 'u': return 0x2524;
+    case 'w': return 0x252C;
+    case 'v': return 0x2534;
+    case 'n': return 0x253C;
+    case 'a': return 0x2592;
+    case 'f': return 0x00B0;
+    case 'g': return 0x00B1;
+    case '~': return 0x00B7;
+    case '`': return 0x25C6;
+    case '}': return 0x00A3;
+    default: return 0;
+  }
+}
+
+// Random rows of words (with umlauts and other letters outside ASCII),
+// runs of blanks and frame characters, in random colours.
+void scribbleRows(Screen& s, std::mt19937& rng) {
+  static const char* const pieces[] = {"Größe", "Länge", "für", "Spieler", "über", "ÄÖÜ", "ß",
+                                       "abc", "é", "12", "  ", "    ", " ", "║", "═══", "╔",
+                                       "│", "─┼─", "█", "░"};
+  const int rows = 1 + static_cast<int>(rng() % 4);
+  for (int k = 0; k < rows; ++k) {
+    s.gotoXY(1, 1 + static_cast<int>(rng() % SCREEN_ROWS));
+    std::string row;
+    while (true) {
+      std::string piece = utf8ToCp850(pieces[rng() % std::size(pieces)]);
+      if (row.size() + piece.size() > SCREEN_COLS) break;
+      row += piece;
+    }
+    row.resize(SCREEN_COLS, ' ');
+    s.attr = static_cast<uint8_t>(rng() % 128);
+    for (unsigned char ch : row) {
+      if (s.x == SCREEN_COLS && s.y == SCREEN_ROWS) break;  // the model would scroll
+      s.put(ch);
+    }
+  }
+  s.gotoXY(1 + static_cast<int>(rng() % SCREEN_COLS), 1 + static_cast<int>(rng() % SCREEN_ROWS));
+}
+
+TEST(Renderer, TheVt100FormKeepsFramesInTheirColumnsAndChangedFramesEqualAFullOne) {
+  std::mt19937 rng(7);
+  Emulator em(false);
+  Renderer r;
+  r.setup(Charset::Vt100, true);
+  Screen s;
+  std::string out;
+  for (int frame = 0; frame < 40 && !HasFailure(); ++frame) {
+    scribbleRows(s, rng);
+    out.clear();
+    r.frame(s, out);
+    em.feed(out);
+    ASSERT_TRUE(std::all_of(out.begin(), out.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+    // A fresh renderer paints the same screen at once.
+    Emulator fresh(false);
+    Renderer whole;
+    whole.setup(Charset::Vt100, true);
+    std::string all;
+    whole.frame(s, all);
+    fresh.feed(all);
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      bool spelt = false;  // a letter spelt with two before this column
+      for (int col = 1; col <= SCREEN_COLS; ++col) {
+        const VTermScreenCell got = em.cell(col, row), want = fresh.cell(col, row);
+        ASSERT_EQ(got.chars[0], want.chars[0]) << "frame " << frame << " cell " << col << ", " << row;
+        ASSERT_EQ(got.fg.indexed.idx, want.fg.indexed.idx);
+        const AsciiForm f = asciiForm(s.at(col, row).ch);
+        if (f.lineDrawing) {
+          ASSERT_EQ(got.chars[0], lineDrawingGlyph(f.lineDrawing)) << "frame " << frame << " cell "
+                                                                   << col << ", " << row;
+        } else if (!spelt && f.spelling[0] != ' ') {
+          ASSERT_EQ(got.chars[0], static_cast<uint32_t>(f.spelling[0])) << col << ", " << row;
+        }
+        spelt = spelt || f.spelling[1] != 0;
+      }
+    }
+    EXPECT_EQ(em.cursor().row, fresh.cursor().row);
+    EXPECT_EQ(em.cursor().col, fresh.cursor().col);
+  }
+}
+
+TEST(Renderer, TheVt100FormSpellsOutWhereABlankGivesRoomAndPlainTextInFull) {
+  struct Case {
+    const char* row;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"║ Größe des Zeichensatzes:        36 ║", "x Groesse des Zeichensatzes:      36 x"},
+      {"║ für den PC: 10 Sek. ║", "x fur den PC: 10 Sek. x"},
+      {"Länge", "Laenge"},  // the blanks at the end of the row give room
+      {"ÄÖÜ  x", "AeOeUe x"},  // the x moves up to the blanks that give room
+      {"ÄÖÜ  │", "AeOU x"},    // one blank to give before the frame: the rest stand alone
+      {"a ä b│", "a a bx"},
+  };
+  for (const Case& c : cases) {
+    Emulator em(false);
+    Renderer r;
+    r.setup(Charset::Vt100, false);
+    Screen s;
+    s.write(utf8ToCp850(c.row));
+    std::string out;
+    r.frame(s, out);
+    em.feed(out);
+    std::string shown;
+    for (int col = 1; col <= SCREEN_COLS; ++col) {
+      const uint32_t ch = em.cell(col, 1).chars[0];
+      shown += ch == 0x2502 ? 'x' : ch ? static_cast<char>(ch) : ' ';
+    }
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), c.shown) << c.row;
+  }
+  Renderer r;
+  r.setup(Charset::Vt100, true);
+  std::string plain;
+  r.text("Gr\x94\xe1" "e \xc9\xcd\n", 9, plain);
+  EXPECT_EQ(plain, "Groesse +=\n");
 }
 
 }  // namespace

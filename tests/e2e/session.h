@@ -319,6 +319,22 @@ class Session {
   // Every byte the program wrote so far.
   const std::string& output() const { return output_; }
 
+  // The emulator's cursor, 1-based (column, row).
+  std::pair<int, int> cursor() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return {p.col + 1, p.row + 1};
+  }
+  // Bytes shown as if something else wrote to the terminal.
+  void scribble(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // Stops or restarts the terminal's output, as Ctrl-S and Ctrl-Q do.
+  void holdOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
+  // Bytes typed but not read by anyone yet.
+  int pendingInput() const {
+    int n = 0;
+    return ioctl(slave_, FIONREAD, &n) == 0 ? n : -1;
+  }
+
   std::vector<unsigned char> conditionsFile() const {
     std::ifstream f(dir_ + "/BEDINGUN.DAT", std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
