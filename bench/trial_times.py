@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Time limit, clock and Esc latency of the computer's trials, seen from outside.
+
+Runs the built program in an 80 x 25 pseudo-terminal (qvpty.py) with the
+computer guessing against its own secret (fixed, or with --variable its
+variable answer code), the conditions written straight into BEDINGUN.DAT.
+For each computer trial it reports:
+  - the time from the answer before it (the board, for trial 1, so that
+    one includes the preparation) to its answer on the board;
+  - the longest stretch in which the board's clock rows (17 to 23) did not
+    change; they must change every second;
+then, at the first trial after the measured ones, it sends Esc a moment into
+the computation and reports the time until the game-end rows (row 19
+"Game end", row 25 "New game?") are on the screen. With --esc-prep a second
+run sends Esc during the preparation instead.
+
+  bench/trial_times.py                  # the full set: 8 of 9, 7 of 13, 5 of 31, 6 of 18
+  bench/trial_times.py --quick          # 7 of 9, two trials and an Esc (about 15 s)
+  bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
+      [--variable] [--trials 5] [--esc-after 1.0] [--esc-prep] [--binary build/quorvandelmist]
+
+Targets: every trial within the limit + 1 s; the clock still for at most
+1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import qvpty  # noqa: E402
+
+CLOCK_TARGET = 1.1
+KEY_TARGET = 0.1
+FULL_SET = [(8, 9), (7, 13), (5, 31), (6, 18)]
+QUICK_SET = [(7, 9)]
+
+
+class ClockWatch:
+    """Times at which the clock rows of the board changed."""
+
+    def __init__(self):
+        self.game = None
+        self.last = None
+        self.changes = []
+        self.on = False
+        self.threads = 0
+        self.sampled = 0.0
+
+    def __call__(self, now):
+        if not self.on:
+            return
+        if now - self.sampled >= 0.2:
+            self.sampled = now
+            self.threads = max(self.threads, len(self.game.thread_ids()))
+        s = self.game.screen
+        snap = "".join(s.text(1, r, 38) for r in range(17, 24))
+        if snap != self.last:
+            self.last = snap
+            self.changes.append(now)
+
+    def start(self, t):
+        self.on = True
+        self.changes = [t]
+
+    def stop(self, t):
+        if self.on:
+            self.changes.append(t)  # the stretch up to the end counts too
+        self.on = False
+
+    def longest(self, lo, hi):
+        """Longest stretch without a change that overlaps the time from lo to hi."""
+        c = self.changes
+        gaps = [b - a for a, b in zip(c, c[1:]) if a < hi and b > lo]
+        return max(gaps, default=0.0)
+
+
+def describe(a):
+    rep = "with" if a.repetitions else "without"
+    code = "its variable code" if a.variable else "its fixed secret"
+    limit = f"{a.limit} s" if a.limit else "none"
+    return (f"{a.length} of {a.symbols} symbols (0..{qvpty.symbol(a.symbols)}) {rep} repetitions,"
+            f" time limit {limit}, memory choice {a.memory} ({qvpty.LABEL[a.memory]}),"
+            f" the computer against {code}")
+
+
+def verdict(ok):
+    return "ok" if ok else "OVER"
+
+
+def run(a, esc_in_preparation, figures):
+    """One game; prints a line per trial and adds summary figures."""
+    tag = f"{a.length} of {a.symbols}"
+    record = qvpty.conditions_record(a.length, a.symbols, a.repetitions, a.limit, a.memory,
+                                     computer_devises=True, computer_guesses=True,
+                                     fixed=not a.variable)
+    watch = ClockWatch()
+    limit_target = a.limit + 1.0 if a.limit else None
+    with qvpty.Game(a.binary, record, on_output=watch) as game:
+        watch.game = game
+        qvpty.open_conditions(game)
+        if a.variable and game.screen.text(30, 19, 3) == "Yes":
+            print("  note: the program keeps the code fixed under these conditions")
+        t_board = qvpty.start_game(game, True)
+        watch.start(t_board)
+        over = lambda: qvpty.game_over(game.screen)  # noqa: E731
+
+        if esc_in_preparation:
+            game.wait_until(lambda: qvpty.answered(game.screen, 1), a.esc_after)
+            if qvpty.answered(game.screen, 1):
+                print(f"  Esc during the preparation: not measured, it ended within"
+                      f" {a.esc_after} s")
+                return
+            t_esc = time.monotonic()
+            game.type(qvpty.ESC)
+            t_end = game.wait_until(over, a.esc_timeout)
+            watch.stop(t_end or time.monotonic())
+            still = watch.longest(t_board, float("inf"))
+            if t_end is None:
+                print(f"  Esc {a.esc_after} s into the preparation: no game-end rows within"
+                      f" {a.esc_timeout} s (target <= {KEY_TARGET} s) OVER")
+                figures.append((tag, "Esc during the preparation", None, KEY_TARGET))
+            else:
+                lat = t_end - t_esc
+                print(f"  Esc {a.esc_after} s into the preparation: game end after {lat:.3f} s"
+                      f" (target <= {KEY_TARGET} s) {verdict(lat <= KEY_TARGET)}")
+                figures.append((tag, "Esc during the preparation", lat, KEY_TARGET))
+            print(f"  clock still for at most {still:.2f} s meanwhile"
+                  f" (target <= {CLOCK_TARGET} s) {verdict(still <= CLOCK_TARGET)}")
+            figures.append((tag, "clock still, preparation run", still, CLOCK_TARGET))
+            if t_end is not None:
+                game.quit()
+            return
+
+        times, stills = [], []
+        prev, k = t_board, 1
+        esc_after = a.esc_after
+        esc_done = False
+        while k <= 30:
+            measuring = a.trials == 0 or k <= a.trials
+            if not measuring:
+                # A moment into this trial's computation: Esc.
+                t = game.wait_until(lambda: qvpty.answered(game.screen, k) or over(),
+                                    max(prev + esc_after - time.monotonic(), 0))
+                if t is None and game.alive():
+                    t_esc = time.monotonic()
+                    game.type(qvpty.ESC)
+                    t_end = game.wait_until(over, a.esc_timeout)
+                    watch.stop(t_end or time.monotonic())
+                    stills.append(watch.longest(prev, float("inf")))
+                    when = f"{t_esc - prev:.2f} s into trial {k}"
+                    if t_end is None:
+                        print(f"  Esc {when}: no game-end rows within {a.esc_timeout} s"
+                              f" (target <= {KEY_TARGET} s) OVER")
+                        figures.append((tag, "Esc during a trial", None, KEY_TARGET))
+                    else:
+                        lat = t_end - t_esc
+                        print(f"  Esc {when}: game end after {lat:.3f} s"
+                              f" (target <= {KEY_TARGET} s) {verdict(lat <= KEY_TARGET)}")
+                        figures.append((tag, f"Esc during trial {k}", lat, KEY_TARGET))
+                    esc_done = True
+                    break
+                esc_after = max(esc_after / 2, 0.05)  # the trial was quicker: earlier next time
+            t = game.wait_until(lambda: qvpty.answered(game.screen, k) or over(), a.trial_timeout)
+            if t is None:
+                print(f"  trial {k}: no answer within {a.trial_timeout} s")
+                break
+            if not qvpty.answered(game.screen, k):
+                break  # the game ended
+            row, pc, zc = qvpty.trial_cells(k)
+            guess = qvpty.guess_of(game.screen, k, a.length)
+            p, z = game.screen.text(pc, row, 1), game.screen.text(zc, row, 1)
+            took = t - prev
+            still = watch.longest(prev, t)
+            label = "trial  1 (preparation, opening guess)" if k == 1 else f"trial {k:2d}"
+            lim = ""
+            if limit_target is not None:
+                lim = f" (target <= {limit_target:.0f} s) {verdict(took <= limit_target)}"
+            print(f"  {label}: {guess} P{p} S{z}  {took:7.3f} s{lim};"
+                  f" clock still for at most {still:.2f} s"
+                  f" (target <= {CLOCK_TARGET} s) {verdict(still <= CLOCK_TARGET)}", flush=True)
+            times.append((k, took))
+            stills.append(still)
+            prev = t
+            if p == str(a.length):
+                game.wait_until(over, 10)
+                break
+            k += 1
+        watch.stop(time.monotonic())
+        print(f"  threads of the program: at most {watch.threads} seen")
+        if not esc_done and a.trials:
+            print("  Esc during a trial: not measured, the game ended first")
+        if over():
+            game.quit()
+
+    later = [took for k, took in times if k >= 2]
+    if times:
+        figures.append((tag, "trial 1 (with the preparation)", times[0][1], limit_target))
+    if later:
+        figures.append((tag, "longest trial from trial 2 on", max(later), limit_target))
+    if stills:
+        figures.append((tag, "longest clock stand-still", max(stills), CLOCK_TARGET))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--binary", default="build/quorvandelmist")
+    ap.add_argument("--length", type=int)
+    ap.add_argument("--symbols", type=int)
+    ap.add_argument("--repetitions", choices=["yes", "no"], default="yes")
+    ap.add_argument("--limit", type=int, default=10, help="seconds: 0, 10, .., 90")
+    ap.add_argument("--memory", type=int, default=8, choices=range(1, 9))
+    ap.add_argument("--variable", action="store_true",
+                    help="the computer guesses against its own variable answer code")
+    ap.add_argument("--trials", type=int, default=5,
+                    help="trials to time before the Esc (0: the whole game, no Esc)")
+    ap.add_argument("--esc-after", type=float, default=1.0,
+                    help="seconds into the computation at which Esc is sent")
+    ap.add_argument("--esc-prep", action="store_true",
+                    help="also a run with Esc during the preparation")
+    ap.add_argument("--trial-timeout", type=float, default=240)
+    ap.add_argument("--esc-timeout", type=float, default=120)
+    ap.add_argument("--quick", action="store_true", help="one short condition (7 of 9, two trials and an Esc)")
+    a = ap.parse_args()
+    a.repetitions = a.repetitions == "yes"
+    if (a.length is None) != (a.symbols is None):
+        ap.error("--length and --symbols go together")
+    if a.length is not None:
+        conditions, esc_prep = [(a.length, a.symbols)], a.esc_prep
+    elif a.quick:
+        conditions, esc_prep = QUICK_SET, a.esc_prep
+        a.trials = min(a.trials, 2) if a.trials else 2
+    else:
+        conditions, esc_prep = FULL_SET, True
+
+    figures = []
+    started = time.monotonic()
+    for length, symbols in conditions:
+        a.length, a.symbols = length, symbols
+        print(describe(a), flush=True)
+        try:
+            run(a, False, figures)
+            if esc_prep:
+                run(a, True, figures)
+        except RuntimeError as e:
+            print(f"  failed: {e}")
+    print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all)")
+    for tag, what, value, target in figures:
+        v = "none" if value is None else f"{value:.3f} s"
+        if target is None:
+            print(f"  {tag:8} {what:34} {v:>10}")
+        else:
+            ok = value is not None and value <= target
+            print(f"  {tag:8} {what:34} {v:>10}  target <= {target:g} s"
+                  f"  ratio {'-' if value is None else f'{value / target:.2f}'}  {verdict(ok)}")
+
+
+if __name__ == "__main__":
+    main()
