@@ -9,15 +9,18 @@ For each computer trial it reports:
     one includes the preparation) to its answer on the board;
   - the longest stretch in which the board's clock rows (17 to 23) did not
     change; they must change every second;
-then, at the first trial after the measured ones, it sends Esc a moment into
+then, at the first trial after the timed ones, it sends Esc a moment into
 the computation and reports the time until the game-end rows (row 19
-"Game end", row 25 "New game?") are on the screen. With --esc-prep a second
-run sends Esc during the preparation instead.
+"Game end", row 25 "New game?") are on the screen. With --esc-prep (always in
+the full set) two more runs send Esc during the preparation and in the middle
+of trial 2's longest stand-still of the first run (half its time, when there
+was none): where the wait for a key is longest.
 
   bench/trial_times.py                  # the full set: 8 of 9, 7 of 13, 5 of 31, 6 of 18
   bench/trial_times.py --quick          # 7 of 9, two trials and an Esc (about 15 s)
   bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
-      [--variable] [--trials 5] [--esc-after 1.0] [--esc-prep] [--binary build/quorvandelmist]
+      [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
+      [--binary build/quorvandelmist]
 
 Targets: every trial within the limit + 1 s; the clock still for at most
 1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
@@ -69,12 +72,6 @@ class ClockWatch:
             self.changes.append(t)  # the stretch up to the end counts too
         self.on = False
 
-    def longest(self, lo, hi):
-        """Longest stretch without a change that overlaps the time from lo to hi."""
-        c = self.changes
-        gaps = [b - a for a, b in zip(c, c[1:]) if a < hi and b > lo]
-        return max(gaps, default=0.0)
-
 
 def describe(a):
     rep = "with" if a.repetitions else "without"
@@ -89,14 +86,30 @@ def verdict(ok):
     return "ok" if ok else "OVER"
 
 
-def run(a, esc_in_preparation, figures):
-    """One game; prints a line per trial and adds summary figures."""
+def longest_gap(watch, lo, hi, begun_inside=False):
+    """(length, begin, end) of the longest stand-still overlapping lo..hi
+    (or, begun_inside, beginning there)."""
+    c = watch.changes
+    gaps = [(b - x, x, b) for x, b in zip(c, c[1:])
+            if x < hi and b > lo and (x >= lo or not begun_inside)]
+    return max(gaps, default=(0.0, lo, lo))
+
+
+def run(a, esc_trial, esc_after, figures, note="", timing=True):
+    """One game. Trials before esc_trial are timed; esc_after seconds into trial
+    esc_trial (1: the preparation) Esc is sent. A trial that ends before its
+    Esc moves the Esc to the next trial, half as far in. esc_trial None: the
+    whole game, no Esc. Adds summary figures (of the timed trials only when
+    timing). Returns [(trial, seconds, (gap, from, to) relative to the
+    trial's start, (gap, from, to) of the longest one that began in it)]."""
     tag = f"{a.length} of {a.symbols}"
     record = qvpty.conditions_record(a.length, a.symbols, a.repetitions, a.limit, a.memory,
                                      computer_devises=True, computer_guesses=True,
                                      fixed=not a.variable)
     watch = ClockWatch()
     limit_target = a.limit + 1.0 if a.limit else None
+    trials = []
+    esc_result = None
     with qvpty.Game(a.binary, record, on_output=watch) as game:
         watch.game = game
         qvpty.open_conditions(game)
@@ -105,64 +118,33 @@ def run(a, esc_in_preparation, figures):
         t_board = qvpty.start_game(game, True)
         watch.start(t_board)
         over = lambda: qvpty.game_over(game.screen)  # noqa: E731
-
-        if esc_in_preparation:
-            game.wait_until(lambda: qvpty.answered(game.screen, 1), a.esc_after)
-            if qvpty.answered(game.screen, 1):
-                print(f"  Esc during the preparation: not measured, it ended within"
-                      f" {a.esc_after} s")
-                return
-            t_esc = time.monotonic()
-            game.type(qvpty.ESC)
-            t_end = game.wait_until(over, a.esc_timeout)
-            watch.stop(t_end or time.monotonic())
-            still = watch.longest(t_board, float("inf"))
-            if t_end is None:
-                print(f"  Esc {a.esc_after} s into the preparation: no game-end rows within"
-                      f" {a.esc_timeout} s (target <= {KEY_TARGET} s) OVER")
-                figures.append((tag, "Esc during the preparation", None, KEY_TARGET))
-            else:
-                lat = t_end - t_esc
-                print(f"  Esc {a.esc_after} s into the preparation: game end after {lat:.3f} s"
-                      f" (target <= {KEY_TARGET} s) {verdict(lat <= KEY_TARGET)}")
-                figures.append((tag, "Esc during the preparation", lat, KEY_TARGET))
-            print(f"  clock still for at most {still:.2f} s meanwhile"
-                  f" (target <= {CLOCK_TARGET} s) {verdict(still <= CLOCK_TARGET)}")
-            figures.append((tag, "clock still, preparation run", still, CLOCK_TARGET))
-            if t_end is not None:
-                game.quit()
-            return
-
-        times, stills = [], []
         prev, k = t_board, 1
-        esc_after = a.esc_after
-        esc_done = False
         while k <= 30:
-            measuring = a.trials == 0 or k <= a.trials
-            if not measuring:
-                # A moment into this trial's computation: Esc.
-                t = game.wait_until(lambda: qvpty.answered(game.screen, k) or over(),
-                                    max(prev + esc_after - time.monotonic(), 0))
+            done = lambda: qvpty.answered(game.screen, k) or over()  # noqa: E731
+            if esc_trial is not None and k >= esc_trial:
+                t = game.wait_until(done, max(prev + esc_after - time.monotonic(), 0))
                 if t is None and game.alive():
                     t_esc = time.monotonic()
                     game.type(qvpty.ESC)
                     t_end = game.wait_until(over, a.esc_timeout)
                     watch.stop(t_end or time.monotonic())
-                    stills.append(watch.longest(prev, float("inf")))
-                    when = f"{t_esc - prev:.2f} s into trial {k}"
+                    gap = longest_gap(watch, prev, float("inf"))
+                    where = "trial 1, the preparation" if k == 1 else f"trial {k}"
+                    print(f"  Esc {t_esc - prev:.2f} s into {where}{note}: ", end="")
                     if t_end is None:
-                        print(f"  Esc {when}: no game-end rows within {a.esc_timeout} s"
+                        print(f"no game-end rows within {a.esc_timeout} s"
                               f" (target <= {KEY_TARGET} s) OVER")
-                        figures.append((tag, "Esc during a trial", None, KEY_TARGET))
                     else:
-                        lat = t_end - t_esc
-                        print(f"  Esc {when}: game end after {lat:.3f} s"
-                              f" (target <= {KEY_TARGET} s) {verdict(lat <= KEY_TARGET)}")
-                        figures.append((tag, f"Esc during trial {k}", lat, KEY_TARGET))
-                    esc_done = True
+                        print(f"game end after {t_end - t_esc:.3f} s"
+                              f" (target <= {KEY_TARGET} s) {verdict(t_end - t_esc <= KEY_TARGET)}")
+                    print(f"    clock still for at most {gap[0]:.2f} s in that trial"
+                          f" (target <= {CLOCK_TARGET} s) {verdict(gap[0] <= CLOCK_TARGET)}")
+                    esc_result = (f"Esc {t_esc - prev:.1f} s into {'the preparation' if k == 1 else f'trial {k}'}",
+                                  None if t_end is None else t_end - t_esc)
+                    figures.append((tag, f"clock still, {esc_result[0]}", gap[0], CLOCK_TARGET))
                     break
-                esc_after = max(esc_after / 2, 0.05)  # the trial was quicker: earlier next time
-            t = game.wait_until(lambda: qvpty.answered(game.screen, k) or over(), a.trial_timeout)
+                esc_after = max(esc_after / 2, 0.05)
+            t = game.wait_until(done, a.trial_timeout)
             if t is None:
                 print(f"  trial {k}: no answer within {a.trial_timeout} s")
                 break
@@ -172,16 +154,18 @@ def run(a, esc_in_preparation, figures):
             guess = qvpty.guess_of(game.screen, k, a.length)
             p, z = game.screen.text(pc, row, 1), game.screen.text(zc, row, 1)
             took = t - prev
-            still = watch.longest(prev, t)
+            gap = longest_gap(watch, prev, t)
+            inner = longest_gap(watch, prev, t, begun_inside=True)
             label = "trial  1 (preparation, opening guess)" if k == 1 else f"trial {k:2d}"
             lim = ""
             if limit_target is not None:
                 lim = f" (target <= {limit_target:.0f} s) {verdict(took <= limit_target)}"
-            print(f"  {label}: {guess} P{p} S{z}  {took:7.3f} s{lim};"
-                  f" clock still for at most {still:.2f} s"
-                  f" (target <= {CLOCK_TARGET} s) {verdict(still <= CLOCK_TARGET)}", flush=True)
-            times.append((k, took))
-            stills.append(still)
+            print(f"  {label}: {guess} P{p} S{z} {took:8.3f} s{lim};"
+                  f" clock still for at most {gap[0]:.2f} s"
+                  f" ({gap[1] - prev:.1f} to {gap[2] - prev:.1f} s in)"
+                  f" (target <= {CLOCK_TARGET} s) {verdict(gap[0] <= CLOCK_TARGET)}", flush=True)
+            trials.append((k, took, (gap[0], gap[1] - prev, gap[2] - prev),
+                           (inner[0], inner[1] - prev, inner[2] - prev)))
             prev = t
             if p == str(a.length):
                 game.wait_until(over, 10)
@@ -189,18 +173,31 @@ def run(a, esc_in_preparation, figures):
             k += 1
         watch.stop(time.monotonic())
         print(f"  threads of the program: at most {watch.threads} seen")
-        if not esc_done and a.trials:
-            print("  Esc during a trial: not measured, the game ended first")
+        if esc_trial is not None and esc_result is None:
+            print("  Esc: not measured, the game ended first")
         if over():
             game.quit()
 
-    later = [took for k, took in times if k >= 2]
-    if times:
-        figures.append((tag, "trial 1 (with the preparation)", times[0][1], limit_target))
-    if later:
+    if timing and trials and trials[0][0] == 1:
+        figures.append((tag, "trial 1 (with the preparation)", trials[0][1], limit_target))
+    later = [took for k, took, _, _ in trials if k >= 2]
+    if timing and later:
         figures.append((tag, "longest trial from trial 2 on", max(later), limit_target))
-    if stills:
-        figures.append((tag, "longest clock stand-still", max(stills), CLOCK_TARGET))
+    if timing and trials:
+        figures.append((tag, "longest clock stand-still", max(t[2][0] for t in trials),
+                        CLOCK_TARGET))
+    if esc_result:
+        figures.append((tag, esc_result[0], esc_result[1], KEY_TARGET))
+    return trials
+
+
+def esc_moment(trials, k):
+    """Into trial k: half a second into the longest stand-still that began in
+    it (where the wait for a key is longest), else half its time."""
+    for j, took, _, (gap, lo, hi) in trials:
+        if j == k:
+            return lo + min(0.5, gap / 2) if gap > CLOCK_TARGET else took / 2
+    return None
 
 
 def main():
@@ -214,11 +211,13 @@ def main():
     ap.add_argument("--variable", action="store_true",
                     help="the computer guesses against its own variable answer code")
     ap.add_argument("--trials", type=int, default=5,
-                    help="trials to time before the Esc (0: the whole game, no Esc)")
+                    help="trials to time before the Esc (0: Esc during the preparation)")
+    ap.add_argument("--whole", action="store_true", help="the whole game, no Esc")
     ap.add_argument("--esc-after", type=float, default=1.0,
                     help="seconds into the computation at which Esc is sent")
     ap.add_argument("--esc-prep", action="store_true",
-                    help="also a run with Esc during the preparation")
+                    help="also a run with Esc during the preparation, and one with Esc in"
+                         " the longest stand-still of trial 2")
     ap.add_argument("--trial-timeout", type=float, default=240)
     ap.add_argument("--esc-timeout", type=float, default=120)
     ap.add_argument("--quick", action="store_true", help="one short condition (7 of 9, two trials and an Esc)")
@@ -230,7 +229,7 @@ def main():
         conditions, esc_prep = [(a.length, a.symbols)], a.esc_prep
     elif a.quick:
         conditions, esc_prep = QUICK_SET, a.esc_prep
-        a.trials = min(a.trials, 2) if a.trials else 2
+        a.trials = min(a.trials, 2)
     else:
         conditions, esc_prep = FULL_SET, True
 
@@ -240,9 +239,13 @@ def main():
         a.length, a.symbols = length, symbols
         print(describe(a), flush=True)
         try:
-            run(a, False, figures)
+            trials = run(a, None if a.whole else a.trials + 1, a.esc_after, figures)
             if esc_prep:
-                run(a, True, figures)
+                run(a, 1, a.esc_after, figures, timing=False)
+                moment = esc_moment(trials, 2)
+                if moment is not None:
+                    run(a, 2, moment, figures, " (0.5 s into its longest stand-still"
+                        " in the first run, or half its time)", timing=False)
         except RuntimeError as e:
             print(f"  failed: {e}")
     print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all)")
