@@ -90,6 +90,8 @@ def longest_gap(watch, lo, hi, begun_inside=False):
     """(length, begin, end) of the longest stand-still overlapping lo..hi
     (or, begun_inside, beginning there)."""
     c = watch.changes
+    if c and hi != float("inf") and hi > c[-1]:
+        c = c + [hi]  # the stretch still open at hi
     gaps = [(b - x, x, b) for x, b in zip(c, c[1:])
             if x < hi and b > lo and (x >= lo or not begun_inside)]
     return max(gaps, default=(0.0, lo, lo))
