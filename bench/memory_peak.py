@@ -104,8 +104,13 @@ def measure(a, choice):
             hwm[0] = max(hwm[0], v * 1024)
         took = time.monotonic() - t0
         played = sum(1 for j in range(1, 31) if qvpty.answered(game.screen, j))
-        if qvpty.game_over(game.screen):
+        ended = qvpty.game_over(game.screen)
+        if ended:
             game.quit()
+        elif game.alive():
+            print(f"  no game-end rows after the Esc; row 25: {game.screen.line(25).strip()}")
+        else:
+            print(f"  the program ended by itself during the game (wait status {game.status})")
     maxrss = game.rusage.ru_maxrss * 1024 if game.rusage else 0
     peak = max(hwm[0], maxrss)
     target = budget + SLACK

@@ -135,7 +135,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                     print(f"  Esc {t_esc - prev:.2f} s into {where}{note}: ", end="")
                     if t_end is None:
                         print(f"no game-end rows within {a.esc_timeout} s"
-                              f" (target <= {KEY_TARGET} s) OVER")
+                              f" (target <= {KEY_TARGET} s) OVER; {what_is_left(game)}")
                     else:
                         print(f"game end after {t_end - t_esc:.3f} s"
                               f" (target <= {KEY_TARGET} s) {verdict(t_end - t_esc <= KEY_TARGET)}")
@@ -148,7 +148,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                 esc_after = max(esc_after / 2, 0.05)
             t = game.wait_until(done, a.trial_timeout)
             if t is None:
-                print(f"  trial {k}: no answer within {a.trial_timeout} s")
+                print(f"  trial {k}: no answer within {a.trial_timeout} s; {what_is_left(game)}")
                 break
             if not qvpty.answered(game.screen, k):
                 break  # the game ended
@@ -191,6 +191,15 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
     if esc_result:
         figures.append((tag, esc_result[0], esc_result[1], KEY_TARGET))
     return trials
+
+
+def what_is_left(game):
+    """What the screen shows when the expected rows did not come."""
+    if not game.alive():
+        return f"the program ended (wait status {game.status})"
+    s = game.screen
+    end = "shows" if s.text(3, 19, 8) == "Game end" else "does not show"
+    return f"row 19 {end} \"Game end\"; row 25 reads \"{s.line(25).strip()}\""
 
 
 def esc_moment(trials, k):
