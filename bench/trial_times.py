@@ -86,14 +86,13 @@ def verdict(ok):
     return "ok" if ok else "OVER"
 
 
-def longest_gap(watch, lo, hi, begun_inside=False):
-    """(length, begin, end) of the longest stand-still overlapping lo..hi
-    (or, begun_inside, beginning there)."""
+def longest_gap(watch, lo, hi):
+    """(length, begin, end) of the longest stand-still overlapping lo..hi."""
     c = watch.changes
     if c and hi != float("inf") and hi > c[-1]:
         c = c + [hi]  # the stretch still open at hi
     gaps = [(b - x, x, b) for x, b in zip(c, c[1:])
-            if x < hi and b > lo and (x >= lo or not begun_inside)]
+            if x < hi and b > lo]
     return max(gaps, default=(0.0, lo, lo))
 
 
@@ -103,7 +102,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
     Esc moves the Esc to the next trial, half as far in. esc_trial None: the
     whole game, no Esc. Adds summary figures (of the timed trials only when
     timing). Returns [(trial, seconds, (gap, from, to) relative to the
-    trial's start, (gap, from, to) of the longest one that began in it)]."""
+    trial's start)]."""
     tag = f"{a.length} of {a.symbols}"
     record = qvpty.conditions_record(a.length, a.symbols, a.repetitions, a.limit, a.memory,
                                      computer_devises=True, computer_guesses=True,
@@ -157,7 +156,6 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
             p, z = game.screen.text(pc, row, 1), game.screen.text(zc, row, 1)
             took = t - prev
             gap = longest_gap(watch, prev, t)
-            inner = longest_gap(watch, prev, t, begun_inside=True)
             label = "trial  1 (preparation, opening guess)" if k == 1 else f"trial {k:2d}"
             lim = ""
             if limit_target is not None:
@@ -166,8 +164,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                   f" clock still for at most {gap[0]:.2f} s"
                   f" ({gap[1] - prev:.1f} to {gap[2] - prev:.1f} s in)"
                   f" (target <= {CLOCK_TARGET} s) {verdict(gap[0] <= CLOCK_TARGET)}", flush=True)
-            trials.append((k, took, (gap[0], gap[1] - prev, gap[2] - prev),
-                           (inner[0], inner[1] - prev, inner[2] - prev)))
+            trials.append((k, took, (gap[0], gap[1] - prev, gap[2] - prev)))
             prev = t
             if p == str(a.length):
                 game.wait_until(over, 10)
@@ -182,7 +179,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
 
     if timing and trials and trials[0][0] == 1:
         figures.append((tag, "trial 1 (with the preparation)", trials[0][1], limit_target))
-    later = [took for k, took, _, _ in trials if k >= 2]
+    later = [took for k, took, _ in trials if k >= 2]
     if timing and later:
         figures.append((tag, "longest trial from trial 2 on", max(later), limit_target))
     if timing and trials:
@@ -203,11 +200,12 @@ def what_is_left(game):
 
 
 def esc_moment(trials, k):
-    """Into trial k: half a second into the longest stand-still that began in
-    it (where the wait for a key is longest), else half its time."""
-    for j, took, _, (gap, lo, hi) in trials:
+    """Into trial k: half a second into its longest stand-still (where a key
+    waits longest), else half its time."""
+    for j, took, (gap, lo, hi) in trials:
         if j == k:
-            return lo + min(0.5, gap / 2) if gap > CLOCK_TARGET else took / 2
+            lo = max(lo, 0.0)
+            return lo + min(0.5, (hi - lo) / 2) if hi - lo > CLOCK_TARGET else took / 2
     return None
 
 
