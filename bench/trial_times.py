@@ -12,12 +12,12 @@ For each computer trial it reports:
 then, at the first trial after the timed ones, it sends Esc a moment into
 the computation and reports the time until the game-end rows (row 19
 "Game end", row 25 "New game?") are on the screen. With --esc-prep (always in
-the full set) two more runs send Esc during the preparation and in the middle
-of trial 2's longest stand-still of the first run (half its time, when there
-was none): where the wait for a key is longest.
+the full set) two more runs send Esc 1 s into the preparation and half a
+second into trial 2's longest stand-still of the first run (half its time,
+when there was none): where a key waits longest.
 
-  bench/trial_times.py                  # the full set: 8 of 9, 7 of 13, 5 of 31, 6 of 18
-  bench/trial_times.py --quick          # 7 of 9, two trials and an Esc (about 15 s)
+  bench/trial_times.py                  # 8 of 9, 7 of 13, 5 of 31, 6 of 18: three runs each
+  bench/trial_times.py --quick          # 7 of 9: the same three runs, two trials timed (~30 s)
   bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
       [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
       [--binary build/quorvandelmist]
@@ -229,7 +229,8 @@ def main():
                          " the longest stand-still of trial 2")
     ap.add_argument("--trial-timeout", type=float, default=240)
     ap.add_argument("--esc-timeout", type=float, default=120)
-    ap.add_argument("--quick", action="store_true", help="one short condition (7 of 9, two trials and an Esc)")
+    ap.add_argument("--quick", action="store_true",
+                    help="7 of 9 only, two trials timed, with the two Esc runs")
     a = ap.parse_args()
     a.repetitions = a.repetitions == "yes"
     if (a.length is None) != (a.symbols is None):
@@ -237,7 +238,7 @@ def main():
     if a.length is not None:
         conditions, esc_prep = [(a.length, a.symbols)], a.esc_prep
     elif a.quick:
-        conditions, esc_prep = QUICK_SET, a.esc_prep
+        conditions, esc_prep = QUICK_SET, True
         a.trials = min(a.trials, 2)
     else:
         conditions, esc_prep = FULL_SET, True
