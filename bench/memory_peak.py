@@ -10,7 +10,8 @@ into BEDINGUN.DAT, runs the built program in an 80 x 25 pseudo-terminal
 prepare and play a few trials, ends the game with Esc and reads the peak
 resident memory of the process: VmHWM of /proc/PID/status (also sampled
 while it runs) and ru_maxrss of the ended child. The memory the process
-holds at the conditions screen, before the game, is printed beside it.
+holds at the conditions screen, before the game (program, libraries,
+start-up tables), is printed beside it, and the game's part: peak - that.
 
   bench/memory_peak.py                  # choices 1..8 (choice 8 needs some 2 GB and minutes)
   bench/memory_peak.py --quick          # choices 1..5
@@ -120,11 +121,13 @@ def measure(a, choice):
           f" store {f ** n:,} nodes x {roundup16(n + 12 + f)} B = {qvpty.fmt_bytes(store)}"
           f" ({100 * store / budget:.1f} % of the budget); {played} trials in {took:.1f} s")
     print(f"  peak {qvpty.fmt_bytes(peak)} (VmHWM {qvpty.fmt_bytes(hwm[0])},"
-          f" ru_maxrss {qvpty.fmt_bytes(maxrss)}), before the game {qvpty.fmt_bytes(before)};"
+          f" ru_maxrss {qvpty.fmt_bytes(maxrss)}), before the game {qvpty.fmt_bytes(before)}"
+          f" (the game's part {qvpty.fmt_bytes(peak - before)},"
+          f" {(peak - before) / budget:.2f} of the budget);"
           f" budget {qvpty.fmt_bytes(budget)}, ratio peak/budget {peak / budget:.2f};"
           f" target <= budget + 16 MiB = {qvpty.fmt_bytes(target)}"
           f" (ratio {peak / target:.2f}) {ok}", flush=True)
-    return choice, peak, budget, target
+    return choice, peak, before, budget, target
 
 
 def main():
@@ -148,10 +151,12 @@ def main():
             rows.append(measure(a, c))
         except RuntimeError as e:
             print(f"choice {c}: failed: {e}")
-    print("\nsummary: choice, peak, budget, peak/budget, target (budget + 16 MiB), peak/target")
-    for c, peak, budget, target in rows:
+    print("\nsummary: choice, peak, budget, peak/budget, (peak - before the game)/budget,"
+          " target (budget + 16 MiB), peak/target")
+    for c, peak, before, budget, target in rows:
         print(f"  {c}  {qvpty.fmt_bytes(peak):>12}  {qvpty.fmt_bytes(budget):>12}"
-              f"  {peak / budget:5.2f}  {qvpty.fmt_bytes(target):>12}  {peak / target:5.2f}"
+              f"  {peak / budget:5.2f}  {(peak - before) / budget:5.2f}"
+              f"  {qvpty.fmt_bytes(target):>12}  {peak / target:5.2f}"
               f"  {'ok' if peak <= target else 'OVER'}")
 
 

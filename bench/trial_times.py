@@ -12,9 +12,10 @@ For each computer trial it reports:
 then, at the first trial after the timed ones, it sends Esc a moment into
 the computation and reports the time until the game-end rows (row 19
 "Game end", row 25 "New game?") are on the screen. With --esc-prep (always in
-the full set) two more runs send Esc 1 s into the preparation and half a
-second into trial 2's longest stand-still of the first run (half its time,
-when there was none): where a key waits longest.
+the full set) two more runs send Esc half a second into the longest
+stand-still of the first run's trial 1 (the preparation) and trial 2 (the
+first search), or half the trial's time when it had none: where a key
+waits longest.
 
   bench/trial_times.py                  # 8 of 9, 7 of 13, 5 of 31, 6 of 18: three runs each
   bench/trial_times.py --quick          # 7 of 9: the same three runs, two trials timed (~30 s)
@@ -38,6 +39,7 @@ CLOCK_TARGET = 1.1
 KEY_TARGET = 0.1
 FULL_SET = [(8, 9), (7, 13), (5, 31), (6, 18)]
 QUICK_SET = [(7, 9)]
+AIMED = " (0.5 s into its longest stand-still in the first run, or half its time)"
 
 
 class ClockWatch:
@@ -251,21 +253,20 @@ def main():
         try:
             trials = run(a, None if a.whole else a.trials + 1, a.esc_after, figures)
             if esc_prep:
-                run(a, 1, a.esc_after, figures, timing=False)
-                moment = esc_moment(trials, 2)
-                if moment is not None:
-                    run(a, 2, moment, figures, " (0.5 s into its longest stand-still"
-                        " in the first run, or half its time)", timing=False)
+                for k in (1, 2):  # the preparation, the first search
+                    moment = esc_moment(trials, k)
+                    if moment is not None:
+                        run(a, k, moment, figures, AIMED, timing=False)
         except RuntimeError as e:
             print(f"  failed: {e}")
     print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all)")
     for tag, what, value, target in figures:
         v = "none" if value is None else f"{value:.3f} s"
         if target is None:
-            print(f"  {tag:8} {what:34} {v:>10}")
+            print(f"  {tag:8} {what:46} {v:>10}")
         else:
             ok = value is not None and value <= target
-            print(f"  {tag:8} {what:34} {v:>10}  target <= {target:g} s"
+            print(f"  {tag:8} {what:46} {v:>10}  target <= {target:g} s"
                   f"  ratio {'-' if value is None else f'{value / target:.2f}'}  {verdict(ok)}")
 
 
