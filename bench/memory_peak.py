@@ -8,8 +8,10 @@ bytes, the fixed limits by length, the variable-code check), writes them
 into BEDINGUN.DAT, runs the built program in an 80 x 25 pseudo-terminal
 (qvpty.py) with the computer guessing against its own secret, lets it
 prepare and play a few trials, ends the game with Esc and reads the peak
-resident memory of the process: VmHWM of /proc/PID/status (also sampled
-while it runs) and ru_maxrss of the ended child. The memory the process
+resident memory of the process during the game: VmHWM of /proc/PID/status,
+sampled while it runs and read once more at the game-end rows. ru_maxrss of
+the ended child, the peak of its whole life, way out included, is printed
+beside it. The memory the process
 holds at the conditions screen, before the game (program, libraries,
 start-up tables), is printed beside it, and the game's part: peak - that.
 
@@ -113,15 +115,15 @@ def measure(a, choice):
         else:
             print(f"  the program ended by itself during the game (wait status {game.status})")
     maxrss = game.rusage.ru_maxrss * 1024 if game.rusage else 0
-    peak = max(hwm[0], maxrss)
+    peak = hwm[0]
     target = budget + SLACK
     rep_text = "with" if rep else "without"
     ok = "ok" if peak <= target else "OVER"
     print(f"choice {choice} ({qvpty.LABEL[choice]}): {n} of {f} {rep_text} repetitions,"
           f" store {f ** n:,} nodes x {roundup16(n + 12 + f)} B = {qvpty.fmt_bytes(store)}"
           f" ({100 * store / budget:.1f} % of the budget); {played} trials in {took:.1f} s")
-    print(f"  peak {qvpty.fmt_bytes(peak)} (VmHWM {qvpty.fmt_bytes(hwm[0])},"
-          f" ru_maxrss {qvpty.fmt_bytes(maxrss)}), before the game {qvpty.fmt_bytes(before)}"
+    print(f"  peak {qvpty.fmt_bytes(peak)} (VmHWM; ru_maxrss after the end"
+          f" {qvpty.fmt_bytes(maxrss)}), before the game {qvpty.fmt_bytes(before)}"
           f" (the game's part {qvpty.fmt_bytes(peak - before)},"
           f" {(peak - before) / budget:.2f} of the budget);"
           f" budget {qvpty.fmt_bytes(budget)}, ratio peak/budget {peak / budget:.2f};"
