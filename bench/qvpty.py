@@ -165,6 +165,10 @@ def conditions_record(length=4, symbols=10, repetitions=False, limit=10, memory=
     return head + b" " * 66
 
 
+def _end_script(signum, _frame):
+    raise SystemExit(128 + signum)
+
+
 class Game:
     """The program in a pseudo-terminal. Use as a context manager."""
 
@@ -186,13 +190,20 @@ class Game:
         self.rusage = None
 
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
         return self
 
     def __exit__(self, *exc):
         self.close()
 
     def start(self):
+        # A script ended with SIGTERM unwinds too, so close() ends the program.
+        if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
+            signal.signal(signal.SIGTERM, _end_script)
         # The caller's environment (a thread count, say) with a known terminal.
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env.update(TERM="xterm", LANG="C.UTF-8")
