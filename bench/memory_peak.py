@@ -18,6 +18,7 @@ start-up tables), is printed beside it, and the game's part: peak - that.
   bench/memory_peak.py                  # choices 1..8 (choice 8 needs some 2 GB and minutes)
   bench/memory_peak.py --quick          # choices 1..5
   bench/memory_peak.py --choices 7 8 [--trials 3] [--variable] [--binary build/quorvandelmist]
+  bench/memory_peak.py --length 8 --symbols 9 [--repetitions yes] [--choices 8]
 
 Target: peak at most the budget + 16 MiB.
 """
@@ -73,7 +74,11 @@ def largest_store(choice):
 
 
 def measure(a, choice):
-    store, n, f, rep = largest_store(choice)
+    if a.length:
+        n, f, rep = a.length, a.symbols, a.repetitions == "yes"
+        store = roundup16(n + 12 + f) * f ** n
+    else:
+        store, n, f, rep = largest_store(choice)
     budget = qvpty.BUDGET[choice]
     record = qvpty.conditions_record(n, f, rep, a.limit, choice, computer_devises=True,
                                      computer_guesses=True, fixed=not a.variable)
@@ -136,6 +141,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--binary", default="build/quorvandelmist")
     ap.add_argument("--choices", type=int, nargs="+", choices=range(1, 9))
+    ap.add_argument("--length", type=int, help="these conditions instead of the largest store")
+    ap.add_argument("--symbols", type=int)
+    ap.add_argument("--repetitions", choices=["yes", "no"], default="yes")
     ap.add_argument("--trials", type=int, default=3, help="trials before the Esc")
     ap.add_argument("--limit", type=int, default=10, help="time limit, seconds")
     ap.add_argument("--variable", action="store_true",
@@ -144,7 +152,9 @@ def main():
     ap.add_argument("--esc-timeout", type=float, default=180)
     ap.add_argument("--quick", action="store_true", help="choices 1..5, two trials")
     a = ap.parse_args()
-    choices = a.choices or (range(1, 6) if a.quick else range(1, 9))
+    if (a.length is None) != (a.symbols is None):
+        ap.error("--length and --symbols go together")
+    choices = a.choices or ([8] if a.length else range(1, 6) if a.quick else range(1, 9))
     if a.quick:
         a.trials = min(a.trials, 2)
     rows = []

@@ -74,7 +74,7 @@ def measure(a, state):
         s0, c0, t0 = switches(game), ticks(game), time.monotonic()
         game.wait_until(lambda: False, a.seconds)  # keeps reading what the program writes
         s1, c1, t1 = switches(game), ticks(game), time.monotonic()
-        clock = game.screen.text(1, 20, 38).strip()
+        clock = game.screen.text(2, 20, 36).strip()
     span = t1 - t0
     per_thread = {tid: (v - s0.get(tid, (0, 0))[0], n - s0.get(tid, (0, 0))[1])
                   for tid, (v, n) in s1.items()}
@@ -90,8 +90,9 @@ def measure(a, state):
     print(f"{what}: {rate:.1f} wake-ups/s over {span:.1f} s {target}".rstrip())
     detail = ", ".join(f"thread {tid}: {v} voluntary + {n} involuntary"
                        for tid, (v, n) in sorted(per_thread.items(), key=lambda x: int(x[0])))
-    print(f"  {len(per_thread)} thread(s): {detail}; processor {cpu:.2f} % of a core;"
-          f" clock row 20 at the end: {clock}", flush=True)
+    shown = f"; clock row 20 at the end: {clock}" if state != "title" else ""
+    print(f"  {len(per_thread)} thread(s): {detail}; processor {cpu:.2f} % of a core{shown}",
+          flush=True)
     return state, rate
 
 
