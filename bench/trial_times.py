@@ -15,13 +15,15 @@ the computation and reports the time until the game-end rows (row 19
 the full set) two more runs send Esc half a second into the longest
 stand-still of the first run's trial 1 (the preparation) and trial 2 (the
 first search), or half the trial's time when it had none: where a key
-waits longest.
+waits longest. With --person-variable (always in the full set) two more
+runs time the preparation of the variable code against a person and end it
+with Esc in the same way.
 
   bench/trial_times.py                  # 8 of 9, 7 of 13, 5 of 31, 6 of 18: three runs each
   bench/trial_times.py --quick          # 7 of 9: the same three runs, two trials timed (~30 s)
   bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
       [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
-      [--binary build/quorvandelmist]
+      [--person-variable] [--binary build/quorvandelmist]
 
 Targets: every trial within the limit + 1 s; the clock still for at most
 1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
@@ -129,13 +131,13 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                 if t is None and game.alive():
                     t_esc = time.monotonic()
                     game.type(qvpty.ESC)
-                    t_end = game.wait_until(over, a.esc_timeout)
+                    t_end = wait_end(game, a.esc_timeout)
                     watch.stop(t_end or time.monotonic())
                     gap = longest_gap(watch, prev, float("inf"))
                     where = "trial 1, the preparation" if k == 1 else f"trial {k}"
                     print(f"  Esc {t_esc - prev:.2f} s into {where}{note}: ", end="")
                     if t_end is None:
-                        print(f"no game-end rows within {a.esc_timeout} s"
+                        print("no game-end rows"
                               f" (target <= {KEY_TARGET} s) OVER; {what_is_left(game)}")
                     else:
                         print(f"game end after {t_end - t_esc:.3f} s"
@@ -192,6 +194,23 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
     return trials
 
 
+def wait_end(game, timeout):
+    """Waits for the game-end rows; their time, or None after timeout or when
+    row 19 has shown "Game end" for 5 s without the new-game question."""
+    first = []
+
+    def ended_or_stuck():
+        if qvpty.game_over(game.screen):
+            return True
+        if game.screen.text(3, 19, 8) == "Game end":
+            first.append(time.monotonic())
+            return first[-1] - first[0] > 5
+        return False
+
+    t = game.wait_until(ended_or_stuck, timeout)
+    return t if qvpty.game_over(game.screen) else None
+
+
 def what_is_left(game):
     """What the screen shows when the expected rows did not come."""
     if not game.alive():
@@ -199,6 +218,63 @@ def what_is_left(game):
     s = game.screen
     end = "shows" if s.text(3, 19, 8) == "Game end" else "does not show"
     return f"row 19 {end} \"Game end\"; row 25 reads \"{s.line(25).strip()}\""
+
+
+def variable_preparation(a, esc_at, figures):
+    """A person to guess against the variable code: its preparation timed
+    (board to the result template in row 25) or, with esc_at, ended by Esc
+    that far in. Returns the preparation's (seconds, (gap, from, to))."""
+    tag = f"{a.length} of {a.symbols}"
+    record = qvpty.conditions_record(a.length, a.symbols, a.repetitions, a.limit, a.memory,
+                                     computer_devises=True, computer_guesses=False,
+                                     fixed=False)
+    watch = ClockWatch()
+    with qvpty.Game(a.binary, record, on_output=watch) as game:
+        watch.game = game
+        qvpty.open_conditions(game)
+        if game.screen.text(30, 19, 3) == "Yes":
+            print("  note: the program keeps the code fixed under these conditions")
+            return None
+        t_board = qvpty.start_game(game, False)
+        watch.start(t_board)
+        ready = lambda: game.screen.line(25).startswith("Answer:")  # noqa: E731
+        if esc_at is None:
+            t = game.wait_until(ready, a.trial_timeout)
+            if t is None:
+                print(f"  preparation: not done within {a.trial_timeout} s; {what_is_left(game)}")
+                return None
+            gap = longest_gap(watch, t_board, t)
+            if game.wait_until(lambda: qvpty.game_over(game.screen), 0.5) is not None:
+                print(f"  preparation of the variable code: the game ended after"
+                      f" {t - t_board:.3f} s, with no guess asked for")
+                return None
+            print(f"  preparation of the variable code: {t - t_board:.3f} s;"
+                  f" clock still for at most {gap[0]:.2f} s"
+                  f" ({gap[1] - t_board:.1f} to {gap[2] - t_board:.1f} s in)"
+                  f" (target <= {CLOCK_TARGET} s) {verdict(gap[0] <= CLOCK_TARGET)}", flush=True)
+            figures.append((tag, "variable code against a person: preparation",
+                            t - t_board, None))
+            figures.append((tag, "clock still, that preparation", gap[0], CLOCK_TARGET))
+            game.type(qvpty.ESC)
+            if wait_end(game, a.esc_timeout):
+                game.quit()
+            return t - t_board, (gap[0], gap[1] - t_board, gap[2] - t_board)
+        if game.wait_until(ready, esc_at) is not None:
+            print(f"  Esc into the preparation: not measured, it ended within {esc_at:.2f} s")
+            return None
+        t_esc = time.monotonic()
+        game.type(qvpty.ESC)
+        t_end = wait_end(game, a.esc_timeout)
+        label = f"Esc {t_esc - t_board:.1f} s into that preparation"
+        if t_end is None:
+            print(f"  {label}{AIMED}: no game-end rows"
+                  f" (target <= {KEY_TARGET} s) OVER; {what_is_left(game)}")
+        else:
+            print(f"  {label}{AIMED}: game end after {t_end - t_esc:.3f} s"
+                  f" (target <= {KEY_TARGET} s) {verdict(t_end - t_esc <= KEY_TARGET)}")
+            game.quit()
+        figures.append((tag, label, None if t_end is None else t_end - t_esc, KEY_TARGET))
+    return None
 
 
 def esc_moment(trials, k):
@@ -229,6 +305,9 @@ def main():
     ap.add_argument("--esc-prep", action="store_true",
                     help="also a run with Esc during the preparation, and one with Esc in"
                          " the longest stand-still of trial 2")
+    ap.add_argument("--person-variable", action="store_true",
+                    help="also a person against the variable code: its preparation timed,"
+                         " then ended by Esc in its longest stand-still")
     ap.add_argument("--trial-timeout", type=float, default=240)
     ap.add_argument("--esc-timeout", type=float, default=120)
     ap.add_argument("--quick", action="store_true",
@@ -240,10 +319,10 @@ def main():
     if a.length is not None:
         conditions, esc_prep = [(a.length, a.symbols)], a.esc_prep
     elif a.quick:
-        conditions, esc_prep = QUICK_SET, True
+        conditions, esc_prep, a.person_variable = QUICK_SET, True, True
         a.trials = min(a.trials, 2)
     else:
-        conditions, esc_prep = FULL_SET, True
+        conditions, esc_prep, a.person_variable = FULL_SET, True, True
 
     figures = []
     started = time.monotonic()
@@ -257,6 +336,13 @@ def main():
                     moment = esc_moment(trials, k)
                     if moment is not None:
                         run(a, k, moment, figures, AIMED, timing=False)
+            if a.person_variable:
+                prep = variable_preparation(a, None, figures)
+                if prep:
+                    took, (gap, lo, hi) = prep
+                    lo = max(lo, 0.0)
+                    moment = lo + min(0.5, (hi - lo) / 2) if hi - lo > CLOCK_TARGET else took / 2
+                    variable_preparation(a, moment, figures)
         except RuntimeError as e:
             print(f"  failed: {e}")
     print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all)")
