@@ -29,6 +29,7 @@ import os
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import qvpty  # noqa: E402
 
