@@ -6,7 +6,7 @@
 set -euo pipefail
 bin=$(readlink -f "${1:-build/quorvandelmist}")
 dir=$(mktemp -d)
-ln -s "$bin" "$dir/quorvandelmist"
+cp "$bin" "$dir/quorvandelmist"  # the conditions file lands beside the program file
 session="qv-idle-$$"
 tmux new-session -d -s "$session" -x 80 -y 25 \
   "setpriv --bounding-set=-sys_time --inh-caps=-sys_time $dir/quorvandelmist"

@@ -1,7 +1,7 @@
 """The built game in a pseudo-terminal, read through a small screen model.
 
 Shared by the measuring scripts beside the benchmark (trial_times.py,
-memory_peak.py, wakeups.py). Each Game gets a temporary folder with a link
+memory_peak.py, wakeups.py). Each Game gets a temporary folder with a copy
 to the program and the conditions file BEDINGUN.DAT written beside it, and
 runs the program in an 80 x 25 pseudo-terminal without the right to set the
 clock. It ends only the process it started, by its id, and removes the
@@ -179,7 +179,7 @@ class Game:
                              "(cmake -S . -B build && cmake --build build -j8 "
                              "--target quorvandelmist)")
         self.dir = tempfile.mkdtemp(prefix="qv-measure-")
-        os.symlink(self.binary, os.path.join(self.dir, "quorvandelmist"))
+        shutil.copy2(self.binary, os.path.join(self.dir, "quorvandelmist"))
         with open(os.path.join(self.dir, "BEDINGUN.DAT"), "wb") as f:
             f.write(record)
         self.screen = Screen()
