@@ -664,8 +664,14 @@ void Terminal::idle(Screen& screen) {
   attend(screen);
   render(screen);
   if (!keys_.empty()) return;
-  int t = decoder_.msUntilTimeout(preciseMs());
-  pollInput(t < 0 || t > 50 ? 50 : t);
+  // The clock shows whole seconds: sleep until just after the next one
+  // (or until a key, a signal or the decoder's timeout), so that a program
+  // waiting at the board wakes about once a second.
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const int toNextSecond = static_cast<int>(1000 - ts.tv_nsec / 1000000) + 2;
+  const int t = decoder_.msUntilTimeout(preciseMs());
+  pollInput(t < 0 || t > toNextSecond ? toNextSecond : t);
 }
 
 void Terminal::flush(Screen& screen) {
