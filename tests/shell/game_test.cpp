@@ -365,8 +365,12 @@ class Person : public Headless {
   int lastX = 0, lastY = 0, lastTrial = -1;
   char question = 'n';
 
+  // The P and Z fields of the two halves lie 6 + n div 2 and 8 + n div 2
+  // columns right of the code field.
+  static int pFeld(int h) { return X2[h] + 6 + X.laenge / 2; }
+  static bool pField(const Screen& s) { return s.x == pFeld(1) || s.x == pFeld(2); }
   bool prompt(const Screen& s) const {
-    return s.x == 56 || s.x == 76 || s.x == 58 || s.x == 78 || (s.x == 70 && s.y == 25);
+    return pField(s) || s.x == pFeld(1) + 2 || s.x == pFeld(2) + 2 || (s.x == 70 && s.y == 25);
   }
   bool keyWaiting(Screen& s) override { return prompt(s); }
   void idle(Screen&) override {}
@@ -379,7 +383,7 @@ class Person : public Headless {
       lastTrial = NUMMER;
       plan(s);
     }
-    if (pending.empty()) return '9';
+    if (pending.empty()) return 'x';
     const char k = pending.front();
     if (pending.size() > 1) pending.pop_front();
     return k;
@@ -411,8 +415,8 @@ class Person : public Headless {
     const std::string guess = s.rowText(s.y, X2[h], X2[h] + n - 1);
     auto [p, z] = answer(guess, secret);
     pending.clear();
-    pending.push_back('9');
-    const bool pField = s.x == 56 || s.x == 76;
+    pending.push_back('x');  // not a digit: ignored
+    const bool pField = Person::pField(s);
     for (int d = 0; d <= n; ++d) {
       bool possible = false;
       for (const std::string& c : consistent(n)) {
@@ -594,6 +598,86 @@ TEST_F(Secret, LengthTwoAndShortArcsAlwaysAllowRepetitions) {
   conditions('a', 'c', 5, false);
   ASSERT_TRUE(X.wiederholung);
   for (const std::string& s : draw(200, 14)) EXPECT_FALSE(distinct(s));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Length 9, where the last position of a code lies beyond the first eight:
+// the computer against its fixed secret, against its variable code and
+// against a person's typed answers always ends with the true secret.
+TEST_F(Game, LengthNineGamesEndWithTheSecret) {
+  struct Case {
+    char first, last;
+    bool fest;
+    int seeds;
+  };
+  const Case cases[] = {{'0', '1', true, 40}, {'0', '1', false, 4}, {'a', 'c', true, 6},
+                        {'a', 'c', false, 2}};
+  for (const Case& c : cases) {
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = 9;
+    X.wiederholung = 1;
+    X.leerzeichen = 0;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = 1;
+    X.fest = c.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+    for (int seed = 1; seed <= c.seeds; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.first << c.last << " fixed " << c.fest << " seed " << seed);
+      const std::string secret = c.fest ? secretFor(static_cast<uint64_t>(seed)) : "";
+      RANDSEED(static_cast<uint64_t>(seed));
+      h.wait(1).keys("j");
+      ASSERT_TRUE(SPIEL());
+      ASSERT_FALSE(ABBRUCH);
+      EXPECT_EQ(V30[NUMMER].P, 9);
+      if (c.fest) {
+        EXPECT_EQ(text(LOESUNG, 9), secret);
+      }
+      const std::string last = text(V30[NUMMER].code_, 9);
+      EXPECT_EQ(text(LOESUNG, 9), last);
+      for (int t = 1; t < NUMMER; ++t) {
+        auto [p, z] = answer(text(V30[t].code_, 9), last);
+        ASSERT_EQ(V30[t].P, p) << "trial " << t;
+        ASSERT_EQ(V30[t].Z, z) << "trial " << t;
+      }
+      EXPECT_LE(NUMMER, MAX_VERSUCHE == 0 ? 99 : MAX_VERSUCHE);
+      EXPECT_TRUE(SPEICHER_LEER());
+    }
+  }
+}
+
+TEST_F(Game, LengthNineTypedAnswersTakeTheTrueOnes) {
+  Person person;
+  con::use(person);
+  X.erstes = '0';
+  X.letztes = '1';
+  X.laenge = 9;
+  X.wiederholung = 1;
+  X.leerzeichen = 0;
+  REPARIERE();
+  for (const char* secret : {"010110011", "111111111", "000000001", "100000000"}) {
+    SCOPED_TRACE(secret);
+    X.pc_stellt = 0;
+    X.pc_raet = 1;
+    X.fest = 1;
+    person.secret = secret;
+    person.lastTrial = -1;
+    RANDSEED(5);
+    EXPECT_FALSE(SPIEL());
+    EXPECT_FALSE(ABBRUCH);
+    EXPECT_EQ(text(LOESUNG, 9), secret);
+    for (int t = 1; t <= NUMMER; ++t) {
+      auto [p, z] = answer(text(V30[t].code_, 9), secret);
+      EXPECT_EQ(V30[t].P, p) << "trial " << t;
+      EXPECT_EQ(V30[t].Z, z) << "trial " << t;
+    }
+  }
 }
 
 }  // namespace
