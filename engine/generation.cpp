@@ -18,6 +18,7 @@
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
+#include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/store.h"
 #include "platform/console.h"
@@ -31,36 +32,83 @@ namespace {
 
 void abbrechen(bool& ok) {
   RATEN_ZEITANZEIGE = false;
-  INITFELD();
   AUFGEBEN(A);
   ok = false;
 }
 
+// The shuffle state: the head and the counter of each bucket. A large
+// store keeps them in the direct tables MISCHFELD and MISCHZ; a small one
+// in a hash table of its buckets in use, whose size follows the store.
+struct Fach {
+  uint32_t bucket;  // bucket + 1; 0: a free place
+  ptr kopf;
+  uint8_t zaehler;
+};
+
+class Mischung {
+ public:
+  bool anlegen(int64_t knoten) {
+    if (knoten >= MISCHGROESSE / 16) return MISCHFELD_ANLEGEN();
+    plaetze_ = 1;
+    while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
+    faecher_ = static_cast<Fach*>(BLOCK_HOLEN(plaetze_ * sizeof(Fach), true));
+    if (!faecher_) return false;
+    std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
+    return true;
+  }
+  ~Mischung() {
+    BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
+    INITFELD();
+  }
+  void vorholen(uint32_t b) const {
+    if (faecher_) {
+      __builtin_prefetch(&faecher_[platz(b)], 1);
+    } else {
+      __builtin_prefetch(&MISCHFELD[b], 1);
+      __builtin_prefetch(&MISCHZ[b], 1);
+    }
+  }
+  // The bucket's head and counter; an unused bucket has the head nil.
+  std::pair<ptr*, uint8_t*> fach(uint32_t b) {
+    if (!faecher_) return {&MISCHFELD[b], &MISCHZ[b]};
+    std::size_t i = platz(b);
+    while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
+    faecher_[i].bucket = b + 1;
+    return {&faecher_[i].kopf, &faecher_[i].zaehler};
+  }
+  // The heads of the buckets in use, in bucket order, to f(head).
+  template <class F>
+  void koepfe(F f) {
+    if (!faecher_) {
+      for (int32_t b = 0; b < MISCHGROESSE; ++b)
+        if (MISCHFELD[b] != NIL) f(MISCHFELD[b]);
+      return;
+    }
+    std::sort(faecher_, faecher_ + plaetze_, [](const Fach& a, const Fach& b) {
+      return a.bucket - 1u < b.bucket - 1u;  // free places (0) last
+    });
+    for (std::size_t i = 0; i < plaetze_ && faecher_[i].bucket != 0; ++i) f(faecher_[i].kopf);
+  }
+
+ private:
+  std::size_t platz(uint32_t b) const { return (b * 2654435761u) & (plaetze_ - 1); }
+  Fach* faecher_ = nullptr;
+  std::size_t plaetze_ = 0;
+};
+
 // The guess list: the buckets in index order, each ordered by replaying
-// the insertions of its nodes (oldest first) at their places.
-// buckets: the buckets in use in increasing order, or empty to walk all.
-// The chains of GRUPPE buckets are walked side by side, so that the
-// memory accesses to their scattered nodes overlap.
-void gesamtliste(const std::vector<uint32_t>& buckets) {
+// the insertions of its nodes (oldest first) at their places. The chains
+// of GRUPPE buckets are walked side by side, so that the memory accesses
+// to their scattered nodes overlap.
+void gesamtliste(Mischung& mischung) {
   constexpr int GRUPPE = 16;
   std::vector<ptr> chain[GRUPPE], order;
   for (auto& c : chain) c.reserve(256);
   order.reserve(256);
   ptr first = NIL, last = NIL;
-  const bool alle = buckets.empty();
-  const std::size_t ende = alle ? static_cast<std::size_t>(MISCHGROESSE) : buckets.size();
-  std::size_t i = 0;
-  while (i < ende) {
-    ptr cur[GRUPPE];
-    int g = 0;
-    for (; g < GRUPPE && i < ende; ++i) {
-      const uint32_t b = alle ? static_cast<uint32_t>(i) : buckets[i];
-      if (MISCHFELD[b] == NIL) continue;
-      cur[g] = MISCHFELD[b];
-      MISCHFELD[b] = NIL;
-      chain[g].clear();
-      ++g;
-    }
+  ptr cur[GRUPPE];
+  int g = 0;
+  auto gruppe = [&]() {
     for (bool weiter = true; weiter;) {
       weiter = false;
       for (int k = 0; k < g; ++k) {
@@ -83,10 +131,16 @@ void gesamtliste(const std::vector<uint32_t>& buckets) {
         first = order.front();
       for (std::size_t j = 0; j + 1 < order.size(); ++j) RATELINK(order[j]) = order[j + 1];
       last = order.back();
+      chain[k].clear();
     }
-  }
+    g = 0;
+  };
+  mischung.koepfe([&](ptr kopf) {
+    cur[g++] = kopf;
+    if (g == GRUPPE) gruppe();
+  });
+  gruppe();
   if (last != NIL) RATELINK(last) = NIL;
-  MISCHFELD_LEER = true;
   VERS = first;
   SCHLUSSLICHT = last;
 }
@@ -203,43 +257,36 @@ void INIT_RATEN(bool& ok) {
   };
 
   const std::size_t groesse = SIZERATEN;
-  INITFELD();  // every bucket empty (nothing to do after a preparation)
-  MISCHFELD_LEER = false;
-  // A small store notes its buckets, so that the guess list is built
-  // without walking all of them.
-  std::vector<uint32_t> benutzt;
-  const bool merken = anzahl < MISCHGROESSE / 16;
-  if (merken) benutzt.reserve(static_cast<std::size_t>(anzahl));
+  Mischung mischung;
+  if (!mischung.anlegen(anzahl)) {
+    abbrechen(ok);
+    return;
+  }
   for (int64_t pass = 0; pass < anzahl; ++pass) {
     if ((pass & 255) == 0) SCHREIBE_ZEIT();
-    if (ABBRUCHTASTE()) {
-      abbrechen(ok);
-      return;
-    }
-    const ptr q = NEUER_RATEKNOTEN();
+    const ptr q = ABBRUCHTASTE() ? NIL : NEUER_RATEKNOTEN();
     if (q == NIL) {
       abbrechen(ok);
       return;
     }
     const uint32_t b = RANDOM(MISCHGROESSE);
-    __builtin_prefetch(&MISCHFELD[b], 1);
-    __builtin_prefetch(&MISCHZ[b], 1);
+    mischung.vorholen(b);
     uint8_t* node = KNOTEN(q);
     std::memcpy(node, bild, groesse);
     ALLOKLINK(q) = VERSLOE;
     VERSLOE = q;
 
+    const auto [kopf, zaehler] = mischung.fach(b);
     uint32_t r = 0;
-    if (MISCHFELD[b] == NIL) {
-      MISCHZ[b] = 0;
-      if (merken) benutzt.push_back(b);
+    if (*kopf == NIL) {
+      *zaehler = 0;
     } else {
-      const uint32_t m = MISCHZ[b] + 1u;
+      const uint32_t m = *zaehler + 1u;
       r = RANDOM(m + 1);
-      MISCHZ[b] = static_cast<uint8_t>(MISCHZ[b] < 255 ? MISCHZ[b] + 1 : MISCHZ[b] - 1);
+      *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
     }
-    RATELINK(q) = MISCHFELD[b];
-    MISCHFELD[b] = q;
+    RATELINK(q) = *kopf;
+    *kopf = q;
     LOESLINK(q) = r;
 
     ++GERATENE_VERSUCHE;
@@ -254,8 +301,7 @@ void INIT_RATEN(bool& ok) {
     if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
   }
 
-  std::sort(benutzt.begin(), benutzt.end());
-  gesamtliste(benutzt);
+  gesamtliste(mischung);
   SCHREIBE_ZEIT();
   if (ABBRUCHTASTE()) {
     abbrechen(ok);

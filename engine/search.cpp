@@ -8,6 +8,7 @@
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
+#include "engine/memory.h"
 #include "engine/generation.h"
 #include "engine/narrowing.h"
 #include "engine/store.h"
@@ -25,9 +26,8 @@ uint64_t PAARBEWERTUNGEN = 0;
 
 namespace {
 
-// The compact table may take a quarter of the pool, at least 16 MiB and
-// at most 256 MiB; beyond that the search walks the list itself.
-constexpr std::size_t TABELLE_MIN = std::size_t{16} << 20;
+// The compact table takes at most 256 MiB, and only what the budget
+// leaves; beyond that the search walks the list itself.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 
 template <int W, bool TAB, bool KONST>
@@ -37,7 +37,7 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
-  const uint8_t* rec = TAB ? LOESTABELLE_DATEN.data() : nullptr;
+  const uint8_t* rec = TAB ? LOESTABELLE_DATEN : nullptr;
   ptr q = ERLAUBT;
   bool track = false;
   int64_t sq = 0;
@@ -161,14 +161,18 @@ void LOESTABELLE_AUFFRISCHEN() {
   if (LOESTABELLE_GUELTIG) return;
   const int w = DATENWORTE();
   const std::size_t bytes = static_cast<std::size_t>(ZAHL_ERLAUBT) * 16 * w;
-  const std::size_t grenze =
-      std::min(TABELLE_MAX, std::max(TABELLE_MIN, static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN / 4));
-  if (bytes > grenze || ZAHL_ERLAUBT <= 0) {
-    std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
-    return;
+  if (bytes > LOESTABELLE_BYTES) {
+    // A larger block: the old one goes back first, so that the budget
+    // holds the new one.
+    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    LOESTABELLE_DATEN = nullptr;
+    LOESTABELLE_BYTES = 0;
+    if (bytes > TABELLE_MAX || ZAHL_ERLAUBT <= 0) return;
+    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes, false, POOLRAND));
+    if (!LOESTABELLE_DATEN) return;  // no room: the search reads the list
+    LOESTABELLE_BYTES = bytes;
   }
-  LOESTABELLE_DATEN.resize(bytes);
-  uint8_t* out = LOESTABELLE_DATEN.data();
+  uint8_t* out = LOESTABELLE_DATEN;
   uint8_t* const ende = out + bytes;
   for (ptr q = ERLAUBT; q != NIL && out < ende; q = LOESLINK(q)) {
     std::memcpy(out, KNOTEN(q) + LINKBYTES_RATEN, static_cast<std::size_t>(16 * w));
@@ -184,7 +188,7 @@ bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen,
   VORBEREITEN(g, v);
   const bool tab = LOESTABELLE_GUELTIG && LOESTABELLE_WORTE == v.worte;
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
-    const uint8_t* first = tab ? LOESTABELLE_DATEN.data() : KNOTEN(ERLAUBT) + LINKBYTES_RATEN;
+    const uint8_t* first = tab ? LOESTABELLE_DATEN : KNOTEN(ERLAUBT) + LINKBYTES_RATEN;
     const int t = KLASSE_T(KLASSE_W(v, first));
     return tab ? bewerteW<true, true>(v, t, best, klassen, out, pairs)
                : bewerteW<false, true>(v, t, best, klassen, out, pairs);

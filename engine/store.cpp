@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/clock.h"
+#include "engine/memory.h"
 #include "platform/console.h"
 #include "shell/names.h"
 
@@ -25,7 +26,6 @@ uint8_t* RATEPOOL = nullptr;
 uint32_t RATEKNOTEN = 0, RATEKAPAZITAET = 0;
 uint8_t* MOGELPOOL = nullptr;
 uint32_t MOGELKNOTEN = 0, MOGELKAPAZITAET = 0;
-int64_t SYSTEMGRENZE = -1;
 alignas(16) uint8_t ANFANG[16 + 64];
 
 ptr VERSLOE = NIL, VERS = NIL, SCHLUSSLICHT = NIL, ERLAUBT = NIL, AKTUELL = NIL;
@@ -33,11 +33,12 @@ ptr_o_f ERL = NIL, ERLLOE = NIL;
 int32_t ZAHLGESAMTVERSUCHE = 0, ZAHL_ERLAUBT = 0;
 uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, FARBE2 = 0, FARBE3 = 0, ENDFARBE = 0, ENDFARBEPL1 = 0;
 farbfeld ERL_FARBE{};
-std::vector<uint8_t> LOESTABELLE_DATEN;
+uint8_t* LOESTABELLE_DATEN = nullptr;
+std::size_t LOESTABELLE_BYTES = 0;
 int LOESTABELLE_WORTE = 1;
 bool LOESTABELLE_GUELTIG = false;
-Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD{};
-Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ{};
+ptr* MISCHFELD = nullptr;
+uint8_t* MISCHZ = nullptr;
 
 namespace {
 
@@ -72,27 +73,27 @@ uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity) {
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
   const int64_t bytes = count * size;
   if (bytes > MEMGES) return nullptr;
-  if (SYSTEMGRENZE >= 0 && bytes > SYSTEMGRENZE) return nullptr;
-  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<std::size_t>(bytes) + POOLRAND));
-  if (!block) return nullptr;
-  // The bytes behind the last node are read (never used) by the scoring.
-  std::memset(block + bytes, 0, POOLRAND);
-  capacity = static_cast<uint32_t>(count);
+  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(static_cast<std::size_t>(bytes), false, POOLRAND));
+  if (block) capacity = static_cast<uint32_t>(count);
   return block;
+}
+
+void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, int size) {
+  BLOCK_FREIGEBEN(pool, static_cast<std::size_t>(kapazitaet) * static_cast<std::size_t>(size));
+  pool = nullptr;
+  knoten = kapazitaet = 0;
 }
 
 }  // namespace
 
 bool RATEPOOL_ANLEGEN(int64_t count) {
-  std::free(RATEPOOL);
-  RATEKNOTEN = 0;
+  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, SIZERATEN);
   RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET);
   return RATEPOOL != nullptr;
 }
 
 bool MOGELPOOL_ANLEGEN(int64_t count) {
-  std::free(MOGELPOOL);
-  MOGELKNOTEN = 0;
+  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, SIZEMOGELN);
   MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET);
   return MOGELPOOL != nullptr;
 }
@@ -105,15 +106,16 @@ bool SPEICHER_LEER() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
 void LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    std::free(RATEPOOL);
-    std::free(MOGELPOOL);
-    RATEPOOL = MOGELPOOL = nullptr;
-    RATEKNOTEN = RATEKAPAZITAET = MOGELKNOTEN = MOGELKAPAZITAET = 0;
+    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, SIZERATEN);
+    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, SIZEMOGELN);
     VERS = ERL = VERSLOE = ERLLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
-    std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
+    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    LOESTABELLE_DATEN = nullptr;
+    LOESTABELLE_BYTES = 0;
     LOESTABELLE_GUELTIG = false;
+    INITFELD();
     NEUER_KANDIDAT = false;
     AKTUELL_CODE = nullptr;
   }
@@ -253,11 +255,24 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
   return row;
 }
 
-bool MISCHFELD_LEER = false;
+namespace {
+constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE} * (sizeof(ptr) + 1);
+}  // namespace
+
+bool MISCHFELD_ANLEGEN() {
+  INITFELD();
+  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(MISCHBYTES, true));
+  if (!block) return false;
+  std::memset(block, 0, MISCHBYTES);
+  MISCHFELD = reinterpret_cast<ptr*>(block);
+  MISCHZ = block + std::size_t{MISCHGROESSE} * sizeof(ptr);
+  return true;
+}
 
 void INITFELD() {
-  if (!MISCHFELD_LEER) std::memset(MISCHFELD.v, 0, sizeof MISCHFELD.v);
-  MISCHFELD_LEER = true;
+  BLOCK_FREIGEBEN(MISCHFELD, MISCHBYTES);
+  MISCHFELD = nullptr;
+  MISCHZ = nullptr;
 }
 
 }  // namespace qv

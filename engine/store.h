@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "shell/game_state.h"
 
@@ -35,9 +34,6 @@ extern uint32_t RATEKNOTEN;     // guess nodes allocated
 extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
 extern uint8_t* MOGELPOOL;      // answer-code nodes
 extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
-// For tests: the largest pool in bytes the system grants (-1: no limit of
-// its own; the system's allocation may still refuse).
-extern int64_t SYSTEMGRENZE;
 
 // The static opening node (layout of a guess node, never allocated).
 extern uint8_t ANFANG[16 + 64];
@@ -78,9 +74,12 @@ extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
 
 // A compact copy of the possible-solution list for the guess search: for
 // each node, in list order, its data entries 1 .. 16 x LOESTABELLE_WORTE
-// (code and counts, so that the scoring walks memory in order). Valid only
-// while LOESTABELLE_GUELTIG; every change of the list clears that flag.
-extern std::vector<uint8_t> LOESTABELLE_DATEN;
+// (code and counts, so that the scoring walks memory in order), in a block
+// of LOESTABELLE_BYTES charged to the budget (null when the budget leaves
+// no room: the search then reads the list itself). Valid only while
+// LOESTABELLE_GUELTIG; every change of the list clears that flag.
+extern uint8_t* LOESTABELLE_DATEN;
+extern std::size_t LOESTABELLE_BYTES;
 extern int LOESTABELLE_WORTE;
 extern bool LOESTABELLE_GUELTIG;
 
@@ -89,10 +88,12 @@ extern uint8_t FARBE0, FARBEPL, FARBE1, FARBE2, FARBE3, ENDFARBE, ENDFARBEPL1;
 // Per symbol number: 1 = may still occur in the secret.
 extern farbfeld ERL_FARBE;
 
-// The shuffle buckets of the preparation (nil outside it) and their counters.
+// The shuffle buckets of the preparation and their counters: one block
+// taken for the preparation (charged to the budget, or to the fixed part
+// when the store fills the budget) and given back after it; null outside.
 constexpr int32_t MISCHGROESSE = 1310720;
-extern Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD;
-extern Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ;
+extern ptr* MISCHFELD;
+extern uint8_t* MISCHZ;
 
 extern uint16_t SIZERATEN, SIZEMOGELN;
 extern int32_t SIZERATENPTR, SIZEMOGELNPTR;
@@ -132,11 +133,10 @@ std::string KAPAZITAET_ZELLE(uint8_t value);
 // the last without its trailing blanks (37 characters).
 std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table);
 
-// Clears the shuffle table of the computer's preparation. The preparation
-// empties every bucket it uses as it builds the guess list and then sets
-// MISCHFELD_LEER, so that this clearing costs nothing after it; whoever
-// writes into MISCHFELD otherwise clears the flag.
-extern bool MISCHFELD_LEER;
+// Takes the shuffle state for a preparation, every bucket empty; false
+// when there is no room for it.
+bool MISCHFELD_ANLEGEN();
+// Gives the shuffle state back (nothing to do outside a preparation).
 void INITFELD();
 
 // Is the store empty (no guess node and no answer-code node)?

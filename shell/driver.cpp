@@ -212,7 +212,9 @@ bool spielen() {
 bool spielende() {
   const bool d = SP_D;
   X.leerzeichen = LEER_WAHL;
-  if (X.pc_raet) {
+  // The result template; a variable code writes it itself once its list
+  // is built, so it is missing when the building stopped.
+  if (X.pc_raet || (!X.fest && !INIT_OK)) {
     GOTOXY(1, 25);
     WRITE(d ? "Lösung: "_cp : "Answer: ");
     GOTOXY(24, 25);

@@ -13,6 +13,7 @@
 #include "engine/answer_order.h"
 #include "engine/clock.h"
 #include "engine/generation.h"
+#include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
@@ -196,7 +197,7 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
     for (int s = 1; s <= 36; ++s) EXPECT_EQ(ERL_FARBE[s], s <= MAXFARBE ? 1 : 0);
     EXPECT_EQ(ERL_FARBE[0], 0);
     EXPECT_EQ(GENUGPLATZ, c.n + MAXFARBE + 12 + (c.vacant ? 1 : 0) < SIZERATEN);
-    for (int32_t b = 0; b < MISCHGROESSE; b += 997) ASSERT_EQ(MISCHFELD[b], NIL);
+    EXPECT_EQ(MISCHFELD, nullptr);  // the shuffle state is given back
   }
 }
 
@@ -270,7 +271,8 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     EXPECT_EQ(VERSLOE, NIL);
     EXPECT_FALSE(ZEITEIN);
     EXPECT_FALSE(RATEN_ZEITANZEIGE);
-    for (int32_t b = 0; b < MISCHGROESSE; b += 101) ASSERT_EQ(MISCHFELD[b], NIL);
+    EXPECT_EQ(MISCHFELD, nullptr);
+    EXPECT_EQ(BELEGT(), 0);
     SYSTEMGRENZE = -1;
     while (!h.scriptEmpty()) READKEY();
   }

@@ -20,6 +20,7 @@
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
+#include "engine/memory.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "tests/support/fixture.h"
@@ -676,6 +677,116 @@ TEST_F(Game, LengthNineTypedAnswersTakeTheTrueOnes) {
       auto [p, z] = answer(text(V30[t].code_, 9), secret);
       EXPECT_EQ(V30[t].P, p) << "trial " << t;
       EXPECT_EQ(V30[t].Z, z) << "trial " << t;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Every way a preparation can stop ends the game like Esc: the store given
+// back, the game-end rows and the question for a new game on the board.
+class GameEnd : public Game {
+ protected:
+  struct Rolle {
+    const char* was;
+    char first, last;
+    int n;
+    bool pcRaet, fest;
+    const char* keys;  // the person's trials, if any, then the answer "n"
+  };
+  // The keys of the role, a pause before each group.
+  void tasten(const Rolle& r) {
+    std::string k = r.keys;
+    for (std::size_t i = 0; i < k.size();) {
+      const std::size_t e = std::min(k.find(' ', i), k.size());
+      h.wait(1).keys(k.substr(i, e - i));
+      i = e + 1;
+    }
+  }
+  static constexpr Rolle ROLLEN[] = {
+      {"computer guesses a fixed code", '1', '6', 4, true, true, "n"},
+      {"computer guesses its variable code", '1', '6', 4, true, false, "n"},
+      {"person against the variable code", 'a', 'b', 2, false, false, "ba bb aa n"},
+  };
+  void bedingungen(const Rolle& r) {
+    X.erstes = r.first;
+    X.letztes = r.last;
+    X.laenge = static_cast<uint8_t>(r.n);
+    X.wiederholung = 1;
+    REPARIERE();
+    X.pc_stellt = 1;
+    X.pc_raet = r.pcRaet;
+    X.fest = r.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+  }
+  void endeWieEsc(const std::string& was) {
+    EXPECT_TRUE(ABBRUCH) << was;
+    EXPECT_TRUE(SPEICHER_LEER()) << was;
+    EXPECT_EQ(BELEGT(), 0) << was;
+    EXPECT_EQ(row(19, 3, 11), "Spielende") << was;
+    EXPECT_EQ(row(25, 44, 56), std::string(13, ' ')) << was;  // no trial count
+    EXPECT_EQ(row(25, 57, 72), "Neues Spiel? Ja.") << was;
+    EXPECT_EQ(WHEREX(), 70) << was;
+    EXPECT_EQ(WHEREY(), 25) << was;
+    EXPECT_TRUE(h.scriptEmpty()) << was;
+  }
+};
+
+TEST_F(GameEnd, EscDuringEveryPreparation) {
+  for (const Rolle& r : ROLLEN) {
+    bedingungen(r);
+    RANDSEED(4);
+    h.keys("\x1b");
+    tasten(r);
+    EXPECT_FALSE(SPIEL());
+    endeWieEsc(r.was);
+  }
+}
+
+// The k-th block the engine asks for is refused, for every k: a block the
+// game needs ends it like Esc; one it can do without changes nothing.
+TEST_F(GameEnd, ARefusedBlockEndsTheGameLikeEsc) {
+  for (const Rolle& r : ROLLEN) {
+    bedingungen(r);
+    RANDSEED(4);
+    tasten(r);
+    ZUTEILUNGEN = 0;
+    try {
+      EXPECT_FALSE(SPIEL());
+    } catch (const ScriptEnd&) {
+      FAIL() << r.was << " " << NUMMER << " " << row(25, 1, 79);
+    }
+    ASSERT_FALSE(ABBRUCH) << r.was;
+    const int64_t bloecke = ZUTEILUNGEN;
+    std::vector<std::string> trials;
+    for (int t = 1; t <= NUMMER; ++t) trials.push_back(text(V30[t].code_, r.n));
+    ASSERT_GT(bloecke, 0) << r.was;
+    for (int64_t k = 1; k <= bloecke; ++k) {
+      const std::string was = std::string(r.was) + ", block " + std::to_string(k);
+      bedingungen(r);
+      RANDSEED(4);
+      tasten(r);
+      ZUTEILUNGEN = 0;
+      VERWEIGERE_BLOCK = k;
+      EXPECT_FALSE(SPIEL()) << was;
+      VERWEIGERE_BLOCK = 0;
+      if (ABBRUCH) {
+        endeWieEsc(was);
+        if (r.pcRaet) {
+          EXPECT_EQ(NUMMER, 0) << was;
+        }
+      } else {
+        std::vector<std::string> got;
+        for (int t = 1; t <= NUMMER; ++t) got.push_back(text(V30[t].code_, r.n));
+        EXPECT_EQ(got, trials) << was;
+        EXPECT_EQ(BELEGT(), 0) << was;
+      }
+      while (!h.scriptEmpty()) READKEY();
     }
   }
 }
