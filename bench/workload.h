@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"
+#include "shell/computer_turn.h"
 #include "shell/driver.h"
 #include "shell/game_state.h"
 

@@ -17,24 +17,14 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
 #include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/store.h"
 #include "platform/console.h"
-#include "shell/game_state.h"
 
 namespace qv {
 
-int32_t QU_10_2 = 0;
-
 namespace {
-
-void abbrechen(bool& ok) {
-  RATEN_ZEITANZEIGE = false;
-  AUFGEBEN(A);
-  ok = false;
-}
 
 // The shuffle state: the head and the counter of each bucket. A large
 // store keeps them in the direct tables MISCHFELD and MISCHZ; a small one
@@ -100,7 +90,7 @@ class Mischung {
 // the insertions of its nodes (oldest first) at their places. The chains
 // of GRUPPE buckets are walked side by side, so that the memory accesses
 // to their scattered nodes overlap.
-void gesamtliste(Mischung& mischung) {
+bool gesamtliste(Mischung& mischung, Fortschritt& f) {
   constexpr int GRUPPE = 16;
   std::vector<ptr> chain[GRUPPE], order;
   for (auto& c : chain) c.reserve(256);
@@ -135,14 +125,21 @@ void gesamtliste(Mischung& mischung) {
     }
     g = 0;
   };
+  bool gestoppt = false;
   mischung.koepfe([&](ptr kopf) {
+    if (gestoppt) return;
     cur[g++] = kopf;
-    if (g == GRUPPE) gruppe();
+    if (g == GRUPPE) {
+      gruppe();
+      gestoppt = f.halt();
+    }
   });
+  if (gestoppt) return false;
   gruppe();
   if (last != NIL) RATELINK(last) = NIL;
   VERS = first;
   SCHLUSSLICHT = last;
+  return true;
 }
 
 // The possible-solution list in allocation-chain order, newest first.
@@ -176,25 +173,14 @@ void loesungsliste(bool vacant) {
 
 }  // namespace
 
-void STERNE_ZEIGEN(int64_t done, int64_t total) {
-  if (total <= 0) return;
-  QU_10_2 = static_cast<int32_t>(done * 10 / total);
-  if (QU_10_2 > ZAHL_DER_STERNE) {
-    GOTOXY(44, 25);
-    WRITE(std::string(static_cast<std::size_t>(QU_10_2 > 10 ? 10 : QU_10_2), '*'));
-    GOTOXY(WX, WY);
-    ZAHL_DER_STERNE = QU_10_2;
-  }
-}
-
-void INIT_RATEN(bool& ok) {
-  ok = true;
+void RATEN_VORBEREITEN() {
   const int n = X.laenge;
   const int f = MAXFARBE;
   // The driver leaves the vacant sign on only for two symbols and n >= 4.
   const bool vacant = X.leerzeichen != 0;
-  const int lo = vacant ? 0 : 1;
   LISTEN_FREIGEBEN(true);
+  VERS = VERSLOE = NIL;
+  NEUER_KANDIDAT = false;
 
   // Links, code and counts; a byte beyond them marks admitted guesses.
   const int knotenBytes = n + 12 + f + (vacant ? 1 : 0);
@@ -208,6 +194,46 @@ void INIT_RATEN(bool& ok) {
   ENDFARBE = static_cast<uint8_t>(FARBEPL + f);
   ENDFARBEPL1 = static_cast<uint8_t>(ENDFARBE + 1);
 
+  PERMF[0] = 0;
+  PERMFTM[0] = 0;
+  ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], nullptr, f);
+  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(f), MERKE_WDHG, vacant, false);
+  ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
+}
+
+int64_t KANDIDATEN_ZAHL() {
+  int64_t anzahl = 1;
+  const bool vacant = X.leerzeichen != 0;
+  for (int i = 0; i < X.laenge; ++i) anzahl *= (MAXFARBE + (vacant ? 1 : 0));
+  return vacant ? anzahl - 1 : anzahl;
+}
+
+ptr CODE_KNOTEN(const uint8_t* code) {
+  const int n = X.laenge;
+  const bool vacant = X.leerzeichen != 0;
+  const int lo = vacant ? 0 : 1;
+  const int64_t basis = MAXFARBE + (vacant ? 1 : 0);
+  // The symbol and the position each stored one came from.
+  uint8_t symbol[37] = {};
+  for (int s = lo; s <= MAXFARBE; ++s) symbol[PERMFTM[s]] = static_cast<uint8_t>(s);
+  int64_t index = 0;
+  for (int p = n; p >= 1; --p) index = index * basis + (symbol[code[PERMZTM[p]]] - lo);
+  // Node 1 holds the first code made (index 0, or 1 past the all-vacant code).
+  const int64_t knoten = vacant ? index : index + 1;
+  return knoten >= 1 && knoten <= RATEKNOTEN ? static_cast<ptr>(knoten) : NIL;
+}
+
+bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
+  const int n = X.laenge;
+  const int fz = MAXFARBE;
+  const bool vacant = X.leerzeichen != 0;
+  const int lo = vacant ? 0 : 1;
+  const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
+  const int64_t anzahl = KANDIDATEN_ZAHL();
+  f.gesamt.store(anzahl);
+
   // Enumeration start; with the vacant sign the all-vacant code is skipped.
   Arr<uint8_t, 1, 9> c;
   uint8_t cnt[37] = {};
@@ -218,37 +244,15 @@ void INIT_RATEN(bool& ok) {
     cnt[0] = static_cast<uint8_t>(n - 1);
     cnt[1] = 1;
   }
-  int64_t anzahl = 1;
-  for (int i = 0; i < n; ++i) anzahl *= (f + (vacant ? 1 : 0));
-  if (vacant) --anzahl;
 
-  VERS = VERSLOE = NIL;
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_STERNE = 0;
-  ZAHLGESAMTVERSUCHE = ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(anzahl);
-  NEUER_KANDIDAT = false;
-  ZEITLIMIT_GR_0 = false;
-  RATEN_ZEITANZEIGE = SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = ZEIT_GERATEN_KL100 = true;
-
-  PERMF[0] = 0;
-  PERMFTM[0] = 0;
-  ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
-  ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], nullptr, f);
-  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(f), MERKE_WDHG, vacant, true);
-  ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
-  ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
-
-  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) {
-    abbrechen(ok);
-    return;
-  }
+  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) return false;
 
   // The node as it is written: links, then the relabelled code and its
   // counts; updated with every odometer step.
   uint8_t bild[64 + 16] = {};
   uint8_t* d = bild + (LINKBYTES_RATEN - 1);
   for (int p = 1; p <= n; ++p) d[PERMZTM[p]] = PERMFTM[c[p]];
-  for (int s = lo; s <= f; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
+  for (int s = lo; s <= fz; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
   auto setze = [&](int p, uint8_t v) {
     --d[FARBEPL + PERMFTM[c[p]]];
     ++d[FARBEPL + PERMFTM[v]];
@@ -258,17 +262,14 @@ void INIT_RATEN(bool& ok) {
 
   const std::size_t groesse = SIZERATEN;
   Mischung mischung;
-  if (!mischung.anlegen(anzahl)) {
-    abbrechen(ok);
-    return;
-  }
+  if (!mischung.anlegen(anzahl)) return false;
   for (int64_t pass = 0; pass < anzahl; ++pass) {
-    if ((pass & 255) == 0) SCHREIBE_ZEIT();
-    const ptr q = ABBRUCHTASTE() ? NIL : NEUER_RATEKNOTEN();
-    if (q == NIL) {
-      abbrechen(ok);
-      return;
+    if ((pass & 255) == 0) {
+      f.erledigt.store(pass, std::memory_order_relaxed);
+      if (f.halt()) return false;
     }
+    const ptr q = NEUER_RATEKNOTEN();
+    if (q == NIL) return false;
     const uint32_t b = RANDOM(MISCHGROESSE);
     mischung.vorholen(b);
     uint8_t* node = KNOTEN(q);
@@ -289,31 +290,21 @@ void INIT_RATEN(bool& ok) {
     *kopf = q;
     LOESLINK(q) = r;
 
-    ++GERATENE_VERSUCHE;
-    STERNE_ZEIGEN(GERATENE_VERSUCHE, ZAHL_DER_VERSUCHE);
-
     // Next code: position 1 is the fastest digit.
     int j = 1;
-    while (j <= n && c[j] == f) {
+    while (j <= n && c[j] == fz) {
       setze(j, static_cast<uint8_t>(lo));
       ++j;
     }
     if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
   }
 
-  gesamtliste(mischung);
-  SCHREIBE_ZEIT();
-  if (ABBRUCHTASTE()) {
-    abbrechen(ok);
-    return;
-  }
+  f.erledigt.store(anzahl);
+  f.phase.store(1);
+  if (!gesamtliste(mischung, f)) return false;
+  if (f.halt()) return false;
   loesungsliste(vacant);
-  SCHREIBE_ZEIT();
-  if (ABBRUCHTASTE()) {
-    abbrechen(ok);
-    return;
-  }
-  ZEITLIMIT_GR_0 = ZEITLIMIT > 0;
+  return !f.halt();
 }
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "engine/typed_answer.h"
-#include "engine/variable_code.h"
+#include "shell/variable_answer.h"
 #include "platform/console.h"
 
 namespace qv {

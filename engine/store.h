@@ -16,7 +16,8 @@ namespace qv {
 // nodes. A link is the 32-bit number of a node in its pool, 1 for the
 // first; 0 is nil. Guess node: allocation link at byte 0, guess link at 4,
 // solution link at 8, data entry k (1..) at byte 11 + k. Answer-code node:
-// allocation link at 0, list link at 4, data entry k at byte 7 + k.
+// 8 bytes of links (unused: the pool is walked in order), data entry k at
+// byte 7 + k.
 extern uint16_t SIZERATEN, SIZEMOGELN;
 using ptr = uint32_t;
 using ptr_o_f = uint32_t;
@@ -51,8 +52,6 @@ inline uint8_t* MKNOTEN(ptr_o_f p) {
   return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;
 }
 inline uint8_t* MDATEN(ptr_o_f p) { return MKNOTEN(p) + (LINKBYTES_MOGELN - 1); }
-inline uint32_t& MALLOKLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p)); }
-inline uint32_t& MLISTLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p) + 4); }
 
 // Reserves the pool for `count` guess nodes (answer-code nodes); false when
 // the budget MEMGES or the system refuses. The nodes are then taken one by
@@ -68,7 +67,6 @@ extern ptr VERS;          // first node of the guess list
 extern ptr SCHLUSSLICHT;  // last node of the guess list
 extern ptr ERLAUBT;       // first node of the possible-solution list
 extern ptr AKTUELL;       // node under evaluation / chosen guess
-extern ptr_o_f ERL, ERLLOE;  // answer-code list and its allocation chain
 extern int32_t ZAHLGESAMTVERSUCHE;  // nodes in the guess list
 extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
 

@@ -9,17 +9,17 @@
 
 #include "engine/answer_order.h"
 #include "engine/clock.h"
-#include "engine/generation.h"
 #include "engine/guess_entry.h"
 #include "engine/opening_guess.h"
 #include "engine/search.h"
-#include "engine/variable_code.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "engine/trial_table.h"
 #include "platform/console.h"
 #include "shell/board.h"
+#include "shell/computer_turn.h"
 #include "shell/conditions_file.h"
+#include "shell/variable_answer.h"
 #include "shell/game_state.h"
 
 namespace qv {

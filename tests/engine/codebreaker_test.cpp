@@ -19,6 +19,8 @@
 #include "engine/search.h"
 #include "engine/store.h"
 #include "engine/typed_answer.h"
+#include "shell/computer_turn.h"
+#include "shell/runner.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "tests/engine/test_support.h"
@@ -723,6 +725,7 @@ class SearchClock : public Codebreaker {
   Ticking t;
   void SetUp() override {
     Codebreaker::SetUp();
+    IM_TAKT = true;  // one look per candidate, as the clock moves per look
     con::use(t);
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     prepare('0', '9', 4, false);
@@ -740,6 +743,10 @@ class SearchClock : public Codebreaker {
     uint8_t P, Z;
     trial(P, Z);  // the opening
     ZAEHLE_VORH_FARBE = 0;  // every candidate is scored
+  }
+  void TearDown() override {
+    IM_TAKT = false;
+    Codebreaker::TearDown();
   }
 };
 
