@@ -22,6 +22,7 @@
 #include "engine/clock.h"
 #include "engine/memory.h"
 #include "engine/store.h"
+#include "engine/threads.h"
 #include "platform/console.h"
 #include "tests/support/fixture.h"
 #include "platform/headless.h"
@@ -789,6 +790,62 @@ TEST_F(GameEnd, ARefusedBlockEndsTheGameLikeEsc) {
       while (!h.scriptEmpty()) READKEY();
     }
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Without a time limit every guess, answer and board is the same for any
+// number of threads: the search merges its blocks in list order, random
+// draws included, so even the random numbers after the game agree.
+TEST_F(Game, OneThreadAndFourPlayTheSameGames) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, fest;
+  };
+  const Case cases[] = {{'0', '7', 5, true, true}, {'0', '7', 5, true, false}, {'0', '9', 4, false, true},
+                        {'0', '5', 6, true, true}};
+  struct Spiel {
+    std::vector<std::string> trials;
+    std::string board;
+    uint32_t danach;
+  };
+  auto spielen = [&](const Case& c, uint64_t seed) {
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = c.rep;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = 1;
+    X.fest = c.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+    RANDSEED(seed);
+    h.wait(1).keys("j");
+    EXPECT_TRUE(SPIEL());
+    Spiel s;
+    for (int t = 1; t <= NUMMER; ++t)
+      s.trials.push_back(text(V30[t].code_, c.n) + " " + std::to_string(V30[t].P) + std::to_string(V30[t].Z));
+    for (int r = 9; r <= 25; ++r) s.board += row(r, 41, 80) + "\n";
+    s.danach = RANDOM(1u << 30);
+    return s;
+  };
+  for (const Case& c : cases)
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " seed " << seed);
+      RECHENKERNE_SETZEN(1);
+      const Spiel eins = spielen(c, seed);
+      RECHENKERNE_SETZEN(4);
+      const Spiel vier = spielen(c, seed);
+      RECHENKERNE_SETZEN(0);
+      EXPECT_EQ(eins.trials, vier.trials);
+      EXPECT_EQ(eins.board, vier.board);
+      EXPECT_EQ(eins.danach, vier.danach);
+    }
 }
 
 }  // namespace
