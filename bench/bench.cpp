@@ -44,6 +44,17 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
 
+  std::printf("the search on every core (trial 2, one thread against all)\n");
+  {
+    const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
+    const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
+    fehler |= !k.gleich;
+    const double ratio = k.sekundenEins / k.sekundenAlle;
+    std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6)%s\n",
+                k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
+                k.gleich ? "" : "  DIFFERENT GUESS");
+  }
+
   std::printf("whole games, the computer against itself (no time limit)\n");
   struct G {
     Bedingungen b;

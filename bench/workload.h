@@ -21,6 +21,7 @@
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
+#include "engine/threads.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"
@@ -103,7 +104,6 @@ inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed) {
   auto t0 = std::chrono::steady_clock::now();
   INIT_RATEN(ok);
   e.sekunden = since(t0);
-  INITFELD();
   e.knoten = ok ? RATEKNOTEN : 0;
   const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
   LISTEN_FREIGEBEN(true);
@@ -152,7 +152,6 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   r.was = name(b);
   bool ok = false;
   INIT_RATEN(ok);
-  INITFELD();
   if (!ok) return r;
   for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
   ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
@@ -203,6 +202,52 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   r.paareSuche = PAARBEWERTUNGEN - vorher;
   LISTEN_FREIGEBEN(true);
   return r;
+}
+
+// ---- The search on every core ------------------------------------------------------
+struct Kerne {
+  std::string was;
+  int threads = 1;
+  double sekundenEins = 0, sekundenAlle = 0;
+  bool gleich = false;  // the same guess and answer with one thread and with all
+};
+
+// The second trial's search (after the opening against a fixed secret),
+// timed with `threads` threads; the guess and answer in `zug`.
+inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::string& secret, int threads,
+                             std::string& zug) {
+  bedingungen(b);
+  RANDSEED(seed);
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return 0;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  NUMMER = 1;
+  RATE_CODE(guess, P, Z, key);  // the opening
+  NUMMER = 2;
+  RECHENKERNE_SETZEN(threads);
+  const auto t0 = std::chrono::steady_clock::now();
+  if (P < b.n) RATE_CODE(guess, P, Z, key);
+  const double sek = since(t0);
+  RECHENKERNE_SETZEN(0);
+  zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
+  LISTEN_FREIGEBEN(true);
+  return sek;
+}
+
+inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret) {
+  Kerne k;
+  k.was = name(b);
+  k.threads = RECHENKERNE();
+  std::string eins, alle;
+  k.sekundenEins = zweiterVersuch(b, seed, secret, 1, eins);
+  k.sekundenAlle = zweiterVersuch(b, seed, secret, k.threads, alle);
+  k.gleich = !eins.empty() && eins == alle;
+  return k;
 }
 
 // ---- Whole games ---------------------------------------------------------------
