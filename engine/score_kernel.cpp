@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -18,7 +19,9 @@ namespace {
 
 constexpr int kLanes = 32;          // secrets per block
 constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are added
-constexpr int kSubs = 4;            // sub-histograms: runs of one class do not wait on one store
+constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
+constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
+constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
 
 int classesUsed(int n) { return 16 * (n + 1); }  // entries 16 P + T with P <= n
 
@@ -114,96 +117,118 @@ void classesScalar(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, 
 
 #if defined(__x86_64__)
 
-template <int N>
+// N positions, D counted symbols of the guess (0: T is known).
+template <int N, int D>
 void classesSse2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                  uint8_t* out) {
-  __m128i code[N];
+  __m128i code[N], count[D + 1];
+  uint32_t row[D + 1];
+#pragma GCC unroll 9
   for (int i = 0; i < N; ++i) code[i] = _mm_set1_epi8(static_cast<char>(g.code[i]));
-  __m128i count[9];
-  for (int j = 0; j < g.terms; ++j) count[j] = _mm_set1_epi8(static_cast<char>(g.count[j]));
-  const int terms = g.terms;
-  const bool known = g.knownT >= 0;
-  const __m128i t0 = _mm_set1_epi8(static_cast<char>(known ? g.knownT : 0));
+#pragma GCC unroll 9
+  for (int j = 0; j < D; ++j) {
+    count[j] = _mm_set1_epi8(static_cast<char>(g.count[j]));
+    row[j] = g.rowOffset[j];
+  }
+  const __m128i t0 = _mm_set1_epi8(static_cast<char>(D == 0 && g.knownT > 0 ? g.knownT : 0));
   const __m128i zero = _mm_setzero_si128();
   for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes) {
+    for (std::size_t line = 0; line < blockBytes; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(blk + kPrefetchBlocks * blockBytes + line), _MM_HINT_T0);
     for (int h = 0; h < 2; ++h, out += 16) {
       const uint8_t* half = blk + 16 * h;
       __m128i p = zero;
+#pragma GCC unroll 9
       for (int i = 0; i < N; ++i)
         p = _mm_sub_epi8(p, _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(half + kLanes * i)),
                                            code[i]));
       __m128i t = t0;
-      for (int j = 0; j < terms; ++j)
-        t = _mm_add_epi8(t, _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(half + g.rowOffset[j])),
-                                         count[j]));
+#pragma GCC unroll 9
+      for (int j = 0; j < D; ++j)
+        t = _mm_add_epi8(t, _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(half + row[j])), count[j]));
       const __m128i idx = _mm_andnot_si128(_mm_cmpeq_epi8(t, zero), _mm_add_epi8(_mm_slli_epi16(p, 4), t));
       _mm_store_si128(reinterpret_cast<__m128i*>(out), idx);
     }
   }
 }
 
-template <int N>
+template <int N, int D>
 __attribute__((target("avx2"))) void classesAvx2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks,
                                                  const Prepared& g, uint8_t* out) {
-  __m256i code[N];
+  __m256i code[N], count[D + 1];
+  uint32_t row[D + 1];
+#pragma GCC unroll 9
   for (int i = 0; i < N; ++i) code[i] = _mm256_set1_epi8(static_cast<char>(g.code[i]));
-  __m256i count[9];
-  for (int j = 0; j < g.terms; ++j) count[j] = _mm256_set1_epi8(static_cast<char>(g.count[j]));
-  const int terms = g.terms;
-  const bool known = g.knownT >= 0;
-  const __m256i t0 = _mm256_set1_epi8(static_cast<char>(known ? g.knownT : 0));
+#pragma GCC unroll 9
+  for (int j = 0; j < D; ++j) {
+    count[j] = _mm256_set1_epi8(static_cast<char>(g.count[j]));
+    row[j] = g.rowOffset[j];
+  }
+  const __m256i t0 = _mm256_set1_epi8(static_cast<char>(D == 0 && g.knownT > 0 ? g.knownT : 0));
   const __m256i zero = _mm256_setzero_si256();
   for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes) {
+    for (std::size_t line = 0; line < blockBytes; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(blk + kPrefetchBlocks * blockBytes + line), _MM_HINT_T0);
     __m256i p = zero;
+#pragma GCC unroll 9
     for (int i = 0; i < N; ++i)
       p = _mm256_sub_epi8(
           p, _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + kLanes * i)), code[i]));
     __m256i t = t0;
-    for (int j = 0; j < terms; ++j)
+#pragma GCC unroll 9
+    for (int j = 0; j < D; ++j)
       t = _mm256_add_epi8(
-          t, _mm256_min_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + g.rowOffset[j])), count[j]));
+          t, _mm256_min_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + row[j])), count[j]));
     const __m256i idx =
         _mm256_andnot_si256(_mm256_cmpeq_epi8(t, zero), _mm256_add_epi8(_mm256_slli_epi16(p, 4), t));
     _mm256_store_si256(reinterpret_cast<__m256i*>(out), idx);
   }
 }
 
-template <template <int> class Pick>
-ClassesFn byLength(int n) {
+template <int N, int D>
+struct PickSse2 {
+  static constexpr ClassesFn fn = classesSse2<N, D>;
+};
+template <int N, int D>
+struct PickAvx2 {
+  static constexpr ClassesFn fn = classesAvx2<N, D>;
+};
+
+// The version for n positions and d counted symbols of the guess (d <= n).
+template <template <int, int> class Pick, int N, int... D>
+ClassesFn byTerms(int d, std::integer_sequence<int, D...>) {
+  static constexpr ClassesFn fns[] = {Pick<N, D>::fn...};
+  return fns[d];
+}
+
+template <template <int, int> class Pick>
+ClassesFn byShape(int n, int d) {
   switch (n) {
-    case 2: return Pick<2>::fn;
-    case 3: return Pick<3>::fn;
-    case 4: return Pick<4>::fn;
-    case 5: return Pick<5>::fn;
-    case 6: return Pick<6>::fn;
-    case 7: return Pick<7>::fn;
-    case 8: return Pick<8>::fn;
-    default: return Pick<9>::fn;
+    case 2: return byTerms<Pick, 2>(d, std::make_integer_sequence<int, 3>{});
+    case 3: return byTerms<Pick, 3>(d, std::make_integer_sequence<int, 4>{});
+    case 4: return byTerms<Pick, 4>(d, std::make_integer_sequence<int, 5>{});
+    case 5: return byTerms<Pick, 5>(d, std::make_integer_sequence<int, 6>{});
+    case 6: return byTerms<Pick, 6>(d, std::make_integer_sequence<int, 7>{});
+    case 7: return byTerms<Pick, 7>(d, std::make_integer_sequence<int, 8>{});
+    case 8: return byTerms<Pick, 8>(d, std::make_integer_sequence<int, 9>{});
+    default: return byTerms<Pick, 9>(d, std::make_integer_sequence<int, 10>{});
   }
 }
-template <int N>
-struct PickSse2 {
-  static constexpr ClassesFn fn = classesSse2<N>;
-};
-template <int N>
-struct PickAvx2 {
-  static constexpr ClassesFn fn = classesAvx2<N>;
-};
 
 #endif
 
-ClassesFn classesFor(int n) {
+ClassesFn classesFor(const Prepared& g) {
 #if defined(__x86_64__)
   switch (simdLevel()) {
     case SimdLevel::avx2:
-      return byLength<PickAvx2>(n);
+      return byShape<PickAvx2>(g.n, g.terms);
     case SimdLevel::sse2:
-      return byLength<PickSse2>(n);
+      return byShape<PickSse2>(g.n, g.terms);
     default:
       break;
   }
 #endif
-  (void)n;
+  (void)g;
   return classesScalar;
 }
 
@@ -213,13 +238,18 @@ struct alignas(32) Histograms {
   uint32_t h[kSubs][kClassCount];
 };
 
+uint32_t total(const Histograms& hs, int j) {
+  uint32_t c = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < kSubs; ++k) c += hs.h[k][j];
+  return c;
+}
+
 void addClasses(Histograms& hs, const uint8_t* idx, uint32_t count) {
   uint32_t i = 0;
   for (; i + kSubs <= count; i += kSubs) {
-    ++hs.h[0][idx[i]];
-    ++hs.h[1][idx[i + 1]];
-    ++hs.h[2][idx[i + 2]];
-    ++hs.h[3][idx[i + 3]];
+#pragma GCC unroll 8
+    for (int k = 0; k < kSubs; ++k) ++hs.h[k][idx[i + k]];
   }
   for (; i < count; ++i) ++hs.h[0][idx[i]];
 }
@@ -231,7 +261,7 @@ void measureSubs(const Histograms& hs, int n, uint32_t& largest, int64_t& square
   for (int p = 0; p <= n; ++p)
     for (int t = 0; t <= n; ++t) {
       const int j = 16 * p + t;
-      const uint32_t c = hs.h[0][j] + hs.h[1][j] + hs.h[2][j] + hs.h[3][j];
+      const uint32_t c = total(hs, j);
       largest = c > largest ? c : largest;
       squares += int64_t{c} * c;
     }
@@ -346,7 +376,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   const int n = table.length();
   const int used = classesUsed(n);
   const Prepared g = prepare(table, guess, table.counted());
-  const ClassesFn classes = classesFor(n);
+  const ClassesFn classes = classesFor(g);
   if (end > table.size()) end = table.size();
 
   Histograms hs;
@@ -390,7 +420,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
 
   out = Measures{0, 0, 0};
   for (int j = 0; j < used; ++j) {
-    const uint32_t c = hs.h[0][j] + hs.h[1][j] + hs.h[2][j] + hs.h[3][j];
+    const uint32_t c = total(hs, j);
     counts[j] = c;
     out.largest = c > out.largest ? c : out.largest;
     out.squares += int64_t{c} * c;
@@ -484,12 +514,15 @@ uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const Reco
   uint32_t live = 0;
   uint8_t* r = records + static_cast<std::size_t>(first) * stride;
   for (uint32_t i = first; i < wide; ++i, r += stride) {
+    // Far enough ahead for the memory to keep up with the count.
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchBytes), _MM_HINT_T0);
     if (r[cl] == kDropped) continue;
     const uint8_t* c = r + co;
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
     __m128i sum = _mm_and_si128(_mm_cmpeq_epi8(w, trialV), agreeV);
     if constexpr (!KNOWN) {
       __m128i cnt = zero;
+#pragma GCC unroll 9
       for (int k = 0; k < N; ++k) cnt = _mm_add_epi8(cnt, _mm_load_si128(reinterpret_cast<const __m128i*>(slots[c[k]])));
       sum = _mm_add_epi8(sum, _mm_slli_epi16(_mm_min_epu8(cnt, slotV), 4));
     }
@@ -539,7 +572,7 @@ uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const R
   else
 #endif
     live = classifyPlain(records, first, end, layout, tr, hs);
-  for (int j = 0; j < kClassCount; ++j) counts[j] += hs.h[0][j] + hs.h[1][j] + hs.h[2][j] + hs.h[3][j];
+  for (int j = 0; j < kClassCount; ++j) counts[j] += total(hs, j);
   return live;
 }
 
