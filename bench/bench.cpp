@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/kernel_bench.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %3d games  %8.1f ms/game  %.2f trials/game (most %d, table %d)\n", r.was.c_str(),
                 r.spiele, r.sekunden * 1000 / r.spiele, r.versuche, r.maxVersuche, r.tabelle);
   }
+  fehler |= !kernelBench(quick);
   std::printf("peak memory %ld KiB\n", peakKiB());
   return fehler ? 1 : 0;
 }
