@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <deque>
 #include <vector>
 
 #include "engine/memory.h"
+#include "engine/score_kernel.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "platform/console.h"
@@ -29,26 +31,21 @@ namespace {
 // leaves; beyond that the search walks the list itself.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 
-template <int W, bool TAB, bool KONST>
+// The classes of the guess against the possible-solution list itself (when
+// the budget has no room for the kernel's table), with the same pruning.
+template <int W, bool KONST>
 bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
              uint64_t& pairs) {
   std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
-  const uint8_t* rec = TAB ? LOESTABELLE_DATEN : nullptr;
   ptr q = ERLAUBT;
   bool track = false;
   int64_t sq = 0;
   for (uint32_t i = 0; i < N; ++i) {
-    const uint8_t* s;
-    if constexpr (TAB) {
-      s = rec;
-      rec += 16 * W;
-    } else {
-      s = KNOTEN(q) + LINKBYTES_RATEN;
-      q = LOESLINK(q);
-    }
+    const uint8_t* s = KNOTEN(q) + LINKBYTES_RATEN;
+    q = LOESLINK(q);
     int idx;
     if constexpr (KONST)
       idx = KLASSE_INDEX(tKonst, tKonst ? NUR_P(v, s) : 0);
@@ -88,18 +85,22 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   return true;
 }
 
-template <bool TAB, bool KONST>
+template <bool KONST>
 bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
               uint64_t& pairs) {
   switch (v.worte) {
     case 1:
-      return bewerte<1, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs);
     case 2:
-      return bewerte<2, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs);
     default:
-      return bewerte<3, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs);
   }
 }
+
+// The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
+// what it was made for.
+std::optional<SecretTable> tabelle;
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
   return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
@@ -313,44 +314,52 @@ bool Umbenennung::zulaessig(const uint8_t* d) const {
 }
 
 void LOESTABELLE_AUFFRISCHEN() {
-
-  if (LOESTABELLE_GUELTIG) return;
-  const int w = DATENWORTE();
-  const std::size_t bytes = static_cast<std::size_t>(ZAHL_ERLAUBT) * 16 * w;
+  const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
+  const bool gleich = KENNEALLEFARBEN;
+  if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
+    return;
+  LOESTABELLE_GUELTIG = false;
+  tabelle.reset();
+  if (ZAHL_ERLAUBT <= 0) return;
+  const int n = X.laenge;
+  const std::size_t bytes = secretTableBytes(static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
   if (bytes > LOESTABELLE_BYTES) {
     // A larger block: the old one goes back first, so that the budget
     // holds the new one.
     BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
     LOESTABELLE_DATEN = nullptr;
     LOESTABELLE_BYTES = 0;
-    if (bytes > TABELLE_MAX || ZAHL_ERLAUBT <= 0) return;
-    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes, false, POOLRAND));
+    if (bytes > TABELLE_MAX) return;
+    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes));
     if (!LOESTABELLE_DATEN) return;  // no room: the search reads the list
     LOESTABELLE_BYTES = bytes;
   }
-  uint8_t* out = LOESTABELLE_DATEN;
-  uint8_t* const ende = out + bytes;
-  for (ptr q = ERLAUBT; q != NIL && out < ende; q = LOESLINK(q)) {
-    std::memcpy(out, KNOTEN(q) + LINKBYTES_RATEN, static_cast<std::size_t>(16 * w));
-    out += 16 * w;
-  }
-  LOESTABELLE_WORTE = w;
+  tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
+  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) tabelle->add(DATEN(q) + 1);
   LOESTABELLE_GUELTIG = true;
 }
 
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
                       uint64_t& pairs) {
+  if (LOESTABELLE_GUELTIG && tabelle) {
+    std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    Measures schranke, m;
+    schranke.largest = best.groesste;
+    schranke.squares = best.quadrate;
+    if (!scoreGuess(*tabelle, g, 0, tabelle->size(), schranke, klassen, m, pairs)) return false;
+    out.groesste = m.largest;
+    out.quadrate = m.squares;
+    out.gruppen = m.classes;
+    out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+    return true;
+  }
   Vorbereitet v;
   VORBEREITEN(g, v);
-  const bool tab = LOESTABELLE_GUELTIG && LOESTABELLE_WORTE == v.worte;
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
-    const uint8_t* first = tab ? LOESTABELLE_DATEN : KNOTEN(ERLAUBT) + LINKBYTES_RATEN;
-    const int t = KLASSE_T(KLASSE_W(v, first));
-    return tab ? bewerteW<true, true>(v, t, best, klassen, out, pairs)
-               : bewerteW<false, true>(v, t, best, klassen, out, pairs);
+    const int t = KLASSE_T(KLASSE_W(v, KNOTEN(ERLAUBT) + LINKBYTES_RATEN));
+    return bewerteW<true>(v, t, best, klassen, out, pairs);
   }
-  return tab ? bewerteW<true, false>(v, 0, best, klassen, out, pairs)
-             : bewerteW<false, false>(v, 0, best, klassen, out, pairs);
+  return bewerteW<false>(v, 0, best, klassen, out, pairs);
 }
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {

@@ -34,7 +34,6 @@ uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, FARBE2 = 0, FARBE3 = 0, ENDFARBE = 
 farbfeld ERL_FARBE{};
 uint8_t* LOESTABELLE_DATEN = nullptr;
 std::size_t LOESTABELLE_BYTES = 0;
-int LOESTABELLE_WORTE = 1;
 bool LOESTABELLE_GUELTIG = false;
 ptr* MISCHFELD = nullptr;
 uint8_t* MISCHZ = nullptr;

@@ -70,15 +70,13 @@ extern ptr AKTUELL;       // node under evaluation / chosen guess
 extern int32_t ZAHLGESAMTVERSUCHE;  // nodes in the guess list
 extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
 
-// A compact copy of the possible-solution list for the guess search: for
-// each node, in list order, its data entries 1 .. 16 x LOESTABELLE_WORTE
-// (code and counts, so that the scoring walks memory in order), in a block
-// of LOESTABELLE_BYTES charged to the budget (null when the budget leaves
-// no room: the search then reads the list itself). Valid only while
-// LOESTABELLE_GUELTIG; every change of the list clears that flag.
+// A compact copy of the possible-solution list for the guess search, in
+// list order, laid out for the scoring kernel (engine/score_kernel.h), in
+// a block of LOESTABELLE_BYTES charged to the budget (null when the budget
+// leaves no room: the search then reads the list itself). Valid only
+// while LOESTABELLE_GUELTIG; every change of the list clears that flag.
 extern uint8_t* LOESTABELLE_DATEN;
 extern std::size_t LOESTABELLE_BYTES;
-extern int LOESTABELLE_WORTE;
 extern bool LOESTABELLE_GUELTIG;
 
 // Data entries of a guess node (set at preparation).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/pair_score.h"
+#include "engine/score_kernel.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 
@@ -85,38 +86,26 @@ bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
 
 bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) {
   const int n = X.laenge;
-  uint8_t tcount[37] = {};
-  for (int i = 1; i <= n; ++i)
-    if (trial[i] != 0 && ERL_FARBE[trial[i]] == 1) ++tcount[trial[i]];
-  auto tVon = [&](const uint8_t* d) {
-    uint8_t used[37];
-    std::memcpy(used, tcount, sizeof used);
-    int t = 0;
-    for (int i = 1; i <= n; ++i)
-      if (used[d[i]] > 0) {
-        --used[d[i]];
-        ++t;
-      }
-    return t;
-  };
+  const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
+  uint8_t versuch[9] = {};
+  for (int i = 1; i <= n; ++i) versuch[i - 1] = trial[i];
   // While the symbols are known T is the same for every code: from the first.
   int tFest = -1;
   if (KENNEALLEFARBEN)
     for (ptr_o_f q = 1; q <= MOGELKNOTEN && tFest < 0; ++q)
-      if (MDATEN(q)[n + 1] != KEIN_CODE) tFest = tVon(MDATEN(q));
+      if (MDATEN(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, MDATEN(q) + 1, n, gezaehlt);
+  const RecordLayout layout{SIZEMOGELN, LINKBYTES_MOGELN, static_cast<std::size_t>(LINKBYTES_MOGELN + n)};
   std::vector<std::vector<uint32_t>> teile;
   std::mutex m;
   aufgeteilt(threads, [&](uint64_t von, uint64_t bis) {
     std::vector<uint32_t> k(KLASSEN_ZAHL, 0);
-    for (uint64_t q = von; q <= bis; ++q) {
-      if ((q & 65535) == 0 && f.halt()) return;
-      uint8_t* d = MDATEN(static_cast<ptr_o_f>(q));
-      if (d[n + 1] == KEIN_CODE) continue;
-      int p = 0;
-      for (int i = 1; i <= n; ++i) p += d[i] == trial[i];
-      const int t = tFest >= 0 ? tFest : tVon(d);
-      d[n + 1] = static_cast<uint8_t>(KENNEALLEFARBEN ? p : t * 16 + p);
-      ++k[KLASSE_INDEX(t, p)];
+    // In pieces, so that a stop is seen soon.
+    constexpr uint64_t STUECK = 1 << 16;
+    for (uint64_t a = von; a <= bis; a += STUECK) {
+      if (f.halt()) return;
+      const uint64_t e = std::min(bis + 1, a + STUECK);
+      classifyRecords(MOGELPOOL, static_cast<uint32_t>(a - 1), static_cast<uint32_t>(e - 1), layout, versuch, n,
+                      gezaehlt, tFest, k.data());
     }
     std::lock_guard<std::mutex> lock(m);
     teile.push_back(std::move(k));
