@@ -20,7 +20,7 @@
 #include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/store.h"
-#include "platform/console.h"
+#include "engine/random.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include "engine/opening.h"
 #include "engine/store.h"
 #include "platform/console.h"
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@
 #include "engine/score_kernel.h"
 #include "engine/store.h"
 #include "engine/threads.h"
-#include "platform/console.h"
+#include "engine/random.h"
 
 namespace qv {
 

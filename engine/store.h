@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/progress.h"
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 
