@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/pair_score.h"
 #include "engine/scoring.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/memory.h"
 #include "platform/console.h"
 #include "shell/names.h"

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/narrowing.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
 #include "engine/threads.h"
-#include "engine/typed_answer.h"
+#include "shell/typed_answer.h"
 #include "platform/console.h"
 #include "shell/runner.h"
 

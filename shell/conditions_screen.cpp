@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/secret_entry.h"
+#include "shell/secret_entry.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "shell/game_state.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
-#include "engine/guess_entry.h"
+#include "shell/clock.h"
+#include "shell/guess_entry.h"
 #include "engine/opening_guess.h"
 #include "engine/search.h"
 #include "engine/scoring.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/store.h"
 #include "extras/calendar.h"
 #include "extras/colour_editor.h"

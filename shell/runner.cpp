@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "platform/console.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/pair_score.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "engine/threads.h"
-#include "engine/typed_answer.h"
+#include "shell/typed_answer.h"
 #include "engine/variable_code.h"
 #include "platform/console.h"
 #include "shell/runner.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"

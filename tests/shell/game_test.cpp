@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/memory.h"
 #include "engine/store.h"
 #include "engine/threads.h"

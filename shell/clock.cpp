@@ -1,4 +1,4 @@
-#include "engine/clock.h"
+#include "shell/clock.h"
 
 #include <algorithm>
 #include <string_view>
