@@ -21,6 +21,7 @@
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "engine/threads.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -5,10 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/clock.h"
 #include "engine/memory.h"
-#include "platform/console.h"
-#include "shell/names.h"
 
 namespace qv {
 
@@ -21,6 +18,7 @@ bool GEAENDERT = false;
 Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
 bool GENUGPLATZ = false;
 bool NEUER_KANDIDAT = false;
+const uint8_t* AKTUELL_CODE = nullptr;
 
 uint8_t* RATEPOOL = nullptr;
 uint32_t RATEKNOTEN = 0, RATEKAPAZITAET = 0;
@@ -143,13 +141,7 @@ void LISTEN_FREIGEBEN(bool release) {
     if (ZAEHLEFARBEN[i] > LIMIT[i - 5]) ZAEHLEFARBEN[i] = LIMIT[i - 5];
 }
 
-void AUFGEBEN(char& key) {
-  key = KEY_ESC;
-  LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
-}
-
-void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release) {
+void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) {
   // With two symbols and at least four positions the vacant sign counts as
   // a third symbol of the computer's guesses.
   const bool vacantCounts = vacant && f == 2 && n > 3;
@@ -161,9 +153,6 @@ void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, 
   SIZEMOGELNPTR = SIZEMOGELN;
 
   LISTEN_FREIGEBEN(release);
-
-  const bool festBefore = X.fest != 0;
-  const bool raetBefore = X.pc_raet != 0;
 
   KANN_RATEN = true;
   KANN_MOGELN = true;
@@ -219,19 +208,6 @@ void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, 
     }
   }
 
-  if (show) {
-    const int col = WHEREX(), row = WHEREY();
-    bool tableChanged = false;
-    for (int i = 2; i <= 9; ++i) tableChanged |= (ZAEHLEFARBEN[i] != MERKEZAEHLEFARBEN[i]);
-    if (tableChanged) SCHREIBE_STANDARD(35, 8, KAPAZITAET_ZEILE(ZAEHLEFARBEN));
-    if (!festBefore && X.fest) SCHREIBE_STANDARD(30, 19, SP_D ? "Ja.  " : "Yes.");
-    if (raetBefore && !X.pc_raet) {
-      SCHREIBE_STANDARD(SP_D ? 57 : 64, 13, SP_D ? "Nein." : "No. ");
-      SCHREIBE_NAME(false, true, false);
-    }
-    GOTOXY(col, row);
-  }
-  MERKEZAEHLEFARBEN = ZAEHLEFARBEN;
 }
 
 std::string KAPAZITAET_ZELLE(uint8_t value) {

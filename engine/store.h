@@ -99,7 +99,11 @@ extern int32_t MEMGES;
 extern bool GEAENDERT;
 extern Arr<uint8_t, 1, 10> ZAEHLEFARBEN, MERKEZAEHLEFARBEN;
 extern bool GENUGPLATZ;
+// A better guess was found since the clock last showed it; its code as
+// symbol numbers, AKTUELL_CODE[i - 1] for position i (the data of the node
+// AKTUELL; nullptr: nothing to show).
 extern bool NEUER_KANDIDAT;
+extern const uint8_t* AKTUELL_CODE;
 
 // Budget in bytes and label ("  1 MiB" .. "  2 GiB") of memory choice 1..8
 // (any other choice counts as 8).
@@ -110,16 +114,9 @@ const char* SPEICHER_LABEL(int choice);
 // capacity table when MEMAVAIL changed since the last call.
 void LISTEN_FREIGEBEN(bool release);
 
-// The game is abandoned: key 27, the store released, the clock display off.
-void AUFGEBEN(char& key);
-
 // Node sizes and feasibility for f symbols, length n; corrects X.pc_raet
-// and X.fest. With show, updates the conditions screen (language by SP_D)
-// and puts the cursor back: the capacity row at (35, 8) when it changed, a
-// forced fest at (30, 19), a forced pc_raet at (57, 13) / (64, 13) with
-// player field 2. Without show the capacity table is only remembered as
-// shown (MERKEZAEHLEFARBEN).
-void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release);
+// and X.fest (the store released first when release is set).
+void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release);
 
 // One five-character cell of the capacity row: " -   " for at most 1, a
 // blank and the digit for 2..9, the two digits for 10..36, then three blanks.

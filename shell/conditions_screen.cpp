@@ -11,6 +11,7 @@
 
 #include "shell/secret_entry.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
 #include "shell/names.h"

@@ -14,6 +14,7 @@
 #include "engine/search.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "engine/trial_table.h"
 #include "platform/console.h"
 #include "shell/board.h"

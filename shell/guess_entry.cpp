@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/clock.h"
+#include "shell/runner.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "shell/typed_answer.h"

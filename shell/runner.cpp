@@ -125,6 +125,12 @@ class Aufsicht {
 
 }  // namespace
 
+void AUFGEBEN(char& key) {
+  key = KEY_ESC;
+  LISTEN_FREIGEBEN(true);
+  ZEITEIN = false;
+}
+
 bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {
   Aufsicht aufsicht(f, art);
   Takt takt;

@@ -2,6 +2,7 @@
 #include "shell/typed_answer.h"
 
 #include "shell/clock.h"
+#include "shell/runner.h"
 #include "engine/pair_score.h"
 #include "engine/store.h"
 #include "platform/console.h"
