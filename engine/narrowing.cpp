@@ -1,11 +1,14 @@
 // Answer and narrowing after the computer's guess.
 #include "engine/narrowing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/opening_guess.h"
 #include "engine/pair_score.h"
 #include "engine/search.h"
+#include "engine/threads.h"
 
 namespace qv {
 
@@ -40,6 +43,59 @@ bool eingrenzen(F keep, Fortschritt& f) {
   ERLAUBT = neu;
   ZAHL_ERLAUBT = zahl;
   LOESTABELLE_GUELTIG = false;
+  return true;
+}
+
+// Removes from the guess list every node holding a symbol of e.weg: the
+// pool is walked in order twice, split among threads, once to mark the
+// nodes that leave and once to link each node that stays to the next one
+// that stays (a leaving node's link still points on along the old list).
+bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  auto teil = [&](int i, auto&& schritt) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && f.halt()) return;
+      schritt(q);
+    }
+  };
+  std::atomic<int64_t> weg{0};
+  GLEICHZEITIG(t, [&](int i) {
+    int64_t k = 0;
+    teil(i, [&](ptr q) {
+      if (!IN_RATELISTE(q)) return;
+      const uint8_t* d = DATEN(q);
+      for (int j = 0; j < e.zahlWeg; ++j)
+        if (d[FARBEPL + e.weg[j]] > 0) {
+          RATELISTE_VERLASSEN(q);
+          ++k;
+          return;
+        }
+    });
+    weg.fetch_add(k);
+  });
+  if (f.halt()) return false;
+  auto naechster = [](ptr q) {
+    while (q != NIL && !IN_RATELISTE(q)) q = RATELINK(q);
+    return q;
+  };
+  std::atomic<uint32_t> letzter{NIL};
+  GLEICHZEITIG(t, [&](int i) {
+    teil(i, [&](ptr q) {
+      if (!IN_RATELISTE(q)) return;
+      const ptr n = naechster(RATELINK(q));
+      RATELINK(q) = n;
+      if (n == NIL) letzter.store(q, std::memory_order_relaxed);
+    });
+  });
+  if (f.halt()) return false;
+  // Nodes of the pool outside the list are all marked, so every node that
+  // stays unmarked is in the list and exactly one of them ends it.
+  VERS = naechster(VERS);
+  SCHLUSSLICHT = VERS == NIL ? NIL : letzter.load();
+  ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(weg.load());
   return true;
 }
 
@@ -103,7 +159,7 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, Fortschritt& f) {
   return true;
 }
 
-bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, Fortschritt& f) {
+bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
   if (e.ende) return true;
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
@@ -115,6 +171,7 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, Fortschritt
     else
       RATELINK(pred) = nx;
     if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = pred;
+    RATELISTE_VERLASSEN(AKTUELL);
     --ZAHLGESAMTVERSUCHE;
   }
   if (f.halt()) return false;
@@ -168,31 +225,7 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, Fortschritt
       e.weg[e.zahlWeg - 1] = 0;
       FEHLZ_BENUTZT = false;
     }
-    if (e.zahlWeg > 0) {
-      ptr vor = NIL;
-      int schritte = 0;
-      for (ptr q = VERS; q != NIL;) {
-        if (++schritte == 4096) {
-          schritte = 0;
-          if (f.halt()) return false;
-        }
-        const ptr next = RATELINK(q);
-        const uint8_t* d = DATEN(q);
-        bool raus = false;
-        for (int i = 0; i < e.zahlWeg && !raus; ++i) raus = d[FARBEPL + e.weg[i]] > 0;
-        if (raus) {
-          if (vor == NIL)
-            VERS = next;
-          else
-            RATELINK(vor) = next;
-          if (SCHLUSSLICHT == q) SCHLUSSLICHT = vor;
-          --ZAHLGESAMTVERSUCHE;
-        } else {
-          vor = q;
-        }
-        q = next;
-      }
-    }
+    if (e.zahlWeg > 0 && !rateListeStutzen(e, threads, f)) return false;
   }
   return true;
 }

@@ -34,8 +34,8 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, Fortschritt& f);
 
 // The rest, unless e.ende: the chosen guess leaves the guess list (after
 // a full search, with its predecessor pred), the symbol knowledge, the
-// pruning of the guess list.
-bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, Fortschritt& f);
+// pruning of the guess list (over the pool in order, on `threads` threads).
+bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f);
 
 // The turn's end: the opening re-drawn while every answer was 0/0, the
 // symbols known, the guess's symbols played.

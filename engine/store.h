@@ -47,6 +47,13 @@ inline uint8_t* DATEN(ptr p) { return KNOTEN(p) + (LINKBYTES_RATEN - 1); }
 inline uint32_t& ALLOKLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p)); }
 inline uint32_t& RATELINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 4); }
 inline uint32_t& LOESLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 8); }
+// The allocation chain needs 31 bits; the top bit of the allocation link
+// tells whether the node has left the guess list, so that walks over the
+// pool in order know the list's nodes (set when a guess is played or
+// pruned; the list of the last two secrets is not marked).
+constexpr uint32_t AUS_DER_RATELISTE = 0x80000000u;
+inline bool IN_RATELISTE(ptr p) { return (ALLOKLINK(p) & AUS_DER_RATELISTE) == 0; }
+inline void RATELISTE_VERLASSEN(ptr p) { ALLOKLINK(p) |= AUS_DER_RATELISTE; }
 
 inline uint8_t* MKNOTEN(ptr_o_f p) {
   return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;

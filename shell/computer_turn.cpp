@@ -85,7 +85,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   if (weiter && !e.ende) {
     Fortschritt f2;
     weiter = NEBENHER(f2, Rechenart::Rechnung,
-                      [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, f); });
+                      [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, RECHENKERNE(), f); });
   }
   if (!weiter) {
     AUFGEBEN(key);
@@ -206,11 +206,13 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
       for (int i = o; i < k; ++i) um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
       auftrag.um = &um;
       if (k >= n) {
-        // U, n fresh symbols in the admitted order, is scored first: the
-        // node of that code (every code has one node in the pool).
+        // U, n fresh symbols in the admitted order, is scored first when
+        // it is still in the guess list: the node of that code (every code
+        // has one node in the pool).
         for (int i = 1; i <= n; ++i) uCode[i] = q[o + i - 1];
         gezeigt = uCode;
         auftrag.vorn = CODE_KNOTEN(uCode);
+        if (auftrag.vorn != NIL && !IN_RATELISTE(auftrag.vorn)) auftrag.vorn = NIL;
       }
     }
   }
