@@ -56,6 +56,29 @@ int main(int argc, char** argv) {
                 k.gleich ? "" : "  DIFFERENT GUESS");
   }
 
+  std::printf("time limit 10 s, an Esc, and the memory charged (the machine's clock)\n");
+  {
+    Echtzeit e;
+    con::use(e);
+    struct L {
+      Bedingungen b;
+      const char* secret;
+      int zuege;
+    };
+    const L laeufe[] = {{{'0', '7', 5, true}, "21077", 3}, {{'0', '8', 8, true}, "21077345", 3},
+                        {{'0', 'c', 7, true}, "21077ab", 3}};
+    for (const L& l : laeufe) {
+      if (quick && l.b.n > 5) break;
+      const Grenze g = mitZeitlimit(e, l.b, 3, l.secret, 1, l.zuege, quick ? 0.05 : 3.0);
+      fehler |= g.zuege == 0 || g.spitze > g.budget;
+      std::printf("  %-22s preparation %.2f s  longest of %d trials %.2f s (limit 10 s + 1 s)  Esc took %.3f s"
+                  "  charged at most %.1f of %.1f MiB\n",
+                  g.was.c_str(), g.vorbereitung, g.zuege, g.laengsterZug, g.escNach, g.spitze / 1048576.0,
+                  g.budget / 1048576.0);
+    }
+    con::use(h);
+  }
+
   std::printf("whole games, the computer against itself (no time limit)\n");
   struct G {
     Bedingungen b;
