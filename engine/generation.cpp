@@ -96,6 +96,7 @@ bool gesamtliste(Mischung& mischung, Fortschritt& f) {
   for (auto& c : chain) c.reserve(256);
   order.reserve(256);
   ptr first = NIL, last = NIL;
+  uint32_t rang = 0;
   ptr cur[GRUPPE];
   int g = 0;
   auto gruppe = [&]() {
@@ -120,6 +121,10 @@ bool gesamtliste(Mischung& mischung, Fortschritt& f) {
       else
         first = order.front();
       for (std::size_t j = 0; j + 1 < order.size(); ++j) RATELINK(order[j]) = order[j + 1];
+      for (ptr q : order) {
+        ALLOKLINK(q) = rang;
+        rang += RANGABSTAND;
+      }
       last = order.back();
       chain[k].clear();
     }
@@ -148,7 +153,7 @@ void loesungsliste(bool vacant) {
   ptr last = NIL;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
-  for (ptr q = VERSLOE; q != NIL; q = ALLOKLINK(q)) {
+  for (ptr q = VERSLOE; q != NIL; --q) {
     const uint8_t* d = DATEN(q);
     bool moeglich = true;
     if (!alle) {
@@ -274,7 +279,6 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
     mischung.vorholen(b);
     uint8_t* node = KNOTEN(q);
     std::memcpy(node, bild, groesse);
-    ALLOKLINK(q) = VERSLOE;
     VERSLOE = q;
 
     const auto [kopf, zaehler] = mischung.fach(b);

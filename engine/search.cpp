@@ -7,6 +7,7 @@
 #include "engine/search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -141,7 +142,6 @@ class Suche {
   Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start) {
     best_.quadrate = OBERGRENZE;
     groesse_ = f.takt ? 1 : 64;
-    uOffen_ = a.vorn != NIL;
   }
 
   void arbeiten() {
@@ -177,15 +177,6 @@ class Suche {
 
   Suchergebnis ergebnis() {
     std::lock_guard<std::mutex> lock(merge_);
-    if (uOffen_) {
-      // U was not met in the list: it is no candidate.
-      bloecke_[0] = Block{};
-      bloecke_[0].fertig = true;
-      uOffen_ = false;
-      zusammenfuehren();
-    }
-    // The old first node follows U once U is moved to the front.
-    if (uVerschoben_ && bestPred_ == NIL && bestNode_ != a_.vorn) bestPred_ = a_.vorn;
     Suchergebnis e;
     e.ok = !f_.halt() && bestNode_ != NIL;
     e.best = bestNode_;
@@ -203,9 +194,14 @@ class Suche {
   bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
     std::lock_guard<std::mutex> lock(quelle_);
     k.clear();
-    if (!uGenommen_ && a_.vorn != NIL) {
-      uGenommen_ = true;
-      k.push_back({a_.vorn, NIL});
+    if (a_.kandidaten) {
+      // The candidates in list order, found in the pool beforehand.
+      while (platz_ < a_.zahl && k.size() < groesse_) {
+        k.push_back({a_.kandidaten[platz_], NIL});
+        ++platz_;
+      }
+      if (platz_ == a_.zahl) listeEnde_ = true;
+      if (k.empty()) return false;
       neuerBlock(nr, k);
       return true;
     }
@@ -216,22 +212,7 @@ class Suche {
         if (anhalten()) break;
       }
       const ptr g = naechster_;
-      const ptr next = g == ANFANG_PTR ? NIL : RATELINK(g);
-      naechster_ = next;
-      if (g == a_.vorn) {
-        // U moves to the front of the guess list.
-        if (pred_ != NIL) {
-          RATELINK(pred_) = next;
-          if (SCHLUSSLICHT == g) SCHLUSSLICHT = pred_;
-          RATELINK(g) = VERS;
-          VERS = g;
-          uVerschoben_ = true;
-        }
-        std::lock_guard<std::mutex> m(merge_);
-        uOffen_ = false;
-        zusammenfuehren();
-        continue;
-      }
+      naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
       if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
       pred_ = g;
     }
@@ -257,10 +238,9 @@ class Suche {
     zusammenfuehren();
   }
 
-  // Merges the finished blocks that follow the merged prefix, in order
-  // (U's block only once U is met in the list).
+  // Merges the finished blocks that follow the merged prefix, in order.
   void zusammenfuehren() {
-    while (gemischt_ < bloecke_.size() && bloecke_[gemischt_].fertig && !(gemischt_ == 0 && uOffen_)) {
+    while (gemischt_ < bloecke_.size() && bloecke_[gemischt_].fertig) {
       Block& b = bloecke_[gemischt_];
       for (const Eintrag& e : b.eintraege) {
         if (verworfen(e.mass, best_)) continue;
@@ -291,7 +271,8 @@ class Suche {
   std::deque<Block> bloecke_;
   std::size_t groesse_;
   ptr naechster_, pred_ = NIL;
-  bool uGenommen_ = false, uOffen_ = false, uVerschoben_ = false, listeEnde_ = false;
+  uint32_t platz_ = 0;
+  bool listeEnde_ = false;
   std::size_t gemischt_ = 0, bewertet_ = 0;
   Bewertet best_;
   ptr bestNode_ = NIL, bestPred_ = NIL, letzter_ = NIL;
@@ -360,6 +341,79 @@ bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen,
     return bewerteW<true>(v, t, best, klassen, out, pairs);
   }
   return bewerteW<false>(v, 0, best, klassen, out, pairs);
+}
+
+namespace {
+
+// f(q) for every node of the pool, split among threads; stops early when
+// the stop flag is set.
+template <class F>
+void poolweise(int threads, Fortschritt& fs, F f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && fs.halt()) return;
+      f(i, q);
+    }
+  });
+}
+
+}  // namespace
+
+ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f) {
+  if (node == VERS) return NIL;
+  std::atomic<uint32_t> vor{NIL};
+  poolweise(threads, f, [&](int, ptr q) {
+    if (RATELINK(q) == node && IN_RATELISTE(q)) vor.store(q, std::memory_order_relaxed);
+  });
+  return vor.load();
+}
+
+void NACH_VORN(ptr node, int threads, Fortschritt& f) {
+  if (node == VERS || !IN_RATELISTE(node)) return;
+  const ptr vor = RATE_VORGAENGER(node, threads, f);
+  if (vor == NIL) return;  // stopped
+  RATELINK(vor) = RATELINK(node);
+  if (SCHLUSSLICHT == node) SCHLUSSLICHT = vor;
+  const uint32_t rang = (RANG(VERS) - 1) & RANGMASKE;
+  RATELINK(node) = VERS;
+  VERS = node;
+  if (RANG(SCHLUSSLICHT) != rang) {
+    RANG_SETZEN(node, rang);
+    return;
+  }
+  // No rank left before the first: the list is numbered afresh.
+  uint32_t r = 0;
+  for (ptr q = VERS; q != NIL; q = RATELINK(q), r += RANGABSTAND) RANG_SETZEN(q, r);
+}
+
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+                             Fortschritt& f) {
+  // Counted per part of the pool, then written at each part's offset.
+  std::vector<uint32_t> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1, 0);
+  poolweise(threads, f, [&](int i, ptr q) {
+    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1];
+  });
+  uint64_t summe = 0;
+  for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i];
+  zahl = 0;
+  if (f.halt() || summe > grenze) return nullptr;
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
+  auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(summe * sizeof(uint32_t)));
+  if (!block) return nullptr;
+  poolweise(threads, f, [&](int i, ptr q) {
+    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) block[teile[static_cast<std::size_t>(i)]++] = q;
+  });
+  if (f.halt()) {
+    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
+    return nullptr;
+  }
+  std::sort(block, block + summe, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+  zahl = static_cast<uint32_t>(summe);
+  return block;
 }
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {

@@ -51,7 +51,10 @@ struct Umbenennung {
 struct Suchauftrag {
   ptr start = NIL;               // the first candidate (ANFANG_PTR: the opening alone)
   const Umbenennung* um = nullptr;  // only admissible candidates; null: all
-  ptr vorn = NIL;                // with um: the candidate scored first (moved to the front)
+  // Instead of walking the list from start: these candidates, in list
+  // order (their predecessors are then not known: bestPred is nil).
+  const uint32_t* kandidaten = nullptr;
+  uint32_t zahl = 0;
   int threads = 1;
 };
 
@@ -64,12 +67,23 @@ struct Suchergebnis {
   bool frueh = false;    // ended by an early decision before the list's end
 };
 
-// The search over the guess list (moving `vorn` to its front when it is
-// met). Progress: erledigt = candidates scored, bester = the best so far.
+// The search over the guess list. Progress: erledigt = candidates scored,
+// bester = the best so far.
 // f.entscheiden ends it after the candidates in hand; f.stop at once.
 // Without either, the guess and the random draws are those of one thread
 // walking the list in order.
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f);
+
+// The predecessor of a node of the guess list (nil for the first), found
+// in the pool.
+ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f);
+// Moves a node of the guess list to its front.
+void NACH_VORN(ptr node, int threads, Fortschritt& f);
+// The admissible nodes of the guess list in list order, found in the pool
+// in order: a block charged to the budget of `zahl` nodes; null when there
+// are more than grenze, when the budget has no room, or when stopped.
+// Given back with BLOCK_FREIGEBEN(block, zahl * 4).
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, Fortschritt& f);
 
 // Pair scorings of all searches since the start (for the benchmark).
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;

@@ -47,13 +47,22 @@ inline uint8_t* DATEN(ptr p) { return KNOTEN(p) + (LINKBYTES_RATEN - 1); }
 inline uint32_t& ALLOKLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p)); }
 inline uint32_t& RATELINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 4); }
 inline uint32_t& LOESLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 8); }
-// The allocation chain needs 31 bits; the top bit of the allocation link
-// tells whether the node has left the guess list, so that walks over the
-// pool in order know the list's nodes (set when a guess is played or
-// pruned; the list of the last two secrets is not marked).
+// The pool is in allocation order, so the allocation chain is the pool
+// read backwards and its link is free for two things. Its top bit tells
+// whether the node has left the guess list, so that walks over the pool
+// in order know the list's nodes (set when a guess is played or pruned;
+// the list of the last two secrets is not marked). Its other 31 bits are
+// the node's rank: the guess list runs in the order of
+// (RANG - RANG(VERS)) mod 2^31, so that the list's nodes found in pool
+// order can be put in list order without walking the list.
 constexpr uint32_t AUS_DER_RATELISTE = 0x80000000u;
+constexpr uint32_t RANGMASKE = 0x7FFFFFFFu;
+constexpr uint32_t RANGABSTAND = 16;  // between neighbours of the first list
 inline bool IN_RATELISTE(ptr p) { return (ALLOKLINK(p) & AUS_DER_RATELISTE) == 0; }
 inline void RATELISTE_VERLASSEN(ptr p) { ALLOKLINK(p) |= AUS_DER_RATELISTE; }
+inline uint32_t RANG(ptr p) { return ALLOKLINK(p) & RANGMASKE; }
+inline void RANG_SETZEN(ptr p, uint32_t r) { ALLOKLINK(p) = (ALLOKLINK(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
+
 
 inline uint8_t* MKNOTEN(ptr_o_f p) {
   return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;
@@ -69,8 +78,10 @@ ptr NEUER_RATEKNOTEN();
 ptr_o_f NEUER_MOGELKNOTEN();
 
 // ---- The lists ------------------------------------------------------------
-extern ptr VERSLOE;       // newest guess node (allocation chain)
+extern ptr VERSLOE;       // newest guess node (nil: none)
 extern ptr VERS;          // first node of the guess list
+// The place of a list node in the list's order.
+inline uint32_t LISTENPLATZ(ptr p) { return (RANG(p) - RANG(VERS)) & RANGMASKE; }
 extern ptr SCHLUSSLICHT;  // last node of the guess list
 extern ptr ERLAUBT;       // first node of the possible-solution list
 extern ptr AKTUELL;       // node under evaluation / chosen guess

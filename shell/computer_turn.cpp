@@ -7,6 +7,7 @@
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/generation.h"
+#include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
@@ -191,6 +192,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   auftrag.threads = RECHENKERNE();
   const uint8_t* gezeigt = nullptr;
   uint8_t uCode[10] = {};
+  ptr uKnoten = NIL;
   if (reduce) {
     uint8_t u[36];
     int k = 0;
@@ -206,13 +208,12 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
       for (int i = o; i < k; ++i) um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
       auftrag.um = &um;
       if (k >= n) {
-        // U, n fresh symbols in the admitted order, is scored first when
-        // it is still in the guess list: the node of that code (every code
-        // has one node in the pool).
+        // U, n fresh symbols in the admitted order, moves to the front of
+        // the guess list when it is still there: the node of that code
+        // (every code has one node in the pool).
         for (int i = 1; i <= n; ++i) uCode[i] = q[o + i - 1];
         gezeigt = uCode;
-        auftrag.vorn = CODE_KNOTEN(uCode);
-        if (auftrag.vorn != NIL && !IN_RATELISTE(auftrag.vorn)) auftrag.vorn = NIL;
+        uKnoten = CODE_KNOTEN(uCode);
       }
     }
   }
@@ -223,12 +224,29 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = true;
   RATEN_ZEITANZEIGE = full;
 
+  // With the relabelling the admissible candidates are few: they are
+  // found in the pool and put in list order, unless they are too many (a
+  // walk of the list costs less then) or the budget has no room for them.
   Suchergebnis e;
   auto suchen = [&]() -> bool {
     Fortschritt f;
-    f.gesamt.store(reduce ? ZAHLGESAMTVERSUCHE : ZAHL_DER_VERSUCHE);
-    return NEBENHER(f, full ? Rechenart::Suche : Rechenart::Eroeffnung,
-                    [&](Fortschritt& fs) { e = SUCHE(auftrag, fs); });
+    f.gesamt.store(ZAHL_DER_VERSUCHE);
+    return NEBENHER(f, full ? Rechenart::Suche : Rechenart::Eroeffnung, [&](Fortschritt& fs) {
+      uint32_t* kandidaten = nullptr;
+      uint32_t zahl = 0;
+      if (reduce) {
+        if (uKnoten != NIL) NACH_VORN(uKnoten, auftrag.threads, fs);
+        kandidaten = ZULAESSIGE_SAMMELN(um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl, fs);
+        fs.gesamt.store(kandidaten ? zahl : ZAHLGESAMTVERSUCHE);
+      }
+      auftrag.start = full ? VERS : ANFANG_PTR;
+      auftrag.kandidaten = kandidaten;
+      auftrag.zahl = zahl;
+      e = SUCHE(auftrag, fs);
+      if (kandidaten && e.ok) e.bestPred = RATE_VORGAENGER(e.best, auftrag.threads, fs);
+      BLOCK_FREIGEBEN(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
+      auftrag.kandidaten = nullptr;
+    });
   };
   if (!suchen()) {
     RATEN_ZEITANZEIGE = false;
@@ -238,9 +256,8 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   if (!e.ok && reduce) {
     // No admissible candidate: the whole list once more.
     reduce = false;
+    uKnoten = NIL;
     auftrag.um = nullptr;
-    auftrag.vorn = NIL;
-    auftrag.start = VERS;
     if (!suchen()) {
       RATEN_ZEITANZEIGE = false;
       AUFGEBEN(key);
