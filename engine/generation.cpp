@@ -165,7 +165,10 @@ void loesungsliste(bool vacant) {
             break;
           }
     }
-    if (!moeglich) continue;
+    if (!moeglich) {
+      LOESLINK(q) = KEINE_LOESUNG;
+      continue;
+    }
     if (last != NIL)
       LOESLINK(last) = q;
     else

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "engine/opening_guess.h"
 #include "engine/pair_score.h"
@@ -16,28 +17,65 @@ farbfeld VORH_FARBE{};
 
 namespace {
 
-// Keeps the possible secrets for which keep(data entry 1) holds, in order
-// (the list runs down the pool, so memory is read in order). false: stopped.
+// Keeps the possible secrets for which keep(data entry 1) holds, in order;
+// the others are marked. The list runs down the pool: a long one is taken
+// from the pool in parts, one per thread, each part linked on its own and
+// the parts joined; a short one is walked. false: stopped.
 template <class F>
-bool eingrenzen(F keep, Fortschritt& f) {
+bool eingrenzen(F keep, int threads, Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const bool kurz = static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8;
+  const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  struct Teil {
+    ptr erster = NIL, letzter = NIL;
+    int32_t zahl = 0;
+  };
+  std::vector<Teil> teile(static_cast<std::size_t>(t));
+  auto behalten = [&](Teil& teil, ptr q) {
+    if (keep(KNOTEN(q) + LINKBYTES_RATEN)) {
+      if (teil.letzter != NIL)
+        LOESLINK(teil.letzter) = q;
+      else
+        teil.erster = q;
+      teil.letzter = q;
+      ++teil.zahl;
+    } else {
+      LOESLINK(q) = KEINE_LOESUNG;
+    }
+  };
+  if (kurz) {
+    int schritte = 0;
+    for (ptr q = ERLAUBT; q != NIL;) {
+      if (++schritte == 65536) {
+        schritte = 0;
+        if (f.halt()) return false;
+      }
+      const ptr next = LOESLINK(q);
+      behalten(teile[0], q);
+      q = next;
+    }
+  } else {
+    // Part 0 holds the highest nodes, where the list begins.
+    GLEICHZEITIG(t, [&](int i) {
+      const uint32_t bis = knoten - static_cast<uint32_t>(uint64_t{knoten} * i / t);
+      const uint32_t von = knoten - static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t) + 1;
+      for (uint32_t q = bis; q >= von; --q) {
+        if ((q & 65535) == 0 && f.halt()) return;
+        if (IN_LOESUNGEN(q)) behalten(teile[static_cast<std::size_t>(i)], q);
+      }
+    });
+    if (f.halt()) return false;
+  }
   ptr neu = NIL, letzter = NIL;
   int32_t zahl = 0;
-  int schritte = 0;
-  for (ptr q = ERLAUBT; q != NIL;) {
-    if (++schritte == 65536) {
-      schritte = 0;
-      if (f.halt()) return false;
-    }
-    const ptr next = LOESLINK(q);
-    if (keep(KNOTEN(q) + LINKBYTES_RATEN)) {
-      if (letzter != NIL)
-        LOESLINK(letzter) = q;
-      else
-        neu = q;
-      letzter = q;
-      ++zahl;
-    }
-    q = next;
+  for (const Teil& teil : teile) {
+    if (teil.erster == NIL) continue;
+    if (letzter != NIL)
+      LOESLINK(letzter) = teil.erster;
+    else
+      neu = teil.erster;
+    letzter = teil.letzter;
+    zahl += teil.zahl;
   }
   if (letzter != NIL) LOESLINK(letzter) = NIL;
   ERLAUBT = neu;
@@ -101,7 +139,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
 
 }  // namespace
 
-bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, Fortschritt& f) {
+bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
   if (P > 0 || Z > 0) AEQUI_KLASSE = false;
@@ -132,15 +170,15 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, Fortschritt& f) {
                   if (d[FARBEPL + weg[i] - 1] != 0) return false;
                 return true;
               },
-              f))
+              threads, f))
         return false;
     }
   } else {
     Vorbereitet v;
     VORBEREITEN(e.g, v);
     const int want = KLASSE_INDEX(P + Z, P);
-    const bool ok = KENNEALLEFARBEN ? eingrenzen([&](const uint8_t* d) { return NUR_P(v, d) == P; }, f)
-                                    : eingrenzen([&](const uint8_t* d) { return KLASSE_W(v, d) == want; }, f);
+    const bool ok = KENNEALLEFARBEN ? eingrenzen([&](const uint8_t* d) { return NUR_P(v, d) == P; }, threads, f)
+                                    : eingrenzen([&](const uint8_t* d) { return KLASSE_W(v, d) == want; }, threads, f);
     if (!ok) return false;
   }
 

@@ -29,8 +29,8 @@ struct Eingrenzung {
 // The answer's first consequences: the opening phase ends with the first
 // answer that finds a symbol; P = n is the solution; otherwise the
 // possible-solution list is narrowed, and with at most two secrets left
-// the guess list becomes them.
-bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, Fortschritt& f);
+// the guess list becomes them. On `threads` threads for a long list.
+bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f);
 
 // The rest, unless e.ende: the chosen guess leaves the guess list (after
 // a full search, with its predecessor pred), the symbol knowledge, the

@@ -60,6 +60,10 @@ constexpr uint32_t RANGMASKE = 0x7FFFFFFFu;
 constexpr uint32_t RANGABSTAND = 16;  // between neighbours of the first list
 inline bool IN_RATELISTE(ptr p) { return (ALLOKLINK(p) & AUS_DER_RATELISTE) == 0; }
 inline void RATELISTE_VERLASSEN(ptr p) { ALLOKLINK(p) |= AUS_DER_RATELISTE; }
+// Likewise the top bit of the solution link tells a node that is no
+// possible secret (any more); its link is then not followed.
+constexpr uint32_t KEINE_LOESUNG = 0x80000000u;
+inline bool IN_LOESUNGEN(ptr p) { return (LOESLINK(p) & KEINE_LOESUNG) == 0; }
 inline uint32_t RANG(ptr p) { return ALLOKLINK(p) & RANGMASKE; }
 inline void RANG_SETZEN(ptr p, uint32_t r) { ALLOKLINK(p) = (ALLOKLINK(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
 

@@ -82,7 +82,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   // Keys are looked at only once the narrowing goes on past the solution
   // and the last two secrets.
   Fortschritt f1;
-  bool weiter = NEBENHER(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, f); });
+  bool weiter = NEBENHER(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, RECHENKERNE(), f); });
   if (weiter && !e.ende) {
     Fortschritt f2;
     weiter = NEBENHER(f2, Rechenart::Rechnung,

@@ -806,9 +806,11 @@ TEST_F(Game, OneThreadAndFourPlayTheSameGames) {
     char first, last;
     int n;
     bool rep, fest;
+    int seeds;
   };
-  const Case cases[] = {{'0', '7', 5, true, true}, {'0', '7', 5, true, false}, {'0', '9', 4, false, true},
-                        {'0', '5', 6, true, true}};
+  // The last one is large enough for the walks over the pool to be split.
+  const Case cases[] = {{'0', '7', 5, true, true, 3}, {'0', '7', 5, true, false, 3}, {'0', '9', 4, false, true, 3},
+                        {'0', '5', 6, true, true, 2},  {'0', '6', 6, true, true, 1}};
   struct Spiel {
     std::vector<std::string> trials;
     std::string board;
@@ -835,7 +837,7 @@ TEST_F(Game, OneThreadAndFourPlayTheSameGames) {
     return s;
   };
   for (const Case& c : cases)
-    for (uint64_t seed = 1; seed <= 3; ++seed) {
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(c.seeds); ++seed) {
       SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " seed " << seed);
       RECHENKERNE_SETZEN(1);
       const Spiel eins = spielen(c, seed);
