@@ -92,41 +92,70 @@ class Mischung {
 // to their scattered nodes overlap.
 bool gesamtliste(Mischung& mischung, Fortschritt& f) {
   constexpr int GRUPPE = 16;
-  std::vector<ptr> chain[GRUPPE], order;
-  for (auto& c : chain) c.reserve(256);
-  order.reserve(256);
+  constexpr std::size_t KURZ = 128;  // a longer bucket is ordered in a vector
+  uint8_t* const pool = RATEPOOL;
+  const std::size_t groesse = SIZERATEN;
+  auto link = [&](ptr q, int at) -> uint32_t& {
+    return *reinterpret_cast<uint32_t*>(pool + (q - 1) * groesse + at);
+  };
+  ptr kette[GRUPPE][KURZ];
+  std::size_t laenge[GRUPPE];
+  std::vector<ptr> lang[GRUPPE], order;
   ptr first = NIL, last = NIL;
   uint32_t rang = 0;
   ptr cur[GRUPPE];
   int g = 0;
+  // Appends the nodes of a bucket (its chain newest first) in the order of
+  // inserting each, oldest first, at its place.
+  auto anhaengen = [&](ptr* c, std::size_t m) {
+    ptr ord[KURZ];
+    ptr* o = ord;
+    if (m > KURZ) {
+      order.resize(m);
+      o = order.data();
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+      const ptr q = c[m - 1 - j];
+      std::size_t r = link(q, 8);
+      if (r > j) r = j;
+      std::memmove(o + r + 1, o + r, (j - r) * sizeof(ptr));
+      o[r] = q;
+    }
+    if (last != NIL)
+      link(last, 4) = o[0];
+    else
+      first = o[0];
+    for (std::size_t j = 0; j + 1 < m; ++j) link(o[j], 4) = o[j + 1];
+    for (std::size_t j = 0; j < m; ++j) {
+      link(o[j], 0) = rang;
+      rang += RANGABSTAND;
+    }
+    last = o[m - 1];
+  };
   auto gruppe = [&]() {
+    for (int k = 0; k < g; ++k) {
+      laenge[k] = 0;
+      lang[k].clear();
+    }
     for (bool weiter = true; weiter;) {
       weiter = false;
       for (int k = 0; k < g; ++k) {
         if (cur[k] == NIL) continue;
-        chain[k].push_back(cur[k]);
-        cur[k] = RATELINK(cur[k]);
+        if (laenge[k] < KURZ) {
+          kette[k][laenge[k]++] = cur[k];
+        } else {
+          if (lang[k].empty()) lang[k].assign(kette[k], kette[k] + KURZ);
+          lang[k].push_back(cur[k]);
+        }
+        cur[k] = link(cur[k], 4);
         weiter = true;
       }
     }
     for (int k = 0; k < g; ++k) {
-      order.clear();
-      for (auto it = chain[k].rbegin(); it != chain[k].rend(); ++it) {
-        uint32_t r = LOESLINK(*it);
-        if (r > order.size()) r = static_cast<uint32_t>(order.size());
-        order.insert(order.begin() + r, *it);
-      }
-      if (last != NIL)
-        RATELINK(last) = order.front();
+      if (lang[k].empty())
+        anhaengen(kette[k], laenge[k]);
       else
-        first = order.front();
-      for (std::size_t j = 0; j + 1 < order.size(); ++j) RATELINK(order[j]) = order[j + 1];
-      for (ptr q : order) {
-        ALLOKLINK(q) = rang;
-        rang += RANGABSTAND;
-      }
-      last = order.back();
-      chain[k].clear();
+        anhaengen(lang[k].data(), lang[k].size());
     }
     g = 0;
   };
@@ -141,7 +170,7 @@ bool gesamtliste(Mischung& mischung, Fortschritt& f) {
   });
   if (gestoppt) return false;
   gruppe();
-  if (last != NIL) RATELINK(last) = NIL;
+  if (last != NIL) link(last, 4) = NIL;
   VERS = first;
   SCHLUSSLICHT = last;
   return true;
@@ -281,7 +310,13 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
     const uint32_t b = RANDOM(MISCHGROESSE);
     mischung.vorholen(b);
     uint8_t* node = KNOTEN(q);
-    std::memcpy(node, bild, groesse);
+    // The node's size is a multiple of 16 up to 64: copied in whole words.
+    switch (groesse) {
+      case 32: std::memcpy(node, bild, 32); break;
+      case 48: std::memcpy(node, bild, 48); break;
+      case 64: std::memcpy(node, bild, 64); break;
+      default: std::memcpy(node, bild, groesse); break;
+    }
     VERSLOE = q;
 
     const auto [kopf, zaehler] = mischung.fach(b);
