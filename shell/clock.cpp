@@ -239,6 +239,10 @@ void SCHREIBE_ZEIT() {
       MERKEZEITLETZTERVERSUCH = jetzt;
       SETZEZEITLETZTERVERSUCH = false;
     }
+    // The thinking time is kept at every call, so that the time limit of a
+    // search is kept to the look, not to the next clock second; it is
+    // shown once per second below.
+    if (RATEN_ZEITANZEIGE) SPIELZEIT = seit(jetzt, MERKE_RATE_ZEIT_AKT);
 
     // The rest runs at most once per clock second.
     if (SEK != SEK_ALT) {
