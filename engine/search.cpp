@@ -141,7 +141,6 @@ class Suche {
  public:
   Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start) {
     best_.quadrate = OBERGRENZE;
-    groesse_ = f.takt ? 1 : 64;
   }
 
   void arbeiten() {
@@ -190,13 +189,16 @@ class Suche {
  private:
   bool anhalten() const { return f_.halt() || f_.entscheiden.load(std::memory_order_relaxed); }
 
-  // The next block of admissible candidates in list order.
+  // The next block of admissible candidates in list order. The first
+  // blocks are short, so that the merged prefix grows from the start (an
+  // early decision waits for the first candidates), later ones up to 64.
   bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
     std::lock_guard<std::mutex> lock(quelle_);
     k.clear();
+    const std::size_t groesse = f_.takt ? 1 : std::min<std::size_t>(64, 1 + bloecke_.size() / 4);
     if (a_.kandidaten) {
       // The candidates in list order, found in the pool beforehand.
-      while (platz_ < a_.zahl && k.size() < groesse_) {
+      while (platz_ < a_.zahl && k.size() < groesse) {
         k.push_back({a_.kandidaten[platz_], NIL});
         ++platz_;
       }
@@ -206,7 +208,7 @@ class Suche {
       return true;
     }
     int schritte = 0;
-    while (naechster_ != NIL && k.size() < groesse_) {
+    while (naechster_ != NIL && k.size() < groesse) {
       if (++schritte == 4096) {
         schritte = 0;
         if (anhalten()) break;
@@ -269,7 +271,6 @@ class Suche {
   Fortschritt& f_;
   std::mutex quelle_, merge_;
   std::deque<Block> bloecke_;
-  std::size_t groesse_;
   ptr naechster_, pred_ = NIL;
   uint32_t platz_ = 0;
   bool listeEnde_ = false;
