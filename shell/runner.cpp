@@ -133,11 +133,11 @@ void AUFGEBEN(char& key) {
 
 bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {
   Aufsicht aufsicht(f, art);
-  Takt takt;
   const bool imTakt = IM_TAKT && art == Rechenart::Suche;
-  if (imTakt) f.takt = &takt;
   // A stop already typed ends it before it begins.
   if (!imTakt && art != Rechenart::Stille && aufsicht.tasten()) return false;
+  Takt takt;
+  if (imTakt) f.takt = &takt;
   std::mutex m;
   std::condition_variable cv;
   bool fertig = false;
