@@ -38,7 +38,16 @@ struct Fach {
 class Mischung {
  public:
   bool anlegen(int64_t knoten) {
-    if (knoten >= MISCHGROESSE / 16) return MISCHFELD_ANLEGEN();
+    if (knoten >= MISCHGROESSE / 16) {
+      // A large store: while the nodes are made only the counters and
+      // which buckets are in use are touched (small enough for the
+      // cache); each node notes its bucket in its guess link, and the
+      // buckets' chains are made afterwards (ketten()).
+      belegt_ = static_cast<uint64_t*>(BLOCK_HOLEN(BELEGT_BYTES, true));
+      if (!belegt_) return false;
+      std::memset(belegt_, 0, BELEGT_BYTES);
+      return MISCHFELD_ANLEGEN();
+    }
     plaetze_ = 1;
     while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
     faecher_ = static_cast<Fach*>(BLOCK_HOLEN(plaetze_ * sizeof(Fach), true));
@@ -48,23 +57,60 @@ class Mischung {
   }
   ~Mischung() {
     BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
+    BLOCK_FREIGEBEN(belegt_, BELEGT_BYTES);
     INITFELD();
   }
   void vorholen(uint32_t b) const {
     if (faecher_) {
       __builtin_prefetch(&faecher_[platz(b)], 1);
     } else {
-      __builtin_prefetch(&MISCHFELD[b], 1);
+      __builtin_prefetch(&belegt_[b >> 6], 1);
       __builtin_prefetch(&MISCHZ[b], 1);
     }
   }
-  // The bucket's head and counter; an unused bucket has the head nil.
-  std::pair<ptr*, uint8_t*> fach(uint32_t b) {
-    if (!faecher_) return {&MISCHFELD[b], &MISCHZ[b]};
-    std::size_t i = platz(b);
-    while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
-    faecher_[i].bucket = b + 1;
-    return {&faecher_[i].kopf, &faecher_[i].zaehler};
+  // Node q goes into bucket b; returns its place r among the bucket's
+  // nodes, drawn when the bucket already has some.
+  uint32_t einfuegen(ptr q, uint32_t b) {
+    ptr* kopf;
+    uint8_t* zaehler;
+    bool leer;
+    if (faecher_) {
+      std::size_t i = platz(b);
+      while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
+      faecher_[i].bucket = b + 1;
+      kopf = &faecher_[i].kopf;
+      zaehler = &faecher_[i].zaehler;
+      leer = *kopf == NIL;
+      RATELINK(q) = *kopf;
+      *kopf = q;
+    } else {
+      uint64_t& wort = belegt_[b >> 6];
+      const uint64_t bit = uint64_t{1} << (b & 63);
+      zaehler = &MISCHZ[b];
+      leer = (wort & bit) == 0;
+      wort |= bit;
+      RATELINK(q) = b;
+    }
+    if (leer) {
+      *zaehler = 0;
+      return 0;
+    }
+    const uint32_t m = *zaehler + 1u;
+    const uint32_t r = RANDOM(m + 1);
+    *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
+    return r;
+  }
+  // A large store's chains, newest node first, from the buckets noted in
+  // the nodes 1..knoten.
+  void ketten(uint32_t knoten) {
+    if (faecher_) return;
+    constexpr uint32_t VORAUS = 16;
+    for (ptr q = 1; q <= knoten; ++q) {
+      if (q + VORAUS <= knoten) __builtin_prefetch(&MISCHFELD[RATELINK(q + VORAUS)], 1);
+      const uint32_t b = RATELINK(q);
+      RATELINK(q) = MISCHFELD[b];
+      MISCHFELD[b] = q;
+    }
   }
   // The heads of the buckets in use, in bucket order, to f(head).
   template <class F>
@@ -81,9 +127,11 @@ class Mischung {
   }
 
  private:
+  static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
   std::size_t platz(uint32_t b) const { return (b * 2654435761u) & (plaetze_ - 1); }
   Fach* faecher_ = nullptr;
   std::size_t plaetze_ = 0;
+  uint64_t* belegt_ = nullptr;
 };
 
 // The guess list: the buckets in index order, each ordered by replaying
@@ -319,18 +367,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
     }
     VERSLOE = q;
 
-    const auto [kopf, zaehler] = mischung.fach(b);
-    uint32_t r = 0;
-    if (*kopf == NIL) {
-      *zaehler = 0;
-    } else {
-      const uint32_t m = *zaehler + 1u;
-      r = RANDOM(m + 1);
-      *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
-    }
-    RATELINK(q) = *kopf;
-    *kopf = q;
-    LOESLINK(q) = r;
+    LOESLINK(q) = mischung.einfuegen(q, b);
 
     // Next code: position 1 is the fastest digit.
     int j = 1;
@@ -343,6 +380,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
 
   f.erledigt.store(anzahl);
   f.phase.store(1);
+  mischung.ketten(static_cast<uint32_t>(anzahl));
   if (!gesamtliste(mischung, f)) return false;
   if (f.halt()) return false;
   loesungsliste(vacant);
