@@ -63,34 +63,43 @@ const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
 
 namespace {
 
+// The bytes each pool was taken with (the node sizes may change while a
+// pool lives, when the conditions change).
+std::size_t rateBytes = 0, mogelBytes = 0;
+
 // One block for `count` nodes of `size` bytes, within the budget.
-uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity) {
+uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& bytes) {
   capacity = 0;
+  bytes = 0;
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
-  const int64_t bytes = count * size;
-  if (bytes > MEMGES) return nullptr;
-  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(static_cast<std::size_t>(bytes), false, POOLRAND));
-  if (block) capacity = static_cast<uint32_t>(count);
+  const int64_t b = count * size;
+  if (b > MEMGES) return nullptr;
+  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(static_cast<std::size_t>(b), false, POOLRAND));
+  if (block) {
+    capacity = static_cast<uint32_t>(count);
+    bytes = static_cast<std::size_t>(b);
+  }
   return block;
 }
 
-void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, int size) {
-  BLOCK_FREIGEBEN(pool, static_cast<std::size_t>(kapazitaet) * static_cast<std::size_t>(size));
+void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+  BLOCK_FREIGEBEN(pool, bytes);
   pool = nullptr;
   knoten = kapazitaet = 0;
+  bytes = 0;
 }
 
 }  // namespace
 
 bool RATEPOOL_ANLEGEN(int64_t count) {
-  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, SIZERATEN);
-  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET);
+  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
 bool MOGELPOOL_ANLEGEN(int64_t count) {
-  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, SIZEMOGELN);
-  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET);
+  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
 
@@ -102,8 +111,8 @@ bool SPEICHER_LEER() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
 void LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, SIZERATEN);
-    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, SIZEMOGELN);
+    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
     VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;

@@ -97,15 +97,13 @@ struct Nebenfaden::Zustand {
   std::condition_variable cv;
   std::function<void()> job;
   bool laeuft = false;
-  std::thread faden;
 };
 
 Nebenfaden::Nebenfaden() : z_(new Zustand) {
-  z_->faden = std::thread([z = z_] {
+  std::thread([z = z_] {
     std::unique_lock<std::mutex> lock(z->m);
     for (;;) {
       z->cv.wait(lock, [&] { return z->laeuft; });
-      if (!z->job) return;  // the end
       std::function<void()> job = std::move(z->job);
       lock.unlock();
       job();
@@ -113,19 +111,7 @@ Nebenfaden::Nebenfaden() : z_(new Zustand) {
       z->laeuft = false;
       z->cv.notify_all();
     }
-  });
-}
-
-Nebenfaden::~Nebenfaden() {
-  warte();
-  {
-    std::lock_guard<std::mutex> lock(z_->m);
-    z_->job = nullptr;
-    z_->laeuft = true;
-  }
-  z_->cv.notify_all();
-  z_->faden.join();
-  delete z_;
+  }).detach();
 }
 
 void Nebenfaden::starte(std::function<void()> job) {

@@ -18,11 +18,13 @@ void RECHENKERNE_SETZEN(int threads);
 // thread, and returns when all are done. Not nested.
 void GLEICHZEITIG(int threads, const std::function<void(int)>& job);
 
-// One thread that runs one job at a time beside the caller.
+// One thread that runs one job at a time beside the caller. It lives
+// until the program ends (never destroyed: make it with new).
 class Nebenfaden {
  public:
   Nebenfaden();
-  ~Nebenfaden();
+  Nebenfaden(const Nebenfaden&) = delete;
+  Nebenfaden& operator=(const Nebenfaden&) = delete;
   // Starts job; fertig() is called on the thread when it has run.
   void starte(std::function<void()> job);
   void warte();  // until the job has run

@@ -142,8 +142,8 @@ bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschrit
   std::condition_variable cv;
   bool fertig = false;
   // One thread for every computation of the run.
-  static Nebenfaden worker;
-  worker.starte([&] {
+  static Nebenfaden* const worker = new Nebenfaden;
+  worker->starte([&] {
     arbeit(f);
     if (f.takt) f.takt->ende();
     std::lock_guard<std::mutex> lock(m);
@@ -173,7 +173,7 @@ bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschrit
       }
     }
   }
-  worker.warte();
+  worker->warte();
   f.takt = nullptr;
   // Keys typed while it ran count too.
   if (!gestoppt && !imTakt && art != Rechenart::Stille && aufsicht.schauen()) gestoppt = true;
