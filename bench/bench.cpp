@@ -1,18 +1,54 @@
 // quorvandelmist-bench: fixed workloads with fixed seeds, for speed figures.
 //   quorvandelmist-bench          full run
 //   quorvandelmist-bench --quick  a short run (checks that it works)
+//   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 #include <cstdio>
 #include <cstring>
 
+#include "bench/kernel_bench.h"
 #include "bench/workload.h"
 
 using namespace qv;
 using namespace qv::bench;
 
+namespace {
+
+// The time limit, the keys and the memory at the largest stores, on the
+// machine's clock. true: a figure out of bounds.
+bool grenzen(bool quick, Headless& h) {
+  bool fehler = false;
+  std::printf("time limit 10 s, an Esc, and the memory charged (the machine's clock)\n");
+  {
+    Echtzeit e;
+    con::use(e);
+    struct L {
+      Bedingungen b;
+      const char* secret;
+      int zuege;
+    };
+    const L laeufe[] = {{{'0', '7', 5, true}, "21077", 3}, {{'0', '8', 8, true}, "21077345", 3},
+                        {{'0', 'c', 7, true}, "21077ab", 3}};
+    for (const L& l : laeufe) {
+      if (quick && l.b.n > 5) break;
+      const Grenze g = mitZeitlimit(e, l.b, 3, l.secret, 1, l.zuege, quick ? 0.05 : 3.0);
+      fehler |= g.zuege == 0 || g.spitze > g.budget;
+      std::printf("  %-22s preparation %.2f s  longest of %d trials %.2f s (limit 10 s + 1 s)  Esc took %.3f s"
+                  "  charged at most %.1f of %.1f MiB\n",
+                  g.was.c_str(), g.vorbereitung, g.zuege, g.laengsterZug, g.escNach, g.spitze / 1048576.0,
+                  g.budget / 1048576.0);
+    }
+    con::use(h);
+  }
+  return fehler;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   Headless h;
   con::use(h);
+  if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   bool fehler = false;
 
   std::printf("candidate generation\n");
@@ -44,6 +80,19 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
 
+  std::printf("the search on every core (trial 2, one thread against all)\n");
+  {
+    const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
+    const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
+    fehler |= !k.gleich;
+    const double ratio = k.sekundenEins / k.sekundenAlle;
+    std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6)%s\n",
+                k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
+                k.gleich ? "" : "  DIFFERENT GUESS");
+  }
+
+  fehler |= grenzen(quick, h);
+
   std::printf("whole games, the computer against itself (no time limit)\n");
   struct G {
     Bedingungen b;
@@ -61,6 +110,7 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %3d games  %8.1f ms/game  %.2f trials/game (most %d, table %d)\n", r.was.c_str(),
                 r.spiele, r.sekunden * 1000 / r.spiele, r.versuche, r.maxVersuche, r.tabelle);
   }
+  fehler |= !kernelBench(quick);
   std::printf("peak memory %ld KiB\n", peakKiB());
   return fehler ? 1 : 0;
 }

@@ -15,15 +15,19 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/pair_score.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
+#include "engine/memory.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
+#include "engine/threads.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"
+#include "shell/computer_turn.h"
 #include "shell/driver.h"
 #include "shell/game_state.h"
 
@@ -102,7 +106,6 @@ inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed) {
   auto t0 = std::chrono::steady_clock::now();
   INIT_RATEN(ok);
   e.sekunden = since(t0);
-  INITFELD();
   e.knoten = ok ? RATEKNOTEN : 0;
   const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
   LISTEN_FREIGEBEN(true);
@@ -151,7 +154,6 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   r.was = name(b);
   bool ok = false;
   INIT_RATEN(ok);
-  INITFELD();
   if (!ok) return r;
   for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
   ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
@@ -202,6 +204,146 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   r.paareSuche = PAARBEWERTUNGEN - vorher;
   LISTEN_FREIGEBEN(true);
   return r;
+}
+
+// ---- The search on every core ------------------------------------------------------
+struct Kerne {
+  std::string was;
+  int threads = 1;
+  double sekundenEins = 0, sekundenAlle = 0;
+  bool gleich = false;  // the same guess and answer with one thread and with all
+};
+
+// The second trial's search (after the opening against a fixed secret),
+// timed with `threads` threads; the guess and answer in `zug`.
+inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::string& secret, int threads,
+                             std::string& zug) {
+  bedingungen(b);
+  RANDSEED(seed);
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return 0;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  NUMMER = 1;
+  RATE_CODE(guess, P, Z, key);  // the opening
+  NUMMER = 2;
+  RECHENKERNE_SETZEN(threads);
+  const auto t0 = std::chrono::steady_clock::now();
+  if (P < b.n) RATE_CODE(guess, P, Z, key);
+  const double sek = since(t0);
+  RECHENKERNE_SETZEN(0);
+  zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
+  LISTEN_FREIGEBEN(true);
+  return sek;
+}
+
+inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret) {
+  Kerne k;
+  k.was = name(b);
+  k.threads = RECHENKERNE();
+  std::string eins, alle;
+  k.sekundenEins = zweiterVersuch(b, seed, secret, 1, eins);
+  k.sekundenAlle = zweiterVersuch(b, seed, secret, k.threads, alle);
+  k.gleich = !eins.empty() && eins == alle;
+  return k;
+}
+
+// ---- The time limit, the keys and the memory at the largest stores ------------------
+// The headless screen with the machine's clock, and an Esc that arrives
+// at a given moment.
+class Echtzeit : public Headless {
+ public:
+  std::chrono::steady_clock::time_point escAb = std::chrono::steady_clock::time_point::max();
+  bool escGesendet = false;
+  DateTime now() override {
+    const auto t = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t cs = std::chrono::duration_cast<std::chrono::milliseconds>(t).count() / 10 % 8640000;
+    DateTime d = Headless::now();
+    d.hour = static_cast<int>(cs / 360000);
+    d.minute = static_cast<int>(cs / 6000 % 60);
+    d.second = static_cast<int>(cs / 100 % 60);
+    d.hundredths = static_cast<int>(cs % 100);
+    return d;
+  }
+  bool keyWaiting(Screen& s) override {
+    return (!escGesendet && std::chrono::steady_clock::now() >= escAb) || Headless::keyWaiting(s);
+  }
+  int readKey(Screen& s) override {
+    if (!escGesendet && std::chrono::steady_clock::now() >= escAb) {
+      escGesendet = true;
+      return 27;
+    }
+    return Headless::readKey(s);
+  }
+};
+
+struct Grenze {
+  std::string was;
+  double vorbereitung = 0;   // seconds
+  double laengsterZug = 0;   // the longest trial, from the answer before it to its guess
+  int zuege = 0;
+  double escNach = 0;        // seconds from the Esc to the end of the trial
+  int64_t spitze = 0, budget = 0;  // bytes charged at most, and the budget
+};
+
+// The computer against its fixed secret with a time limit of zehner x 10 s,
+// `zuege` trials on the machine's clock; then one more trial stopped by
+// an Esc after escNach seconds.
+inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, const std::string& secret, int zehner,
+                           int zuege, double escNach) {
+  Grenze g;
+  g.was = name(b);
+  bedingungen(b);
+  X.zeitlimit = static_cast<uint8_t>(zehner);
+  ZEITLIMIT = zehner * 1000;
+  ZEITLIMIT99 = ZEITLIMIT + 99;
+  ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+  ALLESTERNEDRUCKEN = true;
+  UNTERBR = 0;
+  g.budget = MEMGES;
+  SPITZE_ZURUECKSETZEN();
+  RANDSEED(seed);
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  UHR_VORBEREITEN();
+  UHR_STARTEN();
+  ZEITEIN = true;
+  bool ok = false;
+  auto t0 = std::chrono::steady_clock::now();
+  INIT_RATEN(ok);
+  g.vorbereitung = since(t0);
+  if (!ok) return g;
+  code guess;
+  uint8_t P = 0, Z = 0;
+  char key = 0;
+  NUMMER = 0;
+  // A trial runs from the answer before it (inside the previous call) to
+  // its guess: timed from the end of the previous call to the end of the
+  // search, the narrowing of its own answer going to the next trial.
+  for (int z = 0; z < zuege && P < b.n && !SPEICHER_LEER(); ++z) {
+    ++NUMMER;
+    t0 = std::chrono::steady_clock::now();
+    RATE_CODE(guess, P, Z, key);
+    g.laengsterZug = std::max(g.laengsterZug, since(t0));
+    ++g.zuege;
+  }
+  if (P < b.n && !SPEICHER_LEER()) {
+    ++NUMMER;
+    t0 = std::chrono::steady_clock::now();
+    h.escGesendet = false;
+    h.escAb = t0 + std::chrono::milliseconds(static_cast<int64_t>(escNach * 1000));
+    RATE_CODE(guess, P, Z, key);
+    g.escNach = since(t0) - escNach;
+    h.escAb = std::chrono::steady_clock::time_point::max();
+  }
+  g.spitze = BELEGT_SPITZE();
+  LISTEN_FREIGEBEN(true);
+  ZEITEIN = false;
+  return g;
 }
 
 // ---- Whole games ---------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "platform/console.h"
+#include "engine/random.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 

@@ -17,78 +17,211 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/store.h"
-#include "platform/console.h"
-#include "shell/game_state.h"
+#include "engine/random.h"
 
 namespace qv {
 
-int32_t QU_10_2 = 0;
-
 namespace {
 
-void abbrechen(bool& ok) {
-  RATEN_ZEITANZEIGE = false;
-  INITFELD();
-  AUFGEBEN(A);
-  ok = false;
-}
+// The shuffle state: the head and the counter of each bucket. A large
+// store keeps them in the direct tables MISCHFELD and MISCHZ; a small one
+// in a hash table of its buckets in use, whose size follows the store.
+struct Fach {
+  uint32_t bucket;  // bucket + 1; 0: a free place
+  ptr kopf;
+  uint8_t zaehler;
+};
+
+class Mischung {
+ public:
+  bool anlegen(int64_t knoten) {
+    if (knoten >= MISCHGROESSE / 16) {
+      // A large store: while the nodes are made only the counters and
+      // which buckets are in use are touched (small enough for the
+      // cache); each node notes its bucket in its guess link, and the
+      // buckets' chains are made afterwards (ketten()).
+      belegt_ = static_cast<uint64_t*>(BLOCK_HOLEN(BELEGT_BYTES, true));
+      if (!belegt_) return false;
+      std::memset(belegt_, 0, BELEGT_BYTES);
+      return MISCHFELD_ANLEGEN();
+    }
+    plaetze_ = 1;
+    while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
+    faecher_ = static_cast<Fach*>(BLOCK_HOLEN(plaetze_ * sizeof(Fach), true));
+    if (!faecher_) return false;
+    std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
+    return true;
+  }
+  ~Mischung() {
+    BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
+    BLOCK_FREIGEBEN(belegt_, BELEGT_BYTES);
+    INITFELD();
+  }
+  void vorholen(uint32_t b) const {
+    if (faecher_) {
+      __builtin_prefetch(&faecher_[platz(b)], 1);
+    } else {
+      __builtin_prefetch(&belegt_[b >> 6], 1);
+      __builtin_prefetch(&MISCHZ[b], 1);
+    }
+  }
+  // Node q goes into bucket b; returns its place r among the bucket's
+  // nodes, drawn when the bucket already has some.
+  uint32_t einfuegen(ptr q, uint32_t b) {
+    ptr* kopf;
+    uint8_t* zaehler;
+    bool leer;
+    if (faecher_) {
+      std::size_t i = platz(b);
+      while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
+      faecher_[i].bucket = b + 1;
+      kopf = &faecher_[i].kopf;
+      zaehler = &faecher_[i].zaehler;
+      leer = *kopf == NIL;
+      RATELINK(q) = *kopf;
+      *kopf = q;
+    } else {
+      uint64_t& wort = belegt_[b >> 6];
+      const uint64_t bit = uint64_t{1} << (b & 63);
+      zaehler = &MISCHZ[b];
+      leer = (wort & bit) == 0;
+      wort |= bit;
+      RATELINK(q) = b;
+    }
+    if (leer) {
+      *zaehler = 0;
+      return 0;
+    }
+    const uint32_t m = *zaehler + 1u;
+    const uint32_t r = RANDOM(m + 1);
+    *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
+    return r;
+  }
+  // A large store's chains, newest node first, from the buckets noted in
+  // the nodes 1..knoten.
+  void ketten(uint32_t knoten) {
+    if (faecher_) return;
+    constexpr uint32_t VORAUS = 16;
+    for (ptr q = 1; q <= knoten; ++q) {
+      if (q + VORAUS <= knoten) __builtin_prefetch(&MISCHFELD[RATELINK(q + VORAUS)], 1);
+      const uint32_t b = RATELINK(q);
+      RATELINK(q) = MISCHFELD[b];
+      MISCHFELD[b] = q;
+    }
+  }
+  // The heads of the buckets in use, in bucket order, to f(head).
+  template <class F>
+  void koepfe(F f) {
+    if (!faecher_) {
+      for (int32_t b = 0; b < MISCHGROESSE; ++b)
+        if (MISCHFELD[b] != NIL) f(MISCHFELD[b]);
+      return;
+    }
+    std::sort(faecher_, faecher_ + plaetze_, [](const Fach& a, const Fach& b) {
+      return a.bucket - 1u < b.bucket - 1u;  // free places (0) last
+    });
+    for (std::size_t i = 0; i < plaetze_ && faecher_[i].bucket != 0; ++i) f(faecher_[i].kopf);
+  }
+
+ private:
+  static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
+  std::size_t platz(uint32_t b) const { return (b * 2654435761u) & (plaetze_ - 1); }
+  Fach* faecher_ = nullptr;
+  std::size_t plaetze_ = 0;
+  uint64_t* belegt_ = nullptr;
+};
 
 // The guess list: the buckets in index order, each ordered by replaying
-// the insertions of its nodes (oldest first) at their places.
-// buckets: the buckets in use in increasing order, or empty to walk all.
-// The chains of GRUPPE buckets are walked side by side, so that the
-// memory accesses to their scattered nodes overlap.
-void gesamtliste(const std::vector<uint32_t>& buckets) {
+// the insertions of its nodes (oldest first) at their places. The chains
+// of GRUPPE buckets are walked side by side, so that the memory accesses
+// to their scattered nodes overlap.
+bool gesamtliste(Mischung& mischung, Fortschritt& f) {
   constexpr int GRUPPE = 16;
-  std::vector<ptr> chain[GRUPPE], order;
-  for (auto& c : chain) c.reserve(256);
-  order.reserve(256);
+  constexpr std::size_t KURZ = 128;  // a longer bucket is ordered in a vector
+  uint8_t* const pool = RATEPOOL;
+  const std::size_t groesse = SIZERATEN;
+  auto link = [&](ptr q, int at) -> uint32_t& {
+    return *reinterpret_cast<uint32_t*>(pool + (q - 1) * groesse + at);
+  };
+  ptr kette[GRUPPE][KURZ];
+  std::size_t laenge[GRUPPE];
+  std::vector<ptr> lang[GRUPPE], order;
   ptr first = NIL, last = NIL;
-  const bool alle = buckets.empty();
-  const std::size_t ende = alle ? static_cast<std::size_t>(MISCHGROESSE) : buckets.size();
-  std::size_t i = 0;
-  while (i < ende) {
-    ptr cur[GRUPPE];
-    int g = 0;
-    for (; g < GRUPPE && i < ende; ++i) {
-      const uint32_t b = alle ? static_cast<uint32_t>(i) : buckets[i];
-      if (MISCHFELD[b] == NIL) continue;
-      cur[g] = MISCHFELD[b];
-      MISCHFELD[b] = NIL;
-      chain[g].clear();
-      ++g;
+  uint32_t rang = 0;
+  ptr cur[GRUPPE];
+  int g = 0;
+  // Appends the nodes of a bucket (its chain newest first) in the order of
+  // inserting each, oldest first, at its place.
+  auto anhaengen = [&](ptr* c, std::size_t m) {
+    ptr ord[KURZ];
+    ptr* o = ord;
+    if (m > KURZ) {
+      order.resize(m);
+      o = order.data();
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+      const ptr q = c[m - 1 - j];
+      std::size_t r = link(q, 8);
+      if (r > j) r = j;
+      std::memmove(o + r + 1, o + r, (j - r) * sizeof(ptr));
+      o[r] = q;
+    }
+    if (last != NIL)
+      link(last, 4) = o[0];
+    else
+      first = o[0];
+    for (std::size_t j = 0; j + 1 < m; ++j) link(o[j], 4) = o[j + 1];
+    for (std::size_t j = 0; j < m; ++j) {
+      link(o[j], 0) = rang;
+      rang += RANGABSTAND;
+    }
+    last = o[m - 1];
+  };
+  auto gruppe = [&]() {
+    for (int k = 0; k < g; ++k) {
+      laenge[k] = 0;
+      lang[k].clear();
     }
     for (bool weiter = true; weiter;) {
       weiter = false;
       for (int k = 0; k < g; ++k) {
         if (cur[k] == NIL) continue;
-        chain[k].push_back(cur[k]);
-        cur[k] = RATELINK(cur[k]);
+        if (laenge[k] < KURZ) {
+          kette[k][laenge[k]++] = cur[k];
+        } else {
+          if (lang[k].empty()) lang[k].assign(kette[k], kette[k] + KURZ);
+          lang[k].push_back(cur[k]);
+        }
+        cur[k] = link(cur[k], 4);
         weiter = true;
       }
     }
     for (int k = 0; k < g; ++k) {
-      order.clear();
-      for (auto it = chain[k].rbegin(); it != chain[k].rend(); ++it) {
-        uint32_t r = LOESLINK(*it);
-        if (r > order.size()) r = static_cast<uint32_t>(order.size());
-        order.insert(order.begin() + r, *it);
-      }
-      if (last != NIL)
-        RATELINK(last) = order.front();
+      if (lang[k].empty())
+        anhaengen(kette[k], laenge[k]);
       else
-        first = order.front();
-      for (std::size_t j = 0; j + 1 < order.size(); ++j) RATELINK(order[j]) = order[j + 1];
-      last = order.back();
+        anhaengen(lang[k].data(), lang[k].size());
     }
-  }
-  if (last != NIL) RATELINK(last) = NIL;
-  MISCHFELD_LEER = true;
+    g = 0;
+  };
+  bool gestoppt = false;
+  mischung.koepfe([&](ptr kopf) {
+    if (gestoppt) return;
+    cur[g++] = kopf;
+    if (g == GRUPPE) {
+      gruppe();
+      gestoppt = f.halt();
+    }
+  });
+  if (gestoppt) return false;
+  gruppe();
+  if (last != NIL) link(last, 4) = NIL;
   VERS = first;
   SCHLUSSLICHT = last;
+  return true;
 }
 
 // The possible-solution list in allocation-chain order, newest first.
@@ -97,7 +230,7 @@ void loesungsliste(bool vacant) {
   ptr last = NIL;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
-  for (ptr q = VERSLOE; q != NIL; q = ALLOKLINK(q)) {
+  for (ptr q = VERSLOE; q != NIL; --q) {
     const uint8_t* d = DATEN(q);
     bool moeglich = true;
     if (!alle) {
@@ -109,7 +242,10 @@ void loesungsliste(bool vacant) {
             break;
           }
     }
-    if (!moeglich) continue;
+    if (!moeglich) {
+      LOESLINK(q) = KEINE_LOESUNG;
+      continue;
+    }
     if (last != NIL)
       LOESLINK(last) = q;
     else
@@ -122,25 +258,14 @@ void loesungsliste(bool vacant) {
 
 }  // namespace
 
-void STERNE_ZEIGEN(int64_t done, int64_t total) {
-  if (total <= 0) return;
-  QU_10_2 = static_cast<int32_t>(done * 10 / total);
-  if (QU_10_2 > ZAHL_DER_STERNE) {
-    GOTOXY(44, 25);
-    WRITE(std::string(static_cast<std::size_t>(QU_10_2 > 10 ? 10 : QU_10_2), '*'));
-    GOTOXY(WX, WY);
-    ZAHL_DER_STERNE = QU_10_2;
-  }
-}
-
-void INIT_RATEN(bool& ok) {
-  ok = true;
+void RATEN_VORBEREITEN() {
   const int n = X.laenge;
   const int f = MAXFARBE;
   // The driver leaves the vacant sign on only for two symbols and n >= 4.
   const bool vacant = X.leerzeichen != 0;
-  const int lo = vacant ? 0 : 1;
   LISTEN_FREIGEBEN(true);
+  VERS = VERSLOE = NIL;
+  NEUER_KANDIDAT = false;
 
   // Links, code and counts; a byte beyond them marks admitted guesses.
   const int knotenBytes = n + 12 + f + (vacant ? 1 : 0);
@@ -154,6 +279,46 @@ void INIT_RATEN(bool& ok) {
   ENDFARBE = static_cast<uint8_t>(FARBEPL + f);
   ENDFARBEPL1 = static_cast<uint8_t>(ENDFARBE + 1);
 
+  PERMF[0] = 0;
+  PERMFTM[0] = 0;
+  ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], nullptr, f);
+  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(f), MERKE_WDHG, vacant);
+  ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
+  ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
+}
+
+int64_t KANDIDATEN_ZAHL() {
+  int64_t anzahl = 1;
+  const bool vacant = X.leerzeichen != 0;
+  for (int i = 0; i < X.laenge; ++i) anzahl *= (MAXFARBE + (vacant ? 1 : 0));
+  return vacant ? anzahl - 1 : anzahl;
+}
+
+ptr CODE_KNOTEN(const uint8_t* code) {
+  const int n = X.laenge;
+  const bool vacant = X.leerzeichen != 0;
+  const int lo = vacant ? 0 : 1;
+  const int64_t basis = MAXFARBE + (vacant ? 1 : 0);
+  // The symbol and the position each stored one came from.
+  uint8_t symbol[37] = {};
+  for (int s = lo; s <= MAXFARBE; ++s) symbol[PERMFTM[s]] = static_cast<uint8_t>(s);
+  int64_t index = 0;
+  for (int p = n; p >= 1; --p) index = index * basis + (symbol[code[PERMZTM[p]]] - lo);
+  // Node 1 holds the first code made (index 0, or 1 past the all-vacant code).
+  const int64_t knoten = vacant ? index : index + 1;
+  return knoten >= 1 && knoten <= RATEKNOTEN ? static_cast<ptr>(knoten) : NIL;
+}
+
+bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
+  const int n = X.laenge;
+  const int fz = MAXFARBE;
+  const bool vacant = X.leerzeichen != 0;
+  const int lo = vacant ? 0 : 1;
+  const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
+  const int64_t anzahl = KANDIDATEN_ZAHL();
+  f.gesamt.store(anzahl);
+
   // Enumeration start; with the vacant sign the all-vacant code is skipped.
   Arr<uint8_t, 1, 9> c;
   uint8_t cnt[37] = {};
@@ -164,37 +329,15 @@ void INIT_RATEN(bool& ok) {
     cnt[0] = static_cast<uint8_t>(n - 1);
     cnt[1] = 1;
   }
-  int64_t anzahl = 1;
-  for (int i = 0; i < n; ++i) anzahl *= (f + (vacant ? 1 : 0));
-  if (vacant) --anzahl;
 
-  VERS = VERSLOE = NIL;
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_STERNE = 0;
-  ZAHLGESAMTVERSUCHE = ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(anzahl);
-  NEUER_KANDIDAT = false;
-  ZEITLIMIT_GR_0 = false;
-  RATEN_ZEITANZEIGE = SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = ZEIT_GERATEN_KL100 = true;
-
-  PERMF[0] = 0;
-  PERMFTM[0] = 0;
-  ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
-  ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], nullptr, f);
-  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(f), MERKE_WDHG, vacant, true);
-  ZIEHE_ANORDNUNG(&PERMZTM[1], &ZAHLENREIHENFOLGETM[1], nullptr, n);
-  ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
-
-  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) {
-    abbrechen(ok);
-    return;
-  }
+  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) return false;
 
   // The node as it is written: links, then the relabelled code and its
   // counts; updated with every odometer step.
   uint8_t bild[64 + 16] = {};
   uint8_t* d = bild + (LINKBYTES_RATEN - 1);
   for (int p = 1; p <= n; ++p) d[PERMZTM[p]] = PERMFTM[c[p]];
-  for (int s = lo; s <= f; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
+  for (int s = lo; s <= fz; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
   auto setze = [&](int p, uint8_t v) {
     --d[FARBEPL + PERMFTM[c[p]]];
     ++d[FARBEPL + PERMFTM[v]];
@@ -203,71 +346,45 @@ void INIT_RATEN(bool& ok) {
   };
 
   const std::size_t groesse = SIZERATEN;
-  INITFELD();  // every bucket empty (nothing to do after a preparation)
-  MISCHFELD_LEER = false;
-  // A small store notes its buckets, so that the guess list is built
-  // without walking all of them.
-  std::vector<uint32_t> benutzt;
-  const bool merken = anzahl < MISCHGROESSE / 16;
-  if (merken) benutzt.reserve(static_cast<std::size_t>(anzahl));
+  Mischung mischung;
+  if (!mischung.anlegen(anzahl)) return false;
   for (int64_t pass = 0; pass < anzahl; ++pass) {
-    if ((pass & 255) == 0) SCHREIBE_ZEIT();
-    if (ABBRUCHTASTE()) {
-      abbrechen(ok);
-      return;
+    if ((pass & 255) == 0) {
+      f.erledigt.store(pass, std::memory_order_relaxed);
+      if (f.halt()) return false;
     }
     const ptr q = NEUER_RATEKNOTEN();
-    if (q == NIL) {
-      abbrechen(ok);
-      return;
-    }
+    if (q == NIL) return false;
     const uint32_t b = RANDOM(MISCHGROESSE);
-    __builtin_prefetch(&MISCHFELD[b], 1);
-    __builtin_prefetch(&MISCHZ[b], 1);
+    mischung.vorholen(b);
     uint8_t* node = KNOTEN(q);
-    std::memcpy(node, bild, groesse);
-    ALLOKLINK(q) = VERSLOE;
+    // The node's size is a multiple of 16 up to 64: copied in whole words.
+    switch (groesse) {
+      case 32: std::memcpy(node, bild, 32); break;
+      case 48: std::memcpy(node, bild, 48); break;
+      case 64: std::memcpy(node, bild, 64); break;
+      default: std::memcpy(node, bild, groesse); break;
+    }
     VERSLOE = q;
 
-    uint32_t r = 0;
-    if (MISCHFELD[b] == NIL) {
-      MISCHZ[b] = 0;
-      if (merken) benutzt.push_back(b);
-    } else {
-      const uint32_t m = MISCHZ[b] + 1u;
-      r = RANDOM(m + 1);
-      MISCHZ[b] = static_cast<uint8_t>(MISCHZ[b] < 255 ? MISCHZ[b] + 1 : MISCHZ[b] - 1);
-    }
-    RATELINK(q) = MISCHFELD[b];
-    MISCHFELD[b] = q;
-    LOESLINK(q) = r;
-
-    ++GERATENE_VERSUCHE;
-    STERNE_ZEIGEN(GERATENE_VERSUCHE, ZAHL_DER_VERSUCHE);
+    LOESLINK(q) = mischung.einfuegen(q, b);
 
     // Next code: position 1 is the fastest digit.
     int j = 1;
-    while (j <= n && c[j] == f) {
+    while (j <= n && c[j] == fz) {
       setze(j, static_cast<uint8_t>(lo));
       ++j;
     }
     if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
   }
 
-  std::sort(benutzt.begin(), benutzt.end());
-  gesamtliste(benutzt);
-  SCHREIBE_ZEIT();
-  if (ABBRUCHTASTE()) {
-    abbrechen(ok);
-    return;
-  }
+  f.erledigt.store(anzahl);
+  f.phase.store(1);
+  mischung.ketten(static_cast<uint32_t>(anzahl));
+  if (!gesamtliste(mischung, f)) return false;
+  if (f.halt()) return false;
   loesungsliste(vacant);
-  SCHREIBE_ZEIT();
-  if (ABBRUCHTASTE()) {
-    abbrechen(ok);
-    return;
-  }
-  ZEITLIMIT_GR_0 = ZEITLIMIT > 0;
+  return !f.halt();
 }
 
 }  // namespace qv

@@ -5,16 +5,25 @@
 
 #include <cstdint>
 
+#include "engine/progress.h"
+#include "engine/store.h"
+
 namespace qv {
 
-extern int32_t QU_10_2;  // tenths of the current computation done
+// The quick first part: the store emptied, the node layout, every symbol
+// possible, the permutations and the opening guess in ANFANG.
+void RATEN_VORBEREITEN();
 
-// ok false: abandoned by Esc or Ctrl-C, or no memory; then A is 27, the
-// store is released and the clock display is off.
-void INIT_RATEN(bool& ok);
+// Codes the preparation makes for the conditions in X.
+int64_t KANDIDATEN_ZAHL();
 
-// The progress bar of row 25: stars for the tenths of done out of total
-// not yet shown, the cursor back on (WX, WY).
-void STERNE_ZEIGEN(int64_t done, int64_t total);
+// The long part: the pool, every code in it, the guess list and the
+// possible-solution list. Progress in nodes made. false: stopped or no
+// memory (the caller releases the store).
+bool KANDIDATEN_ERZEUGEN(Fortschritt& f);
+
+// The node of the code (symbol numbers in entries 1..n) in the store the
+// preparation made; nil when there is none.
+ptr CODE_KNOTEN(const uint8_t* code);
 
 }  // namespace qv

@@ -1,17 +1,15 @@
 // Answer and narrowing after the computer's guess.
 #include "engine/narrowing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
-#include "engine/answer_order.h"
-#include "engine/clock.h"
 #include "engine/opening_guess.h"
 #include "engine/pair_score.h"
-#include "engine/scoring.h"
 #include "engine/search.h"
-#include "engine/store.h"
-#include "engine/typed_answer.h"
-#include "platform/console.h"
+#include "engine/threads.h"
 
 namespace qv {
 
@@ -19,217 +17,263 @@ farbfeld VORH_FARBE{};
 
 namespace {
 
-// A waiting key: true for Ctrl-C or Esc (the game is then abandoned).
-bool abbruch(char& key) {
-  if (!ABBRUCHTASTE()) return false;
-  AUFGEBEN(key);
-  return true;
-}
-
-// Keeps the possible secrets for which keep(data entry 1) holds, in order.
+// Keeps the possible secrets for which keep(data entry 1) holds, in order;
+// the others are marked. The list runs down the pool: a long one is taken
+// from the pool in parts, one per thread, each part linked on its own and
+// the parts joined; a short one is walked. false: stopped.
 template <class F>
-void eingrenzen(F keep) {
+bool eingrenzen(F keep, int threads, Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const bool kurz = static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8;
+  const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  struct Teil {
+    ptr erster = NIL, letzter = NIL;
+    int32_t zahl = 0;
+  };
+  std::vector<Teil> teile(static_cast<std::size_t>(t));
+  auto behalten = [&](Teil& teil, ptr q) {
+    if (keep(KNOTEN(q) + LINKBYTES_RATEN)) {
+      if (teil.letzter != NIL)
+        LOESLINK(teil.letzter) = q;
+      else
+        teil.erster = q;
+      teil.letzter = q;
+      ++teil.zahl;
+    } else {
+      LOESLINK(q) = KEINE_LOESUNG;
+    }
+  };
+  if (kurz) {
+    int schritte = 0;
+    for (ptr q = ERLAUBT; q != NIL;) {
+      if (++schritte == 65536) {
+        schritte = 0;
+        if (f.halt()) return false;
+      }
+      const ptr next = LOESLINK(q);
+      behalten(teile[0], q);
+      q = next;
+    }
+  } else {
+    // Part 0 holds the highest nodes, where the list begins.
+    GLEICHZEITIG(t, [&](int i) {
+      const uint32_t bis = knoten - static_cast<uint32_t>(uint64_t{knoten} * i / t);
+      const uint32_t von = knoten - static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t) + 1;
+      for (uint32_t q = bis; q >= von; --q) {
+        if ((q & 65535) == 0 && f.halt()) return;
+        if (IN_LOESUNGEN(q)) behalten(teile[static_cast<std::size_t>(i)], q);
+      }
+    });
+    if (f.halt()) return false;
+  }
   ptr neu = NIL, letzter = NIL;
   int32_t zahl = 0;
-  for (ptr q = ERLAUBT; q != NIL;) {
-    const ptr next = LOESLINK(q);
-    if (keep(KNOTEN(q) + LINKBYTES_RATEN)) {
-      if (letzter != NIL)
-        LOESLINK(letzter) = q;
-      else
-        neu = q;
-      letzter = q;
-      ++zahl;
-    }
-    q = next;
+  for (const Teil& teil : teile) {
+    if (teil.erster == NIL) continue;
+    if (letzter != NIL)
+      LOESLINK(letzter) = teil.erster;
+    else
+      neu = teil.erster;
+    letzter = teil.letzter;
+    zahl += teil.zahl;
   }
   if (letzter != NIL) LOESLINK(letzter) = NIL;
   ERLAUBT = neu;
   ZAHL_ERLAUBT = zahl;
   LOESTABELLE_GUELTIG = false;
+  return true;
+}
+
+// Removes from the guess list every node holding a symbol of e.weg: the
+// pool is walked in order twice, split among threads, once to mark the
+// nodes that leave and once to link each node that stays to the next one
+// that stays (a leaving node's link still points on along the old list).
+bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  auto teil = [&](int i, auto&& schritt) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && f.halt()) return;
+      schritt(q);
+    }
+  };
+  std::atomic<int64_t> weg{0};
+  GLEICHZEITIG(t, [&](int i) {
+    int64_t k = 0;
+    teil(i, [&](ptr q) {
+      if (!IN_RATELISTE(q)) return;
+      const uint8_t* d = DATEN(q);
+      for (int j = 0; j < e.zahlWeg; ++j)
+        if (d[FARBEPL + e.weg[j]] > 0) {
+          RATELISTE_VERLASSEN(q);
+          ++k;
+          return;
+        }
+    });
+    weg.fetch_add(k);
+  });
+  if (f.halt()) return false;
+  auto naechster = [](ptr q) {
+    while (q != NIL && !IN_RATELISTE(q)) q = RATELINK(q);
+    return q;
+  };
+  std::atomic<uint32_t> letzter{NIL};
+  GLEICHZEITIG(t, [&](int i) {
+    teil(i, [&](ptr q) {
+      if (!IN_RATELISTE(q)) return;
+      const ptr n = naechster(RATELINK(q));
+      RATELINK(q) = n;
+      if (n == NIL) letzter.store(q, std::memory_order_relaxed);
+    });
+  });
+  if (f.halt()) return false;
+  // Nodes of the pool outside the list are all marked, so every node that
+  // stays unmarked is in the list and exactly one of them ends it.
+  VERS = naechster(VERS);
+  SCHLUSSLICHT = VERS == NIL ? NIL : letzter.load();
+  ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(weg.load());
+  return true;
 }
 
 }  // namespace
 
-void ANTWORT_UND_EINGRENZUNG(code& guess, uint8_t& P, uint8_t& Z, char& key) {
+bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
   const int n = X.laenge;
-  // The guess's data entries 1.. (a copy: the store may be released).
-  uint8_t gd[64] = {};
-  std::memcpy(gd, DATEN(AKTUELL) + 1, sizeof gd);
-  auto g = [&](int e) { return gd[e - 1]; };
-
-  if (X.pc_stellt) {
-    if (X.fest) {
-      BEWERTE_LOESUNG(guess, P, Z);
-    } else if (ZAHL_ERLAUBT == 1) {
-      const uint8_t* d = DATEN(ERLAUBT);
-      zahlenfeld c{};
-      farbfeld cnt{};
-      for (int i = 1; i <= n; ++i) c[i] = d[i];
-      for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
-      BEWERTE(NUMMERN(guess, n), c, cnt, n, MAXFARBE, P, Z);
-    } else {
-      uint32_t counts[54] = {};
-      for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = KLASSEN[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
-      const int b = BESTE_ANTWORT(counts);
-      P = POS_ORD[b];
-      Z = static_cast<uint8_t>(ZEI_ORD[b] - POS_ORD[b]);
-    }
-    WO = static_cast<uint16_t>((WY - 1) * 160 + 2 * (WX - 1));
-    GOTOXY(WX, WY);
-    WRITE_INT(P);
-    GOTOXY(WX + 2, WY);
-    WRITE_INT(Z);
-    GOTOXY(WX + 2, WY);
-    if (P == n) SIGNALTON();
-  } else {
-    uint8_t t = 0;
-    if (!GETIPPTE_ANTWORT(n, KLASSEN, WX, WX + 2, WY, P, t)) {
-      key = KEY_ESC;
-      RATENDRAN = true;
-      return;
-    }
-    Z = static_cast<uint8_t>(t - P);
-  }
-
-  RATENDRAN = true;
+  const int P = e.P, Z = e.Z;
   if (P > 0 || Z > 0) AEQUI_KLASSE = false;
-  uint8_t weg[37];
-  int zahlWeg = 0;
-  bool ende = false;
+  e.zahlWeg = 0;
+  e.ende = false;
   if (P == n) {
-    for (int i = 1; i <= 9; ++i) LOESUNG[i] = guess[i];
-    ende = true;
+    e.ende = true;
+    return true;
   }
-
-  if (!ende) {
-    if (P == 0 && Z == 0) {
-      // Every still possible symbol of the guess is absent.
-      for (int s = MAXFARBE; s >= 1; --s) {
-        if (ERL_FARBE[s] != 1) continue;
-        if (g(FARBEPL + s) > 0) {
-          ERL_FARBE[s] = 0;
-          weg[zahlWeg++] = static_cast<uint8_t>(s);
-        } else {
-          ++ZAEHLE_VORH_FARBE;
-        }
-      }
-      if (zahlWeg > 0) {
-        FEHLZEICHEN = weg[zahlWeg - 1];
-        eingrenzen([&](const uint8_t* d) {
-          for (int i = 0; i < zahlWeg; ++i)
-            if (d[FARBEPL + weg[i] - 1] != 0) return false;
-          return true;
-        });
-      }
-    } else {
-      Vorbereitet v;
-      VORBEREITEN(gd, v);
-      const int want = KLASSE_INDEX(P + Z, P);
-      if (KENNEALLEFARBEN)
-        eingrenzen([&](const uint8_t* d) { return NUR_P(v, d) == P; });
-      else
-        eingrenzen([&](const uint8_t* d) { return KLASSE_W(v, d) == want; });
-    }
-
-    if (ZAHL_ERLAUBT <= 2) {
-      AEQUI_KLASSE = false;
-      ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT;
-      VERS = ERLAUBT;
-      SCHLUSSLICHT = ERLAUBT;
-      if (ZAHL_ERLAUBT == 2) {
-        SCHLUSSLICHT = LOESLINK(ERLAUBT);
-        RATELINK(VERS) = SCHLUSSLICHT;
-      }
-      if (SCHLUSSLICHT != NIL) RATELINK(SCHLUSSLICHT) = NIL;
-      ende = true;
-    }
-  }
-
-  if (!ende) {
-    if (VOLLE_SUCHE) {
-      // The chosen guess leaves the guess list.
-      const ptr nx = RATELINK(AKTUELL);
-      if (BESTER_VORGAENGER == NIL)
-        VERS = nx;
-      else
-        RATELINK(BESTER_VORGAENGER) = nx;
-      if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = BESTER_VORGAENGER;
-      --ZAHLGESAMTVERSUCHE;
-    }
-    if (abbruch(key)) return;
-
-    if (!KENNEALLEFARBEN && P + Z > 0) {
-      int vorher = 0;
-      for (int s = 1; s <= MAXFARBE; ++s) vorher += ERL_FARBE[s] == 1;
-      std::memset(VORH_FARBE.v, 0, sizeof VORH_FARBE.v);
-      ZAEHLE_VORH_FARBE = 0;
-      if (P + Z == n) {
-        KENNEALLEFARBEN = true;
-        for (int i = 1; i <= n; ++i) VORH_FARBE[g(i)] = 1;
+  if (P == 0 && Z == 0) {
+    // Every still possible symbol of the guess is absent.
+    for (int s = MAXFARBE; s >= 1; --s) {
+      if (ERL_FARBE[s] != 1) continue;
+      if (e.e(FARBEPL + s) > 0) {
+        ERL_FARBE[s] = 0;
+        e.weg[e.zahlWeg++] = static_cast<uint8_t>(s);
       } else {
-        for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) {
-          const uint8_t* d = DATEN(q);
-          for (int s = 1; s <= MAXFARBE; ++s)
-            if (d[FARBEPL + s] != 0) VORH_FARBE[s] = 1;
-        }
-      }
-      VORH_FARBE[0] = 0;
-      for (int s = 1; s <= MAXFARBE; ++s) ZAEHLE_VORH_FARBE += VORH_FARBE[s];
-      if (ZAEHLE_VORH_FARBE < vorher)
-        for (int s = MAXFARBE; s >= 1; --s)
-          if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
-            ERL_FARBE[s] = 0;
-            weg[zahlWeg++] = static_cast<uint8_t>(s);
-          }
-    }
-    if (abbruch(key)) return;
-
-    if (zahlWeg > 0) {
-      int moeglich = 0;
-      for (int s = 1; s <= MAXFARBE; ++s) moeglich += ERL_FARBE[s] == 1;
-      if (moeglich < 3 && n > 3 && !ALLE_F_LOESCHEN) {
-        // One absent symbol stays in the guesses as a filler.
-        ALLE_F_LOESCHEN = true;
-        --zahlWeg;
-      }
-      if (zahlWeg > 0 && FEHLZ_BENUTZT) {
-        // The absent symbol now serves as the filler instead of the vacant sign.
-        weg[zahlWeg - 1] = 0;
-        FEHLZ_BENUTZT = false;
-      }
-      if (zahlWeg > 0) {
-        ptr pred = NIL;
-        for (ptr q = VERS; q != NIL;) {
-          const ptr next = RATELINK(q);
-          const uint8_t* d = DATEN(q);
-          bool raus = false;
-          for (int i = 0; i < zahlWeg && !raus; ++i) raus = d[FARBEPL + weg[i]] > 0;
-          if (raus) {
-            if (pred == NIL)
-              VERS = next;
-            else
-              RATELINK(pred) = next;
-            if (SCHLUSSLICHT == q) SCHLUSSLICHT = pred;
-            --ZAHLGESAMTVERSUCHE;
-          } else {
-            pred = q;
-          }
-          q = next;
-        }
+        ++ZAEHLE_VORH_FARBE;
       }
     }
+    if (e.zahlWeg > 0) {
+      FEHLZEICHEN = e.weg[e.zahlWeg - 1];
+      const uint8_t* weg = e.weg;
+      const int zahlWeg = e.zahlWeg;
+      if (!eingrenzen(
+              [&](const uint8_t* d) {
+                for (int i = 0; i < zahlWeg; ++i)
+                  if (d[FARBEPL + weg[i] - 1] != 0) return false;
+                return true;
+              },
+              threads, f))
+        return false;
+    }
+  } else {
+    Vorbereitet v;
+    VORBEREITEN(e.g, v);
+    const int want = KLASSE_INDEX(P + Z, P);
+    const bool ok = KENNEALLEFARBEN ? eingrenzen([&](const uint8_t* d) { return NUR_P(v, d) == P; }, threads, f)
+                                    : eingrenzen([&](const uint8_t* d) { return KLASSE_W(v, d) == want; }, threads, f);
+    if (!ok) return false;
   }
 
-  // Turn end.
+  if (ZAHL_ERLAUBT <= 2) {
+    AEQUI_KLASSE = false;
+    ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT;
+    VERS = ERLAUBT;
+    SCHLUSSLICHT = ERLAUBT;
+    if (ZAHL_ERLAUBT == 2) {
+      SCHLUSSLICHT = LOESLINK(ERLAUBT);
+      RATELINK(VERS) = SCHLUSSLICHT;
+    }
+    if (SCHLUSSLICHT != NIL) RATELINK(SCHLUSSLICHT) = NIL;
+    e.ende = true;
+  }
+  return true;
+}
+
+bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
+  if (e.ende) return true;
+  const int n = X.laenge;
+  const int P = e.P, Z = e.Z;
+  if (volleSuche) {
+    // The chosen guess leaves the guess list.
+    const ptr nx = RATELINK(AKTUELL);
+    if (pred == NIL)
+      VERS = nx;
+    else
+      RATELINK(pred) = nx;
+    if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = pred;
+    RATELISTE_VERLASSEN(AKTUELL);
+    --ZAHLGESAMTVERSUCHE;
+  }
+  if (f.halt()) return false;
+
+  if (!KENNEALLEFARBEN && P + Z > 0) {
+    int vorher = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) vorher += ERL_FARBE[s] == 1;
+    std::memset(VORH_FARBE.v, 0, sizeof VORH_FARBE.v);
+    ZAEHLE_VORH_FARBE = 0;
+    if (P + Z == n) {
+      KENNEALLEFARBEN = true;
+      for (int i = 1; i <= n; ++i) VORH_FARBE[e.e(i)] = 1;
+    } else {
+      // Once every symbol is seen the rest of the list changes nothing.
+      int offen = MAXFARBE;
+      int schritte = 0;
+      for (ptr q = ERLAUBT; q != NIL && offen > 0; q = LOESLINK(q)) {
+        if (++schritte == 65536) {
+          schritte = 0;
+          if (f.halt()) return false;
+        }
+        const uint8_t* d = DATEN(q);
+        for (int s = 1; s <= MAXFARBE; ++s)
+          if (d[FARBEPL + s] != 0 && VORH_FARBE[s] == 0) {
+            VORH_FARBE[s] = 1;
+            --offen;
+          }
+      }
+    }
+    VORH_FARBE[0] = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) ZAEHLE_VORH_FARBE += VORH_FARBE[s];
+    if (ZAEHLE_VORH_FARBE < vorher)
+      for (int s = MAXFARBE; s >= 1; --s)
+        if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
+          ERL_FARBE[s] = 0;
+          e.weg[e.zahlWeg++] = static_cast<uint8_t>(s);
+        }
+  }
+  if (f.halt()) return false;
+
+  if (e.zahlWeg > 0) {
+    int moeglich = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) moeglich += ERL_FARBE[s] == 1;
+    if (moeglich < 3 && n > 3 && !ALLE_F_LOESCHEN) {
+      // One absent symbol stays in the guesses as a filler.
+      ALLE_F_LOESCHEN = true;
+      --e.zahlWeg;
+    }
+    if (e.zahlWeg > 0 && FEHLZ_BENUTZT) {
+      // The absent symbol now serves as the filler instead of the vacant sign.
+      e.weg[e.zahlWeg - 1] = 0;
+      FEHLZ_BENUTZT = false;
+    }
+    if (e.zahlWeg > 0 && !rateListeStutzen(e, threads, f)) return false;
+  }
+  return true;
+}
+
+void ZUG_ENDE(const Eingrenzung& e) {
+  const int n = X.laenge;
   if (AEQUI_KLASSE) NEUER_ANFANG();
   if (ZAEHLE_VORH_FARBE == n && !X.wiederholung) KENNEALLEFARBEN = true;
   for (int i = 1; i <= n; ++i)
-    if (g(i) >= 1) GESPIELT[g(i)] = 1;
-  if (P == n) {
-    LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
-  }
+    if (e.e(i) >= 1) GESPIELT[e.e(i)] = 1;
 }
 
 }  // namespace qv

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/console.h"
-#include "shell/game_state.h"
+#include "engine/random.h"
+#include "engine/game_types.h"
 
 namespace qv {
 

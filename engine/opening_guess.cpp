@@ -6,13 +6,11 @@
 #include "engine/answer_order.h"
 #include "engine/opening.h"
 #include "engine/store.h"
-#include "platform/console.h"
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 
-
-void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler, bool show) {
+void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) {
   if (f == 0 || n == 0 || n > 9) return;
   const std::string pattern = ANFANGSMUSTER(n, f, repetitions, filler);
   if (pattern.size() != n) return;
@@ -29,12 +27,6 @@ void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler, bool show)
     if (d[i] == 0 && FARBEPL == n) continue;
     ++d[FARBEPL + d[i]];
   }
-  if (show) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += FARBARRAY[d[i]];
-    WRITE(text);
-    GOTOXY(WX, WY);
-  }
 }
 
 void NEUER_ANFANG() {
@@ -46,7 +38,7 @@ void NEUER_ANFANG() {
   ZIEHE_ANORDNUNG(&PERMZ[1], &ZAHLENREIHENFOLGE[1], nullptr, n);
   PERMF[0] = FEHLZEICHEN;
   ZIEHE_ANORDNUNG(&PERMF[1], &FARBENREIHENFOLGE[1], possible, k);
-  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(k), X.wiederholung, true, false);
+  INIT_ANFANG(static_cast<uint8_t>(n), static_cast<uint8_t>(k), X.wiederholung, true);
 }
 
 }  // namespace qv

@@ -91,7 +91,9 @@ inline int NUR_P(const Vorbereitet& v, const uint8_t* s) {
   const __m128i gleich = _mm_and_si128(
       _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
       _mm_load_si128(reinterpret_cast<const __m128i*>(v.eins)));
-  return _mm_cvtsi128_si32(_mm_sad_epu8(gleich, _mm_setzero_si128()));
+  // Positions 1..8 are summed in the low half, position 9 in the high one.
+  const __m128i summe = _mm_sad_epu8(gleich, _mm_setzero_si128());
+  return _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
 #else
   int p = 0;
   for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];

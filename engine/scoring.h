@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 

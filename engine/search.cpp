@@ -1,55 +1,52 @@
-// The guess search: every admissible candidate of the guess list is scored
-// against the possible secrets; the best by the minimax rule is kept.
+// The guess search. Workers take blocks of the guess list in list order;
+// each scores its block against the best known when it took the block and
+// keeps, in order, the candidates that could still matter (those not worse
+// than the best it knows); the blocks are merged in list order by
+// replaying the rule over these records, the random tie draws included,
+// so that the choice and the random stream are those of one thread.
 #include "engine/search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <string>
+#include <mutex>
+#include <optional>
+#include <deque>
+#include <vector>
 
-#include "engine/answer_order.h"
-#include "engine/clock.h"
-#include "engine/generation.h"
-#include "engine/narrowing.h"
+#include "engine/memory.h"
+#include "engine/score_kernel.h"
 #include "engine/store.h"
-#include "engine/typed_answer.h"
-#include "platform/console.h"
-#include "shell/game_state.h"
+#include "engine/threads.h"
+#include "engine/random.h"
 
 namespace qv {
 
 int ZAEHLE_VORH_FARBE = 0;
 uint32_t KLASSEN[KLASSEN_ZAHL] = {};
-ptr BESTER_VORGAENGER = NIL;
-bool VOLLE_SUCHE = false;
-uint64_t PAARBEWERTUNGEN = 0;
+std::atomic<uint64_t> PAARBEWERTUNGEN{0};
 
 namespace {
 
-// The compact table may take a quarter of the pool, at least 16 MiB and
-// at most 256 MiB; beyond that the search walks the list itself.
-constexpr std::size_t TABELLE_MIN = std::size_t{16} << 20;
+// The compact table takes at most 256 MiB, and only what the budget
+// leaves; beyond that the search walks the list itself.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 
-template <int W, bool TAB, bool KONST>
+// The classes of the guess against the possible-solution list itself (when
+// the budget has no room for the kernel's table), with the same pruning.
+template <int W, bool KONST>
 bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
              uint64_t& pairs) {
   std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
-  const uint8_t* rec = TAB ? LOESTABELLE_DATEN.data() : nullptr;
   ptr q = ERLAUBT;
   bool track = false;
   int64_t sq = 0;
   for (uint32_t i = 0; i < N; ++i) {
-    const uint8_t* s;
-    if constexpr (TAB) {
-      s = rec;
-      rec += 16 * W;
-    } else {
-      s = KNOTEN(q) + LINKBYTES_RATEN;
-      q = LOESLINK(q);
-    }
+    const uint8_t* s = KNOTEN(q) + LINKBYTES_RATEN;
+    q = LOESLINK(q);
     int idx;
     if constexpr (KONST)
       idx = KLASSE_INDEX(tKonst, tKonst ? NUR_P(v, s) : 0);
@@ -89,18 +86,22 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   return true;
 }
 
-template <bool TAB, bool KONST>
+template <bool KONST>
 bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
               uint64_t& pairs) {
   switch (v.worte) {
     case 1:
-      return bewerte<1, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs);
     case 2:
-      return bewerte<2, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs);
     default:
-      return bewerte<3, TAB, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs);
   }
 }
+
+// The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
+// what it was made for.
+std::optional<SecretTable> tabelle;
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
   return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
@@ -114,317 +115,326 @@ bool besser(const Bewertet& a, const Bewertet& b) {
   return a.selbst && !b.selbst;
 }
 
-std::string codeText(const uint8_t* d) {
-  std::string s;
-  for (int i = 1; i <= X.laenge; ++i) s += FARBARRAY[d[i]];
-  return s;
+// What the pruning rejects against best: a larger largest class, or an
+// equal one with a larger sum of squares.
+bool verworfen(const Bewertet& r, const Bewertet& best) {
+  return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
 }
 
-void zeigeCode(const uint8_t* d) {
-  GOTOXY(WX, WY);
-  WRITE(codeText(d));
-  GOTOXY(WX, WY);
-}
-
-// Relabelling of the never-played symbols: excluded symbols and the
-// admitted order (rank 1..; 0 = not admitted).
-struct Umbenennung {
-  bool ausgeschlossen[37] = {};
-  uint8_t rang[37] = {};
-  bool zulaessig(const uint8_t* d) const {
-    int naechster = 1;
-    for (int i = 1; i <= X.laenge; ++i) {
-      const uint8_t s = d[i];
-      if (ausgeschlossen[s]) return false;
-      const int r = rang[s];
-      if (r == 0) continue;
-      if (r > naechster) return false;
-      if (r == naechster) ++naechster;
-    }
-    return true;
-  }
+struct Kandidat {
+  ptr knoten, vorgaenger;
 };
 
-bool f4oderF6(unsigned char sc) {
-  switch (sc) {
-    case 62: case 87: case 97: case 107:  // F4 with none, Shift, Ctrl, Alt
-    case 64: case 89: case 99: case 109:  // F6 likewise
-      return true;
-    default:
-      return false;
+struct Eintrag {
+  ptr knoten, vorgaenger;
+  Bewertet mass;
+};
+
+struct Block {
+  std::vector<Eintrag> eintraege;
+  ptr letzter = NIL;     // its last candidate
+  std::size_t zahl = 0;  // its candidates
+  bool fertig = false;
+};
+
+class Suche {
+ public:
+  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start) {
+    best_.quadrate = OBERGRENZE;
   }
-}
+
+  void arbeiten() {
+    uint32_t cnt[KLASSEN_ZAHL];
+    uint64_t pairs = 0;
+    std::size_t nr;
+    std::vector<Kandidat> kandidaten;
+    while (!anhalten() && holen(nr, kandidaten)) {
+      Bewertet lokal;
+      {
+        std::lock_guard<std::mutex> lock(merge_);
+        lokal = best_;
+      }
+      bool verlassen = false;
+      std::vector<Eintrag> eintraege;
+      for (const Kandidat& k : kandidaten) {
+        if (anhalten()) {
+          verlassen = true;
+          break;
+        }
+        Bewertet r;
+        if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs)) {
+          eintraege.push_back({k.knoten, k.vorgaenger, r});
+          if (besser(r, lokal)) lokal = r;
+        }
+      }
+      if (verlassen) break;
+      abgeben(nr, eintraege);
+      if (f_.takt) f_.takt->schritt();
+    }
+    PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
+  }
+
+  Suchergebnis ergebnis() {
+    std::lock_guard<std::mutex> lock(merge_);
+    Suchergebnis e;
+    e.ok = !f_.halt() && bestNode_ != NIL;
+    e.best = bestNode_;
+    e.bestPred = bestPred_;
+    e.lastScored = letzter_;
+    e.bewertet = static_cast<int32_t>(bewertet_);
+    e.frueh = gemischt_ < bloecke_.size() || !listeEnde_;
+    return e;
+  }
+
+ private:
+  bool anhalten() const { return f_.halt() || f_.entscheiden.load(std::memory_order_relaxed); }
+
+  // The next block of admissible candidates in list order. The first
+  // blocks are short, so that the merged prefix grows from the start (an
+  // early decision waits for the first candidates), later ones up to 64.
+  bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
+    std::lock_guard<std::mutex> lock(quelle_);
+    k.clear();
+    const std::size_t groesse = f_.takt ? 1 : std::min<std::size_t>(64, 1 + bloecke_.size() / 4);
+    if (a_.kandidaten) {
+      // The candidates in list order, found in the pool beforehand.
+      while (platz_ < a_.zahl && k.size() < groesse) {
+        k.push_back({a_.kandidaten[platz_], NIL});
+        ++platz_;
+      }
+      if (platz_ == a_.zahl) listeEnde_ = true;
+      if (k.empty()) return false;
+      neuerBlock(nr, k);
+      return true;
+    }
+    int schritte = 0;
+    while (naechster_ != NIL && k.size() < groesse) {
+      if (++schritte == 4096) {
+        schritte = 0;
+        if (anhalten()) break;
+      }
+      const ptr g = naechster_;
+      naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
+      if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
+      pred_ = g;
+    }
+    if (naechster_ == NIL) listeEnde_ = true;
+    if (k.empty()) return false;
+    neuerBlock(nr, k);
+    return true;
+  }
+
+  void neuerBlock(std::size_t& nr, const std::vector<Kandidat>& k) {
+    std::lock_guard<std::mutex> m(merge_);
+    nr = bloecke_.size();
+    bloecke_.emplace_back();
+    bloecke_.back().letzter = k.back().knoten;
+    bloecke_.back().zahl = k.size();
+  }
+
+  void abgeben(std::size_t nr, std::vector<Eintrag>& eintraege) {
+    std::lock_guard<std::mutex> lock(merge_);
+    Block& b = bloecke_[nr];
+    b.eintraege = std::move(eintraege);
+    b.fertig = true;
+    zusammenfuehren();
+  }
+
+  // Merges the finished blocks that follow the merged prefix, in order.
+  void zusammenfuehren() {
+    while (gemischt_ < bloecke_.size() && bloecke_[gemischt_].fertig) {
+      Block& b = bloecke_[gemischt_];
+      for (const Eintrag& e : b.eintraege) {
+        if (verworfen(e.mass, best_)) continue;
+        bool gewonnen = false;
+        if (gleich(e.mass, best_)) {
+          gewonnen = RANDOM(m_) == 0;
+          ++m_;
+        }
+        if (besser(e.mass, best_) || gewonnen) {
+          if (!gewonnen) m_ = 2;
+          best_ = e.mass;
+          bestNode_ = e.knoten;
+          bestPred_ = e.vorgaenger;
+          f_.neuerBester(e.knoten);
+        }
+      }
+      if (b.zahl > 0) letzter_ = b.letzter;
+      bewertet_ += b.zahl;
+      f_.erledigt.store(static_cast<int64_t>(bewertet_), std::memory_order_relaxed);
+      std::vector<Eintrag>().swap(b.eintraege);
+      ++gemischt_;
+    }
+  }
+
+  const Suchauftrag& a_;
+  Fortschritt& f_;
+  std::mutex quelle_, merge_;
+  std::deque<Block> bloecke_;
+  ptr naechster_, pred_ = NIL;
+  uint32_t platz_ = 0;
+  bool listeEnde_ = false;
+  std::size_t gemischt_ = 0, bewertet_ = 0;
+  Bewertet best_;
+  ptr bestNode_ = NIL, bestPred_ = NIL, letzter_ = NIL;
+  uint32_t m_ = 2;
+};
 
 }  // namespace
 
+bool Umbenennung::zulaessig(const uint8_t* d) const {
+  int naechster = 1;
+  for (int i = 1; i <= X.laenge; ++i) {
+    const uint8_t s = d[i];
+    if (ausgeschlossen[s]) return false;
+    const int r = rang[s];
+    if (r == 0) continue;
+    if (r > naechster) return false;
+    if (r == naechster) ++naechster;
+  }
+  return true;
+}
+
 void LOESTABELLE_AUFFRISCHEN() {
-  if (LOESTABELLE_GUELTIG) return;
-  const int w = DATENWORTE();
-  const std::size_t bytes = static_cast<std::size_t>(ZAHL_ERLAUBT) * 16 * w;
-  const std::size_t grenze =
-      std::min(TABELLE_MAX, std::max(TABELLE_MIN, static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN / 4));
-  if (bytes > grenze || ZAHL_ERLAUBT <= 0) {
-    std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
+  const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
+  const bool gleich = KENNEALLEFARBEN;
+  if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
     return;
+  LOESTABELLE_GUELTIG = false;
+  tabelle.reset();
+  if (ZAHL_ERLAUBT <= 0) return;
+  const int n = X.laenge;
+  const std::size_t bytes = secretTableBytes(static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
+  if (bytes > LOESTABELLE_BYTES) {
+    // A larger block: the old one goes back first, so that the budget
+    // holds the new one.
+    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    LOESTABELLE_DATEN = nullptr;
+    LOESTABELLE_BYTES = 0;
+    if (bytes > TABELLE_MAX) return;
+    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes));
+    if (!LOESTABELLE_DATEN) return;  // no room: the search reads the list
+    LOESTABELLE_BYTES = bytes;
   }
-  LOESTABELLE_DATEN.resize(bytes);
-  uint8_t* out = LOESTABELLE_DATEN.data();
-  uint8_t* const ende = out + bytes;
-  for (ptr q = ERLAUBT; q != NIL && out < ende; q = LOESLINK(q)) {
-    std::memcpy(out, KNOTEN(q) + LINKBYTES_RATEN, static_cast<std::size_t>(16 * w));
-    out += 16 * w;
-  }
-  LOESTABELLE_WORTE = w;
+  tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
+  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) tabelle->add(DATEN(q) + 1);
   LOESTABELLE_GUELTIG = true;
 }
 
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
                       uint64_t& pairs) {
+  if (LOESTABELLE_GUELTIG && tabelle) {
+    std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    Measures schranke, m;
+    schranke.largest = best.groesste;
+    schranke.squares = best.quadrate;
+    if (!scoreGuess(*tabelle, g, 0, tabelle->size(), schranke, klassen, m, pairs)) return false;
+    out.groesste = m.largest;
+    out.quadrate = m.squares;
+    out.gruppen = m.classes;
+    out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+    return true;
+  }
   Vorbereitet v;
   VORBEREITEN(g, v);
-  const bool tab = LOESTABELLE_GUELTIG && LOESTABELLE_WORTE == v.worte;
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
-    const uint8_t* first = tab ? LOESTABELLE_DATEN.data() : KNOTEN(ERLAUBT) + LINKBYTES_RATEN;
-    const int t = KLASSE_T(KLASSE_W(v, first));
-    return tab ? bewerteW<true, true>(v, t, best, klassen, out, pairs)
-               : bewerteW<false, true>(v, t, best, klassen, out, pairs);
+    const int t = KLASSE_T(KLASSE_W(v, KNOTEN(ERLAUBT) + LINKBYTES_RATEN));
+    return bewerteW<true>(v, t, best, klassen, out, pairs);
   }
-  return tab ? bewerteW<true, false>(v, 0, best, klassen, out, pairs)
-             : bewerteW<false, false>(v, 0, best, klassen, out, pairs);
+  return bewerteW<false>(v, 0, best, klassen, out, pairs);
 }
 
-void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
-  const int n = X.laenge;
-  key = 0;  // no key read yet in this turn (an earlier game may have left 27)
-  F6_GEDR = false;
-  RATENDRAN = true;
-  bool reduce = ZAEHLE_VORH_FARBE > 2;
-  ZAEHLE_VORH_FARBE = 0;
-  ZAHL_DER_VERSUCHE = ZAHLGESAMTVERSUCHE;
-  SPIELZEIT = RESTZEIT = 0;
-  ZEIT_GERATEN_KL100 = true;
-  P = 0;
-  NUMMER_PLUS = NUMMER + 6;
+namespace {
 
-  if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
-    // Nothing left to guess (cannot happen with consistent answers).
-    RATEN_ZEITANZEIGE = false;
-    AUFGEBEN(key);
-    return;
-  }
-
-  // One secret left: it is played at once.
-  if (ZAHLGESAMTVERSUCHE == 1 || ZAHL_ERLAUBT == 1) {
-    const ptr q = ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
-    AEQUI_KLASSE = false;
-    const std::string text = codeText(DATEN(q));
-    for (int i = 1; i <= 9; ++i) guess[i] = LOESUNG[i] = i <= n ? text[i - 1] : ' ';
-    RATEN_ZEITANZEIGE = false;
-    GOTOXY(WX, WY);
-    WRITE(text);
-    const int pCol = WX + 6 + n / 2;
-    GOTOXY(pCol, WY);
-    WRITE_INT(n);
-    GOTOXY(pCol + 2, WY);
-    WRITE_INT(0);
-    SIGNALTON();
-    LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
-    P = static_cast<uint8_t>(n);
-    Z = 0;
-    return;
-  }
-  if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) {
-    AEQUI_KLASSE = false;
-    reduce = false;
-  }
-  const bool full = !AEQUI_KLASSE;
-  if (!full) {
-    reduce = false;
-    ZAHL_DER_VERSUCHE = 1;
-  }
-
-  Umbenennung um;
-  const uint8_t* gezeigt = nullptr;
-  uint8_t uCode[10] = {};
-  if (reduce) {
-    uint8_t u[36];
-    int k = 0;
-    for (int s = 1; s <= MAXFARBE; ++s)
-      if (GESPIELT[s] == 0) u[k++] = static_cast<uint8_t>(s);
-    if (k < 2) {
-      reduce = false;
-    } else {
-      uint8_t q[36];
-      ZIEHE_ANORDNUNG(q, &FARBENREIHENFOLGE[1], u, k);
-      const int o = k > n ? k - n : 0;
-      for (int i = 0; i < o; ++i) um.ausgeschlossen[q[i]] = true;
-      for (int i = o; i < k; ++i) um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
-      if (k >= n) {
-        for (int i = 1; i <= n; ++i) uCode[i] = q[o + i - 1];
-        gezeigt = uCode;
-      }
-      // Pre-pass: the admissible nodes, counted and marked; U to the front.
-      int32_t zahl = 0;
-      bool uGefunden = k < n;
-      ptr pr = NIL;
-      ptr g = VERS;
-      while (g != NIL) {
-        const uint8_t* d = DATEN(g);
-        const bool a = um.zulaessig(d);
-        if (GENUGPLATZ) DATEN(g)[ENDFARBEPL1] = a ? 1 : 0;
-        if (a) {
-          ++zahl;
-          if (k < n && gezeigt == nullptr) gezeigt = d;
-        }
-        ptr next = RATELINK(g);
-        if (!uGefunden && a && std::memcmp(d + 1, uCode + 1, static_cast<std::size_t>(n)) == 0) {
-          uGefunden = true;
-          if (pr != NIL) {
-            RATELINK(pr) = next;
-            if (SCHLUSSLICHT == g) SCHLUSSLICHT = pr;
-            RATELINK(g) = VERS;
-            VERS = g;
-            g = next;
-            continue;  // pr stays the predecessor of next
-          }
-        }
-        pr = g;
-        g = next;
-      }
-      ZAHL_DER_VERSUCHE = zahl;
-      NUMMER_PLUS = std::min(NUMMER_PLUS, zahl);
+// f(q) for every node of the pool, split among threads; stops early when
+// the stop flag is set.
+template <class F>
+void poolweise(int threads, Fortschritt& fs, F f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && fs.halt()) return;
+      f(i, q);
     }
-  }
-  const ptr start = full ? VERS : ANFANG_PTR;
-  zeigeCode(gezeigt ? gezeigt : DATEN(start));
+  });
+}
 
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_STERNE = 0;
-  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = true;
-  RATEN_ZEITANZEIGE = full;
+}  // namespace
+
+ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f) {
+  if (node == VERS) return NIL;
+  std::atomic<uint32_t> vor{NIL};
+  poolweise(threads, f, [&](int, ptr q) {
+    if (RATELINK(q) == node && IN_RATELISTE(q)) vor.store(q, std::memory_order_relaxed);
+  });
+  return vor.load();
+}
+
+void NACH_VORN(ptr node, int threads, Fortschritt& f) {
+  if (node == VERS || !IN_RATELISTE(node)) return;
+  const ptr vor = RATE_VORGAENGER(node, threads, f);
+  if (vor == NIL) return;  // stopped
+  RATELINK(vor) = RATELINK(node);
+  if (SCHLUSSLICHT == node) SCHLUSSLICHT = vor;
+  const uint32_t rang = (RANG(VERS) - 1) & RANGMASKE;
+  RATELINK(node) = VERS;
+  VERS = node;
+  if (RANG(SCHLUSSLICHT) != rang) {
+    RANG_SETZEN(node, rang);
+    return;
+  }
+  // No rank left before the first: the list is numbered afresh.
+  uint32_t r = 0;
+  for (ptr q = VERS; q != NIL; q = RATELINK(q), r += RANGABSTAND) RANG_SETZEN(q, r);
+}
+
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+                             Fortschritt& f) {
+  // Counted per part of the pool, then written at each part's offset.
+  std::vector<uint32_t> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1, 0);
+  poolweise(threads, f, [&](int i, ptr q) {
+    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1];
+  });
+  uint64_t summe = 0;
+  for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i];
+  zahl = 0;
+  if (f.halt() || summe > grenze) return nullptr;
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
+  auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(summe * sizeof(uint32_t)));
+  if (!block) return nullptr;
+  poolweise(threads, f, [&](int i, ptr q) {
+    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) block[teile[static_cast<std::size_t>(i)]++] = q;
+  });
+  if (f.halt()) {
+    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
+    return nullptr;
+  }
+  std::sort(block, block + summe, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+  zahl = static_cast<uint32_t>(summe);
+  return block;
+}
+
+Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   LOESTABELLE_AUFFRISCHEN();
-
-  Bewertet best;
-  best.quadrate = OBERGRENZE;
-  ptr bestNode = NIL, bestPred = NIL, lastScored = NIL;
-  uint32_t m = 2;
-  bool frueh = false;
-  uint32_t cnt[KLASSEN_ZAHL];
-
-  auto suche = [&]() -> bool {
-    ptr pred = NIL;
-    for (ptr g = start; g != NIL; pred = g, g = RATELINK(g)) {
-      if (reduce && !(GENUGPLATZ ? DATEN(g)[ENDFARBEPL1] != 0 : um.zulaessig(DATEN(g)))) continue;
-      const uint8_t* d = DATEN(g);
-      Bewertet r;
-      if (BEWERTE_KANDIDAT(d + 1, best, cnt, r, PAARBEWERTUNGEN)) {
-        bool gewonnen = false;
-        if (gleich(r, best)) {
-          gewonnen = RANDOM(m) == 0;
-          ++m;
-        }
-        const bool neu = besser(r, best);
-        if (neu || gewonnen) {
-          if (!gewonnen) m = 2;
-          best = r;
-          bestNode = g;
-          bestPred = pred;
-          std::memcpy(KLASSEN, cnt, sizeof KLASSEN);
-          AKTUELL = g;
-          AKTUELL_CODE = d + 1;
-          NEUER_KANDIDAT = true;
-        }
-      }
-      lastScored = g;
-      ++GERATENE_VERSUCHE;
-      SETZEZEITLETZTERVERSUCH = true;
-      STERNE_ZEIGEN(GERATENE_VERSUCHE, ZAHL_DER_VERSUCHE);
-      SCHREIBE_ZEIT();
-      if (KEYPRESSED()) {
-        const char k = READKEY();
-        if (k == KEY_CTRL_C || k == KEY_ESC) {
-          RATEN_ZEITANZEIGE = false;
-          AUFGEBEN(key);
-          return false;
-        }
-        if (k == KEY_EXT) {
-          const unsigned char sc = static_cast<unsigned char>(READKEY());
-          if (full && f4oderF6(sc)) F6_GEDR = true;
-        }
-      }
-      bool stop = false;
-      if (F6_GEDR && GERATENE_VERSUCHE > NUMMER_PLUS && SPIELZEIT > 500 &&
-          (RESTZEIT < 0 || (RESTZEIT > 500 && int64_t{SPIELZEIT} + RESTZEIT > 1300))) {
-        stop = true;
-        if (UNTERBR != 999) {
-          ++UNTERBR;
-          if (UNTERBR == 1) {
-            GOTOXY(3, 15);
-            WRITE(SP_D ? "Zahl der Unterbrechungen: 1." : "Number of breaks: 1.");
-          } else {
-            GOTOXY(SP_D ? 29 : 21, 15);
-            WRITE(std::to_string(UNTERBR) + ".");
-          }
-          GOTOXY(WX, WY);
-        }
-      }
-      if (ZEITLIMIT_GR_0 && SPIELZEIT >= ZEITLIMIT && GERATENE_VERSUCHE > NUMMER_PLUS) {
-        stop = true;
-        if (ALLESTERNEDRUCKEN) {
-          ALLESTERNEDRUCKEN = false;
-          GOTOXY(1, 11);
-          const std::string z = std::to_string(X.zeitlimit);
-          if (SP_D)
-            WRITE(std::string("║"_cp) + " Zeit begrenzt auf " + z + "0 Sek./Versuch.  " + std::string("║"_cp));
-          else
-            WRITE(std::string("║"_cp) + " The timelimit is " + z + "0 seconds/trial.  " + std::string("║"_cp));
-          GOTOXY(WX, WY);
-        }
-      }
-      if (stop) {
-        frueh = true;
-        break;
-      }
-    }
-    return true;
-  };
-  if (!suche()) return;
-  if (bestNode == NIL && reduce) {
-    // No admissible candidate: the whole list once more.
-    reduce = false;
-    if (!suche()) return;
+  Suche suche(auftrag, f);
+  // One thread for a short search (a few million pairs at most); the
+  // blocks are what the threads share.
+  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
+  const bool kurz = int64_t{ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT < (int64_t{1} << 22);
+  const int threads = f.takt || kurz ? 1 : std::max(1, std::min(auftrag.threads, bloecke));
+  GLEICHZEITIG(threads, [&](int) { suche.arbeiten(); });
+  Suchergebnis e = suche.ergebnis();
+  if (e.ok) {
+    // The chosen guess's classes, scored once more in full.
+    Bewertet ohne, r;
+    ohne.quadrate = OBERGRENZE;
+    uint64_t pairs = 0;
+    BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs);
   }
-  if (bestNode == NIL) {
-    RATEN_ZEITANZEIGE = false;
-    AUFGEBEN(key);
-    return;
-  }
-
-  // Rotation: the next turn starts with the candidates not reached.
-  if (frueh && full && ZAHLGESAMTVERSUCHE > 2 && lastScored != SCHLUSSLICHT) {
-    const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
-    VERS = RATELINK(lastScored);
-    RATELINK(alterLetzter) = alterErster;
-    RATELINK(lastScored) = NIL;
-    SCHLUSSLICHT = lastScored;
-    if (bestPred == NIL) bestPred = alterLetzter;
-  }
-
-  RATEN_ZEITANZEIGE = false;
-  const std::string text = codeText(DATEN(AKTUELL));
-  for (int i = 1; i <= 9; ++i) guess[i] = i <= n ? text[i - 1] : ' ';
-  GOTOXY(WX, WY);
-  WRITE(text);
-  GOTOXY(35, 25);
-  WRITE(SP_D ? "00.00.00 .......... benötigte Zeit:  00.00.00"_cp
-             : "00.00.00 .......... time yet needed: 00.00.00"_cp);
-  WX = static_cast<uint8_t>(WX + 6 + n / 2);
-  GOTOXY(WX, WY);
-  RATENDRAN = false;
-  BESTER_VORGAENGER = bestPred;
-  VOLLE_SUCHE = full;
-  ANTWORT_UND_EINGRENZUNG(guess, P, Z, key);
+  return e;
 }
 
 }  // namespace qv

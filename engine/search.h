@@ -1,13 +1,15 @@
-// The computer's turn as codebreaker: the guess search by the minimax rule
+// The guess search: every admissible candidate of the guess list is scored
+// against the possible secrets, and the best by the minimax rule is kept
 // (smallest largest answer class, then smallest sum of squared class
 // sizes, then most classes, then a guess that may itself be the secret,
-// then a uniform draw), and then the answer and the narrowing.
+// then a uniform draw). It runs on every core and chooses what one thread
+// would choose, random draws included.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/pair_score.h"
-#include "shell/game_state.h"
+#include "engine/progress.h"
 
 namespace qv {
 
@@ -18,10 +20,6 @@ extern int ZAEHLE_VORH_FARBE;
 // The chosen guess's answer classes over the possible-solution list,
 // KLASSEN[KLASSE_INDEX(T, P)].
 extern uint32_t KLASSEN[KLASSEN_ZAHL];
-// The chosen guess's predecessor in the guess list (nil: it is VERS), and
-// whether the turn made a full search.
-extern ptr BESTER_VORGAENGER;
-extern bool VOLLE_SUCHE;
 
 // Measures of a guess over the possible secrets.
 struct Bewertet {
@@ -34,18 +32,60 @@ struct Bewertet {
 // Scores the guess with data entry 1 at g against every possible secret,
 // by the rule with the pruning against `best` (a guess that cannot beat
 // best is rejected early: false). Counts into klassen. pairs: pair
-// scorings done.
+// scorings done. The one call that scores a guess; safe on any thread.
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
                       uint64_t& pairs);
 
 // Rebuilds the compact table of the possible-solution list when it is
-// not valid and small enough.
+// not valid and the budget has room for it.
 void LOESTABELLE_AUFFRISCHEN();
 
-// One trial of the computer: guess, answer, narrowing.
-void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key);
+// Relabelling of the never-played symbols: excluded symbols and the
+// admitted order (rank 1..; 0 = not admitted).
+struct Umbenennung {
+  bool ausgeschlossen[37] = {};
+  uint8_t rang[37] = {};
+  bool zulaessig(const uint8_t* d) const;
+};
+
+struct Suchauftrag {
+  ptr start = NIL;               // the first candidate (ANFANG_PTR: the opening alone)
+  const Umbenennung* um = nullptr;  // only admissible candidates; null: all
+  // Instead of walking the list from start: these candidates, in list
+  // order (their predecessors are then not known: bestPred is nil).
+  const uint32_t* kandidaten = nullptr;
+  uint32_t zahl = 0;
+  int threads = 1;
+};
+
+struct Suchergebnis {
+  bool ok = false;       // false: stopped (Esc), or no candidate scored
+  ptr best = NIL;        // the chosen guess; KLASSEN holds its classes
+  ptr bestPred = NIL;    // its predecessor in the guess list (nil: the first)
+  ptr lastScored = NIL;  // the last candidate scored
+  int32_t bewertet = 0;  // candidates scored
+  bool frueh = false;    // ended by an early decision before the list's end
+};
+
+// The search over the guess list. Progress: erledigt = candidates scored,
+// bester = the best so far.
+// f.entscheiden ends it after the candidates in hand; f.stop at once.
+// Without either, the guess and the random draws are those of one thread
+// walking the list in order.
+Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f);
+
+// The predecessor of a node of the guess list (nil for the first), found
+// in the pool.
+ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f);
+// Moves a node of the guess list to its front.
+void NACH_VORN(ptr node, int threads, Fortschritt& f);
+// The admissible nodes of the guess list in list order, found in the pool
+// in order: a block charged to the budget of `zahl` nodes; null when there
+// are more than grenze, when the budget has no room, or when stopped.
+// Given back with BLOCK_FREIGEBEN(block, zahl * 4).
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, Fortschritt& f);
 
 // Pair scorings of all searches since the start (for the benchmark).
-extern uint64_t PAARBEWERTUNGEN;
+extern std::atomic<uint64_t> PAARBEWERTUNGEN;
 
 }  // namespace qv

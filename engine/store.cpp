@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/clock.h"
-#include "platform/console.h"
-#include "shell/names.h"
+#include "engine/memory.h"
 
 namespace qv {
 
@@ -20,24 +18,23 @@ bool GEAENDERT = false;
 Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
 bool GENUGPLATZ = false;
 bool NEUER_KANDIDAT = false;
+const uint8_t* AKTUELL_CODE = nullptr;
 
 uint8_t* RATEPOOL = nullptr;
 uint32_t RATEKNOTEN = 0, RATEKAPAZITAET = 0;
 uint8_t* MOGELPOOL = nullptr;
 uint32_t MOGELKNOTEN = 0, MOGELKAPAZITAET = 0;
-int64_t SYSTEMGRENZE = -1;
 alignas(16) uint8_t ANFANG[16 + 64];
 
 ptr VERSLOE = NIL, VERS = NIL, SCHLUSSLICHT = NIL, ERLAUBT = NIL, AKTUELL = NIL;
-ptr_o_f ERL = NIL, ERLLOE = NIL;
 int32_t ZAHLGESAMTVERSUCHE = 0, ZAHL_ERLAUBT = 0;
 uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, FARBE2 = 0, FARBE3 = 0, ENDFARBE = 0, ENDFARBEPL1 = 0;
 farbfeld ERL_FARBE{};
-std::vector<uint8_t> LOESTABELLE_DATEN;
-int LOESTABELLE_WORTE = 1;
+uint8_t* LOESTABELLE_DATEN = nullptr;
+std::size_t LOESTABELLE_BYTES = 0;
 bool LOESTABELLE_GUELTIG = false;
-Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD{};
-Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ{};
+ptr* MISCHFELD = nullptr;
+uint8_t* MISCHZ = nullptr;
 
 namespace {
 
@@ -66,34 +63,43 @@ const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
 
 namespace {
 
+// The bytes each pool was taken with (the node sizes may change while a
+// pool lives, when the conditions change).
+std::size_t rateBytes = 0, mogelBytes = 0;
+
 // One block for `count` nodes of `size` bytes, within the budget.
-uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity) {
+uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& bytes) {
   capacity = 0;
+  bytes = 0;
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
-  const int64_t bytes = count * size;
-  if (bytes > MEMGES) return nullptr;
-  if (SYSTEMGRENZE >= 0 && bytes > SYSTEMGRENZE) return nullptr;
-  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<std::size_t>(bytes) + POOLRAND));
-  if (!block) return nullptr;
-  // The bytes behind the last node are read (never used) by the scoring.
-  std::memset(block + bytes, 0, POOLRAND);
-  capacity = static_cast<uint32_t>(count);
+  const int64_t b = count * size;
+  if (b > MEMGES) return nullptr;
+  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(static_cast<std::size_t>(b), false, POOLRAND));
+  if (block) {
+    capacity = static_cast<uint32_t>(count);
+    bytes = static_cast<std::size_t>(b);
+  }
   return block;
+}
+
+void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+  BLOCK_FREIGEBEN(pool, bytes);
+  pool = nullptr;
+  knoten = kapazitaet = 0;
+  bytes = 0;
 }
 
 }  // namespace
 
 bool RATEPOOL_ANLEGEN(int64_t count) {
-  std::free(RATEPOOL);
-  RATEKNOTEN = 0;
-  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET);
+  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
 bool MOGELPOOL_ANLEGEN(int64_t count) {
-  std::free(MOGELPOOL);
-  MOGELKNOTEN = 0;
-  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET);
+  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
 
@@ -105,15 +111,16 @@ bool SPEICHER_LEER() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
 void LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    std::free(RATEPOOL);
-    std::free(MOGELPOOL);
-    RATEPOOL = MOGELPOOL = nullptr;
-    RATEKNOTEN = RATEKAPAZITAET = MOGELKNOTEN = MOGELKAPAZITAET = 0;
-    VERS = ERL = VERSLOE = ERLLOE = NIL;
+    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+    VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
-    std::vector<uint8_t>().swap(LOESTABELLE_DATEN);
+    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    LOESTABELLE_DATEN = nullptr;
+    LOESTABELLE_BYTES = 0;
     LOESTABELLE_GUELTIG = false;
+    INITFELD();
     NEUER_KANDIDAT = false;
     AKTUELL_CODE = nullptr;
   }
@@ -143,13 +150,7 @@ void LISTEN_FREIGEBEN(bool release) {
     if (ZAEHLEFARBEN[i] > LIMIT[i - 5]) ZAEHLEFARBEN[i] = LIMIT[i - 5];
 }
 
-void AUFGEBEN(char& key) {
-  key = KEY_ESC;
-  LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
-}
-
-void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release) {
+void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) {
   // With two symbols and at least four positions the vacant sign counts as
   // a third symbol of the computer's guesses.
   const bool vacantCounts = vacant && f == 2 && n > 3;
@@ -161,9 +162,6 @@ void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, 
   SIZEMOGELNPTR = SIZEMOGELN;
 
   LISTEN_FREIGEBEN(release);
-
-  const bool festBefore = X.fest != 0;
-  const bool raetBefore = X.pc_raet != 0;
 
   KANN_RATEN = true;
   KANN_MOGELN = true;
@@ -219,19 +217,6 @@ void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, 
     }
   }
 
-  if (show) {
-    const int col = WHEREX(), row = WHEREY();
-    bool tableChanged = false;
-    for (int i = 2; i <= 9; ++i) tableChanged |= (ZAEHLEFARBEN[i] != MERKEZAEHLEFARBEN[i]);
-    if (tableChanged) SCHREIBE_STANDARD(35, 8, KAPAZITAET_ZEILE(ZAEHLEFARBEN));
-    if (!festBefore && X.fest) SCHREIBE_STANDARD(30, 19, SP_D ? "Ja.  " : "Yes.");
-    if (raetBefore && !X.pc_raet) {
-      SCHREIBE_STANDARD(SP_D ? 57 : 64, 13, SP_D ? "Nein." : "No. ");
-      SCHREIBE_NAME(false, true, false);
-    }
-    GOTOXY(col, row);
-  }
-  MERKEZAEHLEFARBEN = ZAEHLEFARBEN;
 }
 
 std::string KAPAZITAET_ZELLE(uint8_t value) {
@@ -253,11 +238,24 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
   return row;
 }
 
-bool MISCHFELD_LEER = false;
+namespace {
+constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE} * (sizeof(ptr) + 1);
+}  // namespace
+
+bool MISCHFELD_ANLEGEN() {
+  INITFELD();
+  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(MISCHBYTES, true));
+  if (!block) return false;
+  std::memset(block, 0, MISCHBYTES);
+  MISCHFELD = reinterpret_cast<ptr*>(block);
+  MISCHZ = block + std::size_t{MISCHGROESSE} * sizeof(ptr);
+  return true;
+}
 
 void INITFELD() {
-  if (!MISCHFELD_LEER) std::memset(MISCHFELD.v, 0, sizeof MISCHFELD.v);
-  MISCHFELD_LEER = true;
+  BLOCK_FREIGEBEN(MISCHFELD, MISCHBYTES);
+  MISCHFELD = nullptr;
+  MISCHZ = nullptr;
 }
 
 }  // namespace qv

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "shell/game_state.h"
+#include "engine/game_types.h"
 
 namespace qv {
 
@@ -17,7 +16,8 @@ namespace qv {
 // nodes. A link is the 32-bit number of a node in its pool, 1 for the
 // first; 0 is nil. Guess node: allocation link at byte 0, guess link at 4,
 // solution link at 8, data entry k (1..) at byte 11 + k. Answer-code node:
-// allocation link at 0, list link at 4, data entry k at byte 7 + k.
+// 8 bytes of links (unused: the pool is walked in order), data entry k at
+// byte 7 + k.
 extern uint16_t SIZERATEN, SIZEMOGELN;
 using ptr = uint32_t;
 using ptr_o_f = uint32_t;
@@ -35,9 +35,6 @@ extern uint32_t RATEKNOTEN;     // guess nodes allocated
 extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
 extern uint8_t* MOGELPOOL;      // answer-code nodes
 extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
-// For tests: the largest pool in bytes the system grants (-1: no limit of
-// its own; the system's allocation may still refuse).
-extern int64_t SYSTEMGRENZE;
 
 // The static opening node (layout of a guess node, never allocated).
 extern uint8_t ANFANG[16 + 64];
@@ -50,13 +47,31 @@ inline uint8_t* DATEN(ptr p) { return KNOTEN(p) + (LINKBYTES_RATEN - 1); }
 inline uint32_t& ALLOKLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p)); }
 inline uint32_t& RATELINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 4); }
 inline uint32_t& LOESLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 8); }
+// The pool is in allocation order, so the allocation chain is the pool
+// read backwards and its link is free for two things. Its top bit tells
+// whether the node has left the guess list, so that walks over the pool
+// in order know the list's nodes (set when a guess is played or pruned;
+// the list of the last two secrets is not marked). Its other 31 bits are
+// the node's rank: the guess list runs in the order of
+// (RANG - RANG(VERS)) mod 2^31, so that the list's nodes found in pool
+// order can be put in list order without walking the list.
+constexpr uint32_t AUS_DER_RATELISTE = 0x80000000u;
+constexpr uint32_t RANGMASKE = 0x7FFFFFFFu;
+constexpr uint32_t RANGABSTAND = 16;  // between neighbours of the first list
+inline bool IN_RATELISTE(ptr p) { return (ALLOKLINK(p) & AUS_DER_RATELISTE) == 0; }
+inline void RATELISTE_VERLASSEN(ptr p) { ALLOKLINK(p) |= AUS_DER_RATELISTE; }
+// Likewise the top bit of the solution link tells a node that is no
+// possible secret (any more); its link is then not followed.
+constexpr uint32_t KEINE_LOESUNG = 0x80000000u;
+inline bool IN_LOESUNGEN(ptr p) { return (LOESLINK(p) & KEINE_LOESUNG) == 0; }
+inline uint32_t RANG(ptr p) { return ALLOKLINK(p) & RANGMASKE; }
+inline void RANG_SETZEN(ptr p, uint32_t r) { ALLOKLINK(p) = (ALLOKLINK(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
+
 
 inline uint8_t* MKNOTEN(ptr_o_f p) {
   return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;
 }
 inline uint8_t* MDATEN(ptr_o_f p) { return MKNOTEN(p) + (LINKBYTES_MOGELN - 1); }
-inline uint32_t& MALLOKLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p)); }
-inline uint32_t& MLISTLINK(ptr_o_f p) { return *reinterpret_cast<uint32_t*>(MKNOTEN(p) + 4); }
 
 // Reserves the pool for `count` guess nodes (answer-code nodes); false when
 // the budget MEMGES or the system refuses. The nodes are then taken one by
@@ -67,21 +82,23 @@ ptr NEUER_RATEKNOTEN();
 ptr_o_f NEUER_MOGELKNOTEN();
 
 // ---- The lists ------------------------------------------------------------
-extern ptr VERSLOE;       // newest guess node (allocation chain)
+extern ptr VERSLOE;       // newest guess node (nil: none)
 extern ptr VERS;          // first node of the guess list
+// The place of a list node in the list's order.
+inline uint32_t LISTENPLATZ(ptr p) { return (RANG(p) - RANG(VERS)) & RANGMASKE; }
 extern ptr SCHLUSSLICHT;  // last node of the guess list
 extern ptr ERLAUBT;       // first node of the possible-solution list
 extern ptr AKTUELL;       // node under evaluation / chosen guess
-extern ptr_o_f ERL, ERLLOE;  // answer-code list and its allocation chain
 extern int32_t ZAHLGESAMTVERSUCHE;  // nodes in the guess list
 extern int32_t ZAHL_ERLAUBT;        // nodes in the possible-solution list
 
-// A compact copy of the possible-solution list for the guess search: for
-// each node, in list order, its data entries 1 .. 16 x LOESTABELLE_WORTE
-// (code and counts, so that the scoring walks memory in order). Valid only
+// A compact copy of the possible-solution list for the guess search, in
+// list order, laid out for the scoring kernel (engine/score_kernel.h), in
+// a block of LOESTABELLE_BYTES charged to the budget (null when the budget
+// leaves no room: the search then reads the list itself). Valid only
 // while LOESTABELLE_GUELTIG; every change of the list clears that flag.
-extern std::vector<uint8_t> LOESTABELLE_DATEN;
-extern int LOESTABELLE_WORTE;
+extern uint8_t* LOESTABELLE_DATEN;
+extern std::size_t LOESTABELLE_BYTES;
 extern bool LOESTABELLE_GUELTIG;
 
 // Data entries of a guess node (set at preparation).
@@ -89,10 +106,12 @@ extern uint8_t FARBE0, FARBEPL, FARBE1, FARBE2, FARBE3, ENDFARBE, ENDFARBEPL1;
 // Per symbol number: 1 = may still occur in the secret.
 extern farbfeld ERL_FARBE;
 
-// The shuffle buckets of the preparation (nil outside it) and their counters.
+// The shuffle buckets of the preparation and their counters: one block
+// taken for the preparation (charged to the budget, or to the fixed part
+// when the store fills the budget) and given back after it; null outside.
 constexpr int32_t MISCHGROESSE = 1310720;
-extern Arr<ptr, 0, MISCHGROESSE - 1> MISCHFELD;
-extern Arr<uint8_t, 0, MISCHGROESSE - 1> MISCHZ;
+extern ptr* MISCHFELD;
+extern uint8_t* MISCHZ;
 
 extern uint16_t SIZERATEN, SIZEMOGELN;
 extern int32_t SIZERATENPTR, SIZEMOGELNPTR;
@@ -102,7 +121,11 @@ extern int32_t MEMGES;
 extern bool GEAENDERT;
 extern Arr<uint8_t, 1, 10> ZAEHLEFARBEN, MERKEZAEHLEFARBEN;
 extern bool GENUGPLATZ;
+// A better guess was found since the clock last showed it; its code as
+// symbol numbers, AKTUELL_CODE[i - 1] for position i (the data of the node
+// AKTUELL; nullptr: nothing to show).
 extern bool NEUER_KANDIDAT;
+extern const uint8_t* AKTUELL_CODE;
 
 // Budget in bytes and label ("  1 MiB" .. "  2 GiB") of memory choice 1..8
 // (any other choice counts as 8).
@@ -113,16 +136,9 @@ const char* SPEICHER_LABEL(int choice);
 // capacity table when MEMAVAIL changed since the last call.
 void LISTEN_FREIGEBEN(bool release);
 
-// The game is abandoned: key 27, the store released, the clock display off.
-void AUFGEBEN(char& key);
-
 // Node sizes and feasibility for f symbols, length n; corrects X.pc_raet
-// and X.fest. With show, updates the conditions screen (language by SP_D)
-// and puts the cursor back: the capacity row at (35, 8) when it changed, a
-// forced fest at (30, 19), a forced pc_raet at (57, 13) / (64, 13) with
-// player field 2. Without show the capacity table is only remembered as
-// shown (MERKEZAEHLEFARBEN).
-void KORRIGIERE(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool show, bool release);
+// and X.fest (the store released first when release is set).
+void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release);
 
 // One five-character cell of the capacity row: " -   " for at most 1, a
 // blank and the digit for 2..9, the two digits for 10..36, then three blanks.
@@ -132,11 +148,10 @@ std::string KAPAZITAET_ZELLE(uint8_t value);
 // the last without its trailing blanks (37 characters).
 std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table);
 
-// Clears the shuffle table of the computer's preparation. The preparation
-// empties every bucket it uses as it builds the guess list and then sets
-// MISCHFELD_LEER, so that this clearing costs nothing after it; whoever
-// writes into MISCHFELD otherwise clears the flag.
-extern bool MISCHFELD_LEER;
+// Takes the shuffle state for a preparation, every bucket empty; false
+// when there is no room for it.
+bool MISCHFELD_ANLEGEN();
+// Gives the shuffle state back (nothing to do outside a preparation).
 void INITFELD();
 
 // Is the store empty (no guess node and no answer-code node)?

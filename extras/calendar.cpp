@@ -5,7 +5,7 @@
 // opening.
 #include "extras/calendar.h"
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "extras/calendar_math.h"
 #include "platform/console.h"
 #include "platform/text_row.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/opening.h"
 #include "platform/console.h"
 #include "shell/game_state.h"

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/secret_entry.h"
+#include "shell/secret_entry.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
 #include "shell/names.h"

@@ -8,18 +8,19 @@
 #include <string>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
-#include "engine/generation.h"
-#include "engine/guess_entry.h"
+#include "shell/clock.h"
+#include "shell/guess_entry.h"
 #include "engine/opening_guess.h"
 #include "engine/search.h"
-#include "engine/variable_code.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "engine/trial_table.h"
 #include "platform/console.h"
 #include "shell/board.h"
+#include "shell/computer_turn.h"
 #include "shell/conditions_file.h"
+#include "shell/variable_answer.h"
 #include "shell/game_state.h"
 
 namespace qv {
@@ -45,6 +46,7 @@ std::string nummernfeld(int number, bool nullen) {
 // with the computer as encoder).
 void mit_merke_wdhg(bool sonderfall, void (*init)(bool&)) {
   MERKE_WDHG = X.wiederholung;
+  const vorbereitung_wdhg vorbereitung;  // a save meanwhile stores MERKE_WDHG
   if (sonderfall && X.pc_stellt && X.laenge == 6 &&
       (MAXFARBE == 6 || MAXFARBE == 27 || MAXFARBE == 31 || MAXFARBE == 36))
     X.wiederholung = 0;
@@ -212,7 +214,9 @@ bool spielen() {
 bool spielende() {
   const bool d = SP_D;
   X.leerzeichen = LEER_WAHL;
-  if (X.pc_raet) {
+  // The result template; a variable code writes it itself once its list
+  // is built, so it is missing when the building stopped.
+  if (X.pc_raet || (!X.fest && !INIT_OK)) {
     GOTOXY(1, 25);
     WRITE(d ? "Lösung: "_cp : "Answer: ");
     GOTOXY(24, 25);

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/store.h"
+#include "shell/sizing.h"
 #include "extras/calendar.h"
 #include "extras/colour_editor.h"
 #include "extras/date_editor.h"

@@ -20,6 +20,10 @@ TEST(BenchQuick, TheQuickWorkloadRunsAndAgrees) {
   EXPECT_EQ(s.pruefsumme, s.pruefsummeEinfach);
   EXPECT_GT(s.paareSuche, 0u);
   EXPECT_LE(s.paareSuche, s.paare);
+  // The search on every core chooses what one thread chooses.
+  const bench::Kerne k = bench::kerne({'0', '7', 5, true}, 2, "21077");
+  EXPECT_TRUE(k.gleich);
+  EXPECT_GE(k.threads, 1);
   for (const bench::Bedingungen& b :
        {bench::Bedingungen{'0', '9', 4, false}, bench::Bedingungen{'1', '6', 4, true, false}}) {
     const bench::Spiele g = bench::spiele(h, b, 2, 100);

@@ -11,13 +11,16 @@
 
 #include "bench/workload.h"
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/generation.h"
+#include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
-#include "engine/typed_answer.h"
+#include "shell/typed_answer.h"
+#include "shell/computer_turn.h"
+#include "shell/runner.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "tests/engine/test_support.h"
@@ -196,7 +199,7 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
     for (int s = 1; s <= 36; ++s) EXPECT_EQ(ERL_FARBE[s], s <= MAXFARBE ? 1 : 0);
     EXPECT_EQ(ERL_FARBE[0], 0);
     EXPECT_EQ(GENUGPLATZ, c.n + MAXFARBE + 12 + (c.vacant ? 1 : 0) < SIZERATEN);
-    for (int32_t b = 0; b < MISCHGROESSE; b += 997) ASSERT_EQ(MISCHFELD[b], NIL);
+    EXPECT_EQ(MISCHFELD, nullptr);  // the shuffle state is given back
   }
 }
 
@@ -270,7 +273,8 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     EXPECT_EQ(VERSLOE, NIL);
     EXPECT_FALSE(ZEITEIN);
     EXPECT_FALSE(RATEN_ZEITANZEIGE);
-    for (int32_t b = 0; b < MISCHGROESSE; b += 101) ASSERT_EQ(MISCHFELD[b], NIL);
+    EXPECT_EQ(MISCHFELD, nullptr);
+    EXPECT_EQ(BELEGT(), 0);
     SYSTEMGRENZE = -1;
     while (!h.scriptEmpty()) READKEY();
   }
@@ -721,6 +725,7 @@ class SearchClock : public Codebreaker {
   Ticking t;
   void SetUp() override {
     Codebreaker::SetUp();
+    IM_TAKT = true;  // one look per candidate, as the clock moves per look
     con::use(t);
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     prepare('0', '9', 4, false);
@@ -738,6 +743,10 @@ class SearchClock : public Codebreaker {
     uint8_t P, Z;
     trial(P, Z);  // the opening
     ZAEHLE_VORH_FARBE = 0;  // every candidate is scored
+  }
+  void TearDown() override {
+    IM_TAKT = false;
+    Codebreaker::TearDown();
   }
 };
 

@@ -1,4 +1,5 @@
 #include "engine/store.h"
+#include "shell/sizing.h"
 
 #include <gtest/gtest.h>
 

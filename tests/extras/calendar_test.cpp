@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "date_screen_support.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "extras/calendar.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/opening.h"
 #include "engine/store.h"
 #include "platform/console.h"

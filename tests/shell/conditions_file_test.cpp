@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "shell/conditions_file.h"

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
+#include "engine/memory.h"
 #include "engine/store.h"
+#include "engine/threads.h"
 #include "platform/console.h"
 #include "tests/support/fixture.h"
 #include "platform/headless.h"
@@ -365,8 +367,12 @@ class Person : public Headless {
   int lastX = 0, lastY = 0, lastTrial = -1;
   char question = 'n';
 
+  // The P and Z fields of the two halves lie 6 + n div 2 and 8 + n div 2
+  // columns right of the code field.
+  static int pFeld(int h) { return X2[h] + 6 + X.laenge / 2; }
+  static bool pField(const Screen& s) { return s.x == pFeld(1) || s.x == pFeld(2); }
   bool prompt(const Screen& s) const {
-    return s.x == 56 || s.x == 76 || s.x == 58 || s.x == 78 || (s.x == 70 && s.y == 25);
+    return pField(s) || s.x == pFeld(1) + 2 || s.x == pFeld(2) + 2 || (s.x == 70 && s.y == 25);
   }
   bool keyWaiting(Screen& s) override { return prompt(s); }
   void idle(Screen&) override {}
@@ -379,7 +385,7 @@ class Person : public Headless {
       lastTrial = NUMMER;
       plan(s);
     }
-    if (pending.empty()) return '9';
+    if (pending.empty()) return 'x';
     const char k = pending.front();
     if (pending.size() > 1) pending.pop_front();
     return k;
@@ -411,8 +417,8 @@ class Person : public Headless {
     const std::string guess = s.rowText(s.y, X2[h], X2[h] + n - 1);
     auto [p, z] = answer(guess, secret);
     pending.clear();
-    pending.push_back('9');
-    const bool pField = s.x == 56 || s.x == 76;
+    pending.push_back('x');  // not a digit: ignored
+    const bool pField = Person::pField(s);
     for (int d = 0; d <= n; ++d) {
       bool possible = false;
       for (const std::string& c : consistent(n)) {
@@ -594,6 +600,254 @@ TEST_F(Secret, LengthTwoAndShortArcsAlwaysAllowRepetitions) {
   conditions('a', 'c', 5, false);
   ASSERT_TRUE(X.wiederholung);
   for (const std::string& s : draw(200, 14)) EXPECT_FALSE(distinct(s));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Length 9, where the last position of a code lies beyond the first eight:
+// the computer against its fixed secret, against its variable code and
+// against a person's typed answers always ends with the true secret.
+TEST_F(Game, LengthNineGamesEndWithTheSecret) {
+  struct Case {
+    char first, last;
+    bool fest;
+    int seeds;
+  };
+  const Case cases[] = {{'0', '1', true, 40}, {'0', '1', false, 4}, {'a', 'c', true, 6},
+                        {'a', 'c', false, 2}};
+  for (const Case& c : cases) {
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = 9;
+    X.wiederholung = 1;
+    X.leerzeichen = 0;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = 1;
+    X.fest = c.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+    for (int seed = 1; seed <= c.seeds; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.first << c.last << " fixed " << c.fest << " seed " << seed);
+      const std::string secret = c.fest ? secretFor(static_cast<uint64_t>(seed)) : "";
+      RANDSEED(static_cast<uint64_t>(seed));
+      h.wait(1).keys("j");
+      ASSERT_TRUE(SPIEL());
+      ASSERT_FALSE(ABBRUCH);
+      EXPECT_EQ(V30[NUMMER].P, 9);
+      if (c.fest) {
+        EXPECT_EQ(text(LOESUNG, 9), secret);
+      }
+      const std::string last = text(V30[NUMMER].code_, 9);
+      EXPECT_EQ(text(LOESUNG, 9), last);
+      for (int t = 1; t < NUMMER; ++t) {
+        auto [p, z] = answer(text(V30[t].code_, 9), last);
+        ASSERT_EQ(V30[t].P, p) << "trial " << t;
+        ASSERT_EQ(V30[t].Z, z) << "trial " << t;
+      }
+      EXPECT_LE(NUMMER, MAX_VERSUCHE == 0 ? 99 : MAX_VERSUCHE);
+      EXPECT_TRUE(SPEICHER_LEER());
+    }
+  }
+}
+
+TEST_F(Game, LengthNineTypedAnswersTakeTheTrueOnes) {
+  Person person;
+  con::use(person);
+  X.erstes = '0';
+  X.letztes = '1';
+  X.laenge = 9;
+  X.wiederholung = 1;
+  X.leerzeichen = 0;
+  REPARIERE();
+  for (const char* secret : {"010110011", "111111111", "000000001", "100000000"}) {
+    SCOPED_TRACE(secret);
+    X.pc_stellt = 0;
+    X.pc_raet = 1;
+    X.fest = 1;
+    person.secret = secret;
+    person.lastTrial = -1;
+    RANDSEED(5);
+    EXPECT_FALSE(SPIEL());
+    EXPECT_FALSE(ABBRUCH);
+    EXPECT_EQ(text(LOESUNG, 9), secret);
+    for (int t = 1; t <= NUMMER; ++t) {
+      auto [p, z] = answer(text(V30[t].code_, 9), secret);
+      EXPECT_EQ(V30[t].P, p) << "trial " << t;
+      EXPECT_EQ(V30[t].Z, z) << "trial " << t;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Every way a preparation can stop ends the game like Esc: the store given
+// back, the game-end rows and the question for a new game on the board.
+class GameEnd : public Game {
+ protected:
+  struct Rolle {
+    const char* was;
+    char first, last;
+    int n;
+    bool pcRaet, fest;
+    const char* keys;  // the person's trials, if any, then the answer "n"
+  };
+  // The keys of the role, a pause before each group.
+  void tasten(const Rolle& r) {
+    std::string k = r.keys;
+    for (std::size_t i = 0; i < k.size();) {
+      const std::size_t e = std::min(k.find(' ', i), k.size());
+      h.wait(1).keys(k.substr(i, e - i));
+      i = e + 1;
+    }
+  }
+  static constexpr Rolle ROLLEN[] = {
+      {"computer guesses a fixed code", '1', '6', 4, true, true, "n"},
+      {"computer guesses its variable code", '1', '6', 4, true, false, "n"},
+      {"person against the variable code", 'a', 'b', 2, false, false, "ba bb aa n"},
+  };
+  void bedingungen(const Rolle& r) {
+    X.erstes = r.first;
+    X.letztes = r.last;
+    X.laenge = static_cast<uint8_t>(r.n);
+    X.wiederholung = 1;
+    REPARIERE();
+    X.pc_stellt = 1;
+    X.pc_raet = r.pcRaet;
+    X.fest = r.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+  }
+  void endeWieEsc(const std::string& was) {
+    EXPECT_TRUE(ABBRUCH) << was;
+    EXPECT_TRUE(SPEICHER_LEER()) << was;
+    EXPECT_EQ(BELEGT(), 0) << was;
+    EXPECT_EQ(row(19, 3, 11), "Spielende") << was;
+    EXPECT_EQ(row(25, 44, 56), std::string(13, ' ')) << was;  // no trial count
+    EXPECT_EQ(row(25, 57, 72), "Neues Spiel? Ja.") << was;
+    EXPECT_EQ(WHEREX(), 70) << was;
+    EXPECT_EQ(WHEREY(), 25) << was;
+    EXPECT_TRUE(h.scriptEmpty()) << was;
+  }
+};
+
+TEST_F(GameEnd, EscDuringEveryPreparation) {
+  for (const Rolle& r : ROLLEN) {
+    bedingungen(r);
+    RANDSEED(4);
+    h.keys("\x1b");
+    tasten(r);
+    EXPECT_FALSE(SPIEL());
+    endeWieEsc(r.was);
+  }
+}
+
+// The k-th block the engine asks for is refused, for every k: a block the
+// game needs ends it like Esc; one it can do without changes nothing.
+TEST_F(GameEnd, ARefusedBlockEndsTheGameLikeEsc) {
+  for (const Rolle& r : ROLLEN) {
+    bedingungen(r);
+    RANDSEED(4);
+    tasten(r);
+    ZUTEILUNGEN = 0;
+    try {
+      EXPECT_FALSE(SPIEL());
+    } catch (const ScriptEnd&) {
+      FAIL() << r.was << " " << NUMMER << " " << row(25, 1, 79);
+    }
+    ASSERT_FALSE(ABBRUCH) << r.was;
+    const int64_t bloecke = ZUTEILUNGEN;
+    std::vector<std::string> trials;
+    for (int t = 1; t <= NUMMER; ++t) trials.push_back(text(V30[t].code_, r.n));
+    ASSERT_GT(bloecke, 0) << r.was;
+    for (int64_t k = 1; k <= bloecke; ++k) {
+      const std::string was = std::string(r.was) + ", block " + std::to_string(k);
+      bedingungen(r);
+      RANDSEED(4);
+      tasten(r);
+      ZUTEILUNGEN = 0;
+      VERWEIGERE_BLOCK = k;
+      EXPECT_FALSE(SPIEL()) << was;
+      VERWEIGERE_BLOCK = 0;
+      if (ABBRUCH) {
+        endeWieEsc(was);
+        if (r.pcRaet) {
+          EXPECT_EQ(NUMMER, 0) << was;
+        }
+      } else {
+        std::vector<std::string> got;
+        for (int t = 1; t <= NUMMER; ++t) got.push_back(text(V30[t].code_, r.n));
+        EXPECT_EQ(got, trials) << was;
+        EXPECT_EQ(BELEGT(), 0) << was;
+      }
+      while (!h.scriptEmpty()) READKEY();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Without a time limit every guess, answer and board is the same for any
+// number of threads: the search merges its blocks in list order, random
+// draws included, so even the random numbers after the game agree.
+TEST_F(Game, OneThreadAndFourPlayTheSameGames) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, fest;
+    int seeds;
+  };
+  // The last one is large enough for the walks over the pool to be split.
+  const Case cases[] = {{'0', '7', 5, true, true, 3}, {'0', '7', 5, true, false, 3}, {'0', '9', 4, false, true, 3},
+                        {'0', '5', 6, true, true, 2},  {'0', '6', 6, true, true, 1}};
+  struct Spiel {
+    std::vector<std::string> trials;
+    std::string board;
+    uint32_t danach;
+  };
+  auto spielen = [&](const Case& c, uint64_t seed) {
+    X.erstes = c.first;
+    X.letztes = c.last;
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = c.rep;
+    REPARIERE();
+    X.pc_stellt = X.pc_raet = 1;
+    X.fest = c.fest;
+    X.zeitlimit = 0;
+    ZEITLIMIT = 0;
+    RANDSEED(seed);
+    h.wait(1).keys("j");
+    EXPECT_TRUE(SPIEL());
+    Spiel s;
+    for (int t = 1; t <= NUMMER; ++t)
+      s.trials.push_back(text(V30[t].code_, c.n) + " " + std::to_string(V30[t].P) + std::to_string(V30[t].Z));
+    for (int r = 9; r <= 25; ++r) s.board += row(r, 41, 80) + "\n";
+    s.danach = RANDOM(1u << 30);
+    return s;
+  };
+  for (const Case& c : cases)
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(c.seeds); ++seed) {
+      SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " seed " << seed);
+      RECHENKERNE_SETZEN(1);
+      const Spiel eins = spielen(c, seed);
+      RECHENKERNE_SETZEN(4);
+      const Spiel vier = spielen(c, seed);
+      RECHENKERNE_SETZEN(0);
+      EXPECT_EQ(eins.trials, vier.trials);
+      EXPECT_EQ(eins.board, vier.board);
+      EXPECT_EQ(eins.danach, vier.danach);
+    }
 }
 
 }  // namespace

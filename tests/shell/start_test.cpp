@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/answer_order.h"
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/store.h"
 #include "extras/calendar.h"
 #include "platform/console.h"

@@ -1,15 +1,16 @@
 // A person's proposal, typed key by key into the code field of the board
 // with free movement inside the field; it is taken the moment no position
 // is empty, and answered at once.
-#include "engine/guess_entry.h"
+#include "shell/guess_entry.h"
 
 #include <string>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
+#include "shell/runner.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
-#include "engine/typed_answer.h"
-#include "engine/variable_code.h"
+#include "shell/typed_answer.h"
+#include "shell/variable_answer.h"
 #include "platform/console.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "engine/clock.h"
+#include "shell/clock.h"
 
 #include <algorithm>
 #include <string_view>
@@ -35,8 +35,6 @@ int STD_GERATEN = 0, MIN_GERATEN = 0, SEK_GERATEN = 0;
 int STD_GERATEN_ALT = 0, MIN_GERATEN_ALT = 0, SEK_GERATEN_ALT = 0;
 bool ZEIT_GERATEN_KL100 = true;
 int STD_REST = 0, MIN_REST = 0, SEK_REST = 0, STD_REST_ALT = 0, MIN_REST_ALT = 0, SEK_REST_ALT = 0;
-
-const uint8_t* AKTUELL_CODE = nullptr;
 
 bool VIRTUALDATE = false, VIRTUALOLDDATE = true;
 int VIRJ1 = 2000, VIRM1 = 1, VIRT1 = 1, VIRWT1 = 6, VIRJ2 = 2000, VIRM2 = 1, VIRT2 = 2, VIRWT2 = 0;
@@ -244,6 +242,10 @@ void SCHREIBE_ZEIT() {
       MERKEZEITLETZTERVERSUCH = jetzt;
       SETZEZEITLETZTERVERSUCH = false;
     }
+    // The thinking time is kept at every call, so that the time limit of a
+    // search is kept to the look, not to the next clock second; it is
+    // shown once per second below.
+    if (RATEN_ZEITANZEIGE) SPIELZEIT = seit(jetzt, MERKE_RATE_ZEIT_AKT);
 
     // The rest runs at most once per clock second.
     if (SEK != SEK_ALT) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/clock.h"
-#include "engine/guess_entry.h"
+#include "shell/clock.h"
+#include "shell/guess_entry.h"
 #include "engine/scoring.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -1,6 +1,6 @@
 // The secret typed by a person for another person: what is refused, the
 // forced last symbol, Backspace, and the field entered backwards.
-#include "engine/secret_entry.h"
+#include "shell/secret_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
 // The secret entry: a person who sets a fixed riddle for another person
 // types it key by key.
-#include "engine/secret_entry.h"
+#include "shell/secret_entry.h"
 
 #include "platform/console.h"
 

@@ -1,7 +1,8 @@
 // Typed answers, validated against the classes of the remaining codes.
-#include "engine/typed_answer.h"
+#include "shell/typed_answer.h"
 
-#include "engine/clock.h"
+#include "shell/clock.h"
+#include "shell/runner.h"
 #include "engine/pair_score.h"
 #include "engine/store.h"
 #include "platform/console.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/clock.h"
+#include "shell/clock.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -54,14 +54,6 @@ extern int STD_GERATEN_ALT, MIN_GERATEN_ALT, SEK_GERATEN_ALT;
 extern bool ZEIT_GERATEN_KL100;
 extern int STD_REST, MIN_REST, SEK_REST, STD_REST_ALT, MIN_REST_ALT, SEK_REST_ALT;
 
-// The code of the search's current best guess as symbol numbers
-// (1..MAXFARBE, 0 = vacant sign), AKTUELL_CODE[i - 1] for position
-// i = 1..laenge: the data bytes of the candidate node AKTUELL. The search
-// points this at the node whenever it sets NEUER_KANDIDAT; the clock then
-// writes the code into the current trial's code field. nullptr: nothing is
-// written.
-extern const uint8_t* AKTUELL_CODE;
-
 // The virtual game date and the day after it; VIRTUALOLDDATE is true while
 // the first of the two is shown.
 extern bool VIRTUALDATE, VIRTUALOLDDATE;

@@ -1,0 +1,379 @@
+// The scoring kernels on one core beside their references, with fixed
+// seeds: every figure is printed with the reference measured in the same
+// run, and every kernel result is checked against the reference's.
+#include "bench/kernel_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/score_kernel.h"
+
+namespace qv::bench {
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Codes as n bytes each, one after the other.
+struct Codes {
+  int n = 0;
+  std::vector<uint8_t> bytes;
+  std::size_t size() const { return bytes.size() / static_cast<std::size_t>(n); }
+  const uint8_t* operator[](std::size_t i) const { return bytes.data() + i * static_cast<std::size_t>(n); }
+};
+
+// The straightforward scorer: both codes recounted for every pair.
+int recountClass(const uint8_t* g, const uint8_t* s, int n, int f) {
+  int cg[37] = {}, cs[37] = {};
+  int p = 0;
+  for (int i = 0; i < n; ++i) {
+    p += g[i] == s[i];
+    ++cg[g[i]];
+    ++cs[s[i]];
+  }
+  int t = 0;
+  for (int k = 1; k <= f; ++k) t += cg[k] < cs[k] ? cg[k] : cs[k];
+  return t ? 16 * p + t : 0;
+}
+
+// Every code over f symbols with repetitions, in odometer order.
+Codes allCodes(int n, int f) {
+  Codes c;
+  c.n = n;
+  std::size_t total = 1;
+  for (int i = 0; i < n; ++i) total *= static_cast<std::size_t>(f);
+  c.bytes.resize(total * static_cast<std::size_t>(n));
+  std::vector<uint8_t> code(static_cast<std::size_t>(n), 1);
+  for (std::size_t k = 0; k < total; ++k) {
+    std::memcpy(c.bytes.data() + k * n, code.data(), static_cast<std::size_t>(n));
+    for (int j = n - 1; j >= 0 && ++code[j] > f; --j) code[j] = 1;
+  }
+  return c;
+}
+
+// ---- The record scorer the search used before ----------------------------------
+// One record of 16 W bytes per secret (its code, then its count of each
+// symbol 1..f), one guess prepared once, one SSE2 pass per pair, one
+// histogram and the pruning test after every count.
+struct OldGuess {
+  alignas(16) uint8_t code[16];
+  alignas(16) uint8_t sixteen[16];
+  alignas(16) uint8_t counts[48];
+  int n;
+};
+
+OldGuess oldPrepare(const uint8_t* g, int n, int f) {
+  OldGuess v{};
+  v.n = n;
+  std::memset(v.code, 0xFF, sizeof v.code);
+  std::memcpy(v.code, g, static_cast<std::size_t>(n));
+  std::memset(v.sixteen, 16, static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) ++v.counts[n + g[i] - 1];
+  for (int s = f + 1; s <= 36; ++s) v.counts[n + s - 1] = 0;
+  return v;
+}
+
+std::vector<uint8_t> oldRecords(const Codes& secrets, int f, int w) {
+  const int n = secrets.n;
+  std::vector<uint8_t> r(secrets.size() * 16 * w + 64, 0);
+  for (std::size_t k = 0; k < secrets.size(); ++k) {
+    uint8_t* d = r.data() + k * 16 * w;
+    std::memcpy(d, secrets[k], static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) ++d[n + secrets[k][i] - 1];
+  }
+  (void)f;
+  return r;
+}
+
+template <int W>
+int oldClass(const OldGuess& v, const uint8_t* s) {
+#if defined(__SSE2__)
+  const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
+                                     _mm_load_si128(reinterpret_cast<const __m128i*>(v.sixteen)));
+  __m128i mn = _mm_add_epi8(same, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts))));
+  if constexpr (W >= 2)
+    mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 16))));
+  if constexpr (W >= 3)
+    mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 32))));
+  const __m128i sum = _mm_sad_epu8(mn, _mm_setzero_si128());
+  const int idx = _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
+  return (idx & 15) ? idx : 0;
+#else
+  int p = 0, t = 0;
+  for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];
+  for (int i = 0; i < 16 * W; ++i) t += s[i] < v.counts[i] ? s[i] : v.counts[i];
+  return t ? 16 * p + t : 0;
+#endif
+}
+
+template <int W>
+bool oldScore(const OldGuess& v, const uint8_t* rec, uint32_t count, const Measures& best, uint32_t* cnt,
+              Measures& out, uint64_t& pairs) {
+  std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
+  bool track = false;
+  int64_t sq = 0;
+  for (uint32_t i = 0; i < count; ++i, rec += 16 * W) {
+    const uint32_t val = ++cnt[oldClass<W>(v, rec)];
+    if (__builtin_expect(val >= best.largest || track, 0)) {
+      if (val > best.largest) {
+        pairs += i + 1;
+        return false;
+      }
+      if (!track) {
+        track = true;
+        sq = 0;
+        for (int j = 0; j < kClassCount; ++j) sq += int64_t{cnt[j]} * cnt[j];
+      } else {
+        sq += 2 * int64_t{val} - 1;
+      }
+      if (sq > best.squares || (sq == best.squares && i + 1 < count)) {
+        pairs += i + 1;
+        return false;
+      }
+    }
+  }
+  pairs += count;
+  out = Measures{0, 0, 0};
+  for (int j = 0; j < kClassCount; ++j) {
+    out.largest = std::max(out.largest, cnt[j]);
+    out.squares += int64_t{cnt[j]} * cnt[j];
+    out.classes += cnt[j] != 0;
+  }
+  return true;
+}
+
+bool oldScoreW(int w, const OldGuess& v, const uint8_t* rec, uint32_t count, const Measures& best, uint32_t* cnt,
+               Measures& out, uint64_t& pairs) {
+  switch (w) {
+    case 1:
+      return oldScore<1>(v, rec, count, best, cnt, out, pairs);
+    case 2:
+      return oldScore<2>(v, rec, count, best, cnt, out, pairs);
+    default:
+      return oldScore<3>(v, rec, count, best, cnt, out, pairs);
+  }
+}
+
+bool better(const Measures& a, const Measures& b) {
+  if (a.largest != b.largest) return a.largest < b.largest;
+  if (a.squares != b.squares) return a.squares < b.squares;
+  return a.classes > b.classes;
+}
+
+// ---- Guess scoring ----------------------------------------------------------------
+
+struct Scenario {
+  const char* name;
+  int n, f;
+  std::vector<uint8_t> opening, secret;
+};
+
+// The possible secrets after the opening was answered against the secret.
+Codes secretsAfter(const Scenario& s) {
+  const Codes all = allCodes(s.n, s.f);
+  const int answer = recountClass(s.opening.data(), s.secret.data(), s.n, s.f);
+  Codes left;
+  left.n = s.n;
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (recountClass(s.opening.data(), all[k], s.n, s.f) == answer)
+      left.bytes.insert(left.bytes.end(), all[k], all[k] + s.n);
+  return left;
+}
+
+Codes randomGuesses(int n, int f, std::size_t count, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Codes g;
+  g.n = n;
+  for (std::size_t k = 0; k < count * static_cast<std::size_t>(n); ++k)
+    g.bytes.push_back(static_cast<uint8_t>(1 + rng() % static_cast<uint32_t>(f)));
+  return g;
+}
+
+bool scoring(const Scenario& s, bool quick) {
+  const Codes secrets = secretsAfter(s);
+  const uint32_t count = static_cast<uint32_t>(secrets.size());
+  const SymbolSet counted = ((SymbolSet{1} << s.f) - 1) << 1;
+  std::vector<unsigned char> buffer(secretTableBytes(count, s.n, counted, false));
+  SecretTable table(buffer.data(), count, s.n, counted, false);
+  for (std::size_t k = 0; k < count; ++k) table.add(secrets[k]);
+  const int w = (s.n + s.f + 15) / 16;
+  const std::vector<uint8_t> records = oldRecords(secrets, s.f, w);
+
+  // Every guess scored in full (nothing to beat), by the kernel, by the
+  // record scorer and, for the first guesses, by the recounting scorer.
+  const double budget = quick ? 2e6 : 3e9;
+  const std::size_t guessCount = std::max<std::size_t>(1, static_cast<std::size_t>(budget / count));
+  const Codes guesses = randomGuesses(s.n, s.f, guessCount, 1);
+  const std::size_t oldCount = std::max<std::size_t>(1, guessCount / 3), recountCount = std::max<std::size_t>(1, guessCount / 20);
+  uint32_t counts[kClassCount];
+  Measures m;
+
+  uint64_t kernelPairs = 0;
+  std::vector<int64_t> kernelSquares;
+  auto t0 = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < guessCount; ++k) {
+    std::memset(counts, 0, sizeof counts);
+    scoreGuess(table, guesses[k], 0, count, Measures{}, counts, m, kernelPairs);
+    kernelSquares.push_back(m.squares);
+  }
+  const double kernelSeconds = seconds(t0);
+
+  bool ok = true;
+  uint64_t oldPairs = 0;
+  t0 = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < oldCount; ++k) {
+    oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, Measures{}, counts, m, oldPairs);
+    ok &= m.squares == kernelSquares[k];
+  }
+  const double oldSeconds = seconds(t0);
+
+  uint64_t recountPairs = 0;
+  t0 = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < recountCount; ++k) {
+    std::memset(counts, 0, sizeof counts);
+    for (uint32_t i = 0; i < count; ++i) ++counts[recountClass(guesses[k], secrets[i], s.n, s.f)];
+    recountPairs += count;
+    int64_t sq = 0;
+    for (uint32_t c : counts) sq += int64_t{c} * c;
+    ok &= sq == kernelSquares[k];
+  }
+  const double recountSeconds = seconds(t0);
+
+  const double kernelRate = kernelPairs / kernelSeconds, oldRate = oldPairs / oldSeconds,
+               recountRate = recountPairs / recountSeconds;
+  std::printf("  %-10s %8u secrets  kernel %6.3f G pairs/s   record scorer %6.3f G (x%.2f)   recounting %6.3f G (x%.1f)%s\n",
+              s.name, count, kernelRate / 1e9, oldRate / 1e9, kernelRate / oldRate, recountRate / 1e9,
+              kernelRate / recountRate, ok ? "" : "  MISMATCH");
+
+  // The pruned search over the same guesses: the best by the rule, with
+  // the early rejection; both scorers must keep the same guesses.
+  const std::size_t searchCount = std::min(guessCount, quick ? std::size_t{200} : std::size_t{20000});
+  Measures bestK, bestO;
+  std::size_t chosenK = 0, chosenO = 0, keptK = 0, keptO = 0;
+  uint64_t pairsK = 0, pairsO = 0;
+  t0 = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < searchCount; ++k) {
+    std::memset(counts, 0, sizeof counts);
+    if (!scoreGuess(table, guesses[k], 0, count, bestK, counts, m, pairsK)) continue;
+    ++keptK;
+    if (better(m, bestK)) {
+      bestK = m;
+      chosenK = k;
+    }
+  }
+  const double searchK = seconds(t0);
+  t0 = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < searchCount; ++k) {
+    if (!oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, bestO, counts, m, pairsO)) continue;
+    ++keptO;
+    if (better(m, bestO)) {
+      bestO = m;
+      chosenO = k;
+    }
+  }
+  const double searchO = seconds(t0);
+  const bool same = chosenK == chosenO && keptK == keptO && bestK.squares == bestO.squares;
+  ok &= same;
+  std::printf("  %-10s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.2f, %zu kept%s\n",
+              "", searchCount, searchK, static_cast<unsigned long long>(pairsK), searchO,
+              static_cast<unsigned long long>(pairsO), searchO / searchK, keptK, same ? "" : "  MISMATCH");
+  return ok;
+}
+
+// ---- The variable code's first answer ---------------------------------------------------
+
+// The classic count: per record the positions compared and the trial's
+// counts recounted.
+uint32_t classicClassify(uint8_t* records, uint32_t count, const RecordLayout& l, const uint8_t* trial, int n,
+                         uint32_t* counts) {
+  uint8_t tc[37] = {};
+  for (int i = 0; i < n; ++i) ++tc[trial[i]];
+  for (uint32_t k = 0; k < count; ++k) {
+    uint8_t* r = records + k * l.stride;
+    const uint8_t* d = r + l.codeOffset;
+    int p = 0;
+    for (int i = 0; i < n; ++i) p += d[i] == trial[i];
+    uint8_t used[37];
+    std::memcpy(used, tc, sizeof used);
+    int t = 0;
+    for (int i = 0; i < n; ++i)
+      if (used[d[i]] > 0) {
+        --used[d[i]];
+        ++t;
+      }
+    r[l.classOffset] = static_cast<uint8_t>(t * 16 + p);
+    ++counts[16 * p + t];
+  }
+  return count;
+}
+
+bool variableCode(const char* name, int n, int f, bool quick) {
+  const Codes all = allCodes(n, f);
+  const uint32_t count = static_cast<uint32_t>(all.size());
+  const std::size_t stride = (n + 9 + 15) / 16 * 16;  // as the memory budget counts a node
+  const RecordLayout layout{stride, 8, static_cast<std::size_t>(8 + n)};
+  std::vector<uint8_t> records(count * stride, 0), classic;
+  for (uint32_t k = 0; k < count; ++k) std::memcpy(records.data() + k * stride + 8, all[k], static_cast<std::size_t>(n));
+  classic = records;
+  std::vector<uint8_t> trial;
+  for (int i = 0; i < n; ++i) trial.push_back(static_cast<uint8_t>(1 + (i / 2) % f));  // 1 1 2 2 3 3 ..
+  const SymbolSet counted = ((SymbolSet{1} << f) - 1) << 1;
+
+  const int passes = quick ? 1 : 10;
+  uint32_t counts[kClassCount] = {}, want[kClassCount] = {};
+  auto t0 = std::chrono::steady_clock::now();
+  for (int k = 0; k < passes; ++k) {
+    std::memset(counts, 0, sizeof counts);
+    classifyRecords(records.data(), 0, count, layout, trial.data(), n, counted, -1, counts);
+  }
+  const double kernelSeconds = seconds(t0) / passes;
+  t0 = std::chrono::steady_clock::now();
+  for (int k = 0; k < passes; ++k) {
+    std::memset(want, 0, sizeof want);
+    classicClassify(classic.data(), count, layout, trial.data(), n, want);
+  }
+  const double classicSeconds = seconds(t0) / passes;
+  const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
+  std::printf("  %-10s %8u codes    kernel %6.1f M codes/s   classic count %6.1f M (x%.2f)%s\n", name, count,
+              count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
+              ok ? "" : "  MISMATCH");
+  return ok;
+}
+
+}  // namespace
+
+bool kernelBench(bool quick) {
+  std::printf("scoring kernels on one core (vector code: %s)\n", simdLevelName(simdLevel()));
+  const Scenario scenarios[] = {
+      {"5 of 8", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}},
+      {"6 of 9", 6, 9, {1, 1, 2, 2, 3, 3}, {4, 9, 1, 3, 5, 2}},
+      {"8 of 9", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}},
+  };
+  bool ok = true;
+  std::printf(" guess scoring after the opening (pairs per second, every guess in full)\n");
+  for (const Scenario& s : scenarios) {
+    if (quick && s.n > 5) break;
+    ok &= scoring(s, quick);
+  }
+  std::printf(" the variable code's first answer (all codes with repetitions)\n");
+  ok &= quick ? variableCode("5 of 8", 5, 8, true) : variableCode("6 of 9", 6, 9, false);
+  if (!quick) ok &= variableCode("7 of 9", 7, 9, false);
+  return ok;
+}
+
+}  // namespace qv::bench

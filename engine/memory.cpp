@@ -1,0 +1,82 @@
+#include "engine/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "engine/store.h"
+
+namespace qv {
+
+int64_t SYSTEMGRENZE = -1;
+int64_t VERWEIGERE_BLOCK = 0;
+int64_t ZUTEILUNGEN = 0;
+
+namespace {
+
+std::mutex sperre;
+int64_t belegt = 0, spitze = 0, festBelegt = 0;
+// The blocks in the fixed part (there are few at a time).
+constexpr int FEST_PLAETZE = 4;
+void* festeBloecke[FEST_PLAETZE] = {};
+
+}  // namespace
+
+void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
+  std::lock_guard<std::mutex> lock(sperre);
+  ++ZUTEILUNGEN;
+  if (VERWEIGERE_BLOCK != 0 && ZUTEILUNGEN == VERWEIGERE_BLOCK) return nullptr;
+  const int64_t b = static_cast<int64_t>(bytes);
+  if (SYSTEMGRENZE >= 0 && b > SYSTEMGRENZE) return nullptr;
+  const bool imBudget = belegt + b <= MEMGES;
+  int platz = 0;
+  if (!imBudget) {
+    if (!fromFixed || festBelegt + b > static_cast<int64_t>(FESTER_TEIL)) return nullptr;
+    while (platz < FEST_PLAETZE && festeBloecke[platz]) ++platz;
+    if (platz == FEST_PLAETZE) return nullptr;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes + margin + 1));
+  if (!block) return nullptr;
+  std::memset(block + bytes, 0, margin);
+  if (imBudget) {
+    belegt += b;
+    if (belegt > spitze) spitze = belegt;
+  } else {
+    festBelegt += b;
+    festeBloecke[platz] = block;
+  }
+  return block;
+}
+
+void BLOCK_FREIGEBEN(void* block, std::size_t bytes) {
+  if (!block) return;
+  std::free(block);
+  std::lock_guard<std::mutex> lock(sperre);
+  const int64_t b = static_cast<int64_t>(bytes);
+  for (void*& f : festeBloecke)
+    if (f == block) {
+      f = nullptr;
+      festBelegt -= b;
+      return;
+    }
+  belegt -= b;
+}
+
+int64_t BELEGT() {
+  std::lock_guard<std::mutex> lock(sperre);
+  return belegt;
+}
+int64_t BELEGT_SPITZE() {
+  std::lock_guard<std::mutex> lock(sperre);
+  return spitze;
+}
+void SPITZE_ZURUECKSETZEN() {
+  std::lock_guard<std::mutex> lock(sperre);
+  spitze = belegt;
+}
+int64_t BUDGET_FREI() {
+  std::lock_guard<std::mutex> lock(sperre);
+  return MEMGES - belegt;
+}
+
+}  // namespace qv

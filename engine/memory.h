@@ -1,0 +1,40 @@
+// Every block of memory the engine takes comes from here and is charged to
+// the memory budget MEMGES; a block past the budget, or one the system
+// refuses, is null, and the caller ends the game like Esc (or, for a block
+// it can do without, goes on without it).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+// The budget's second account: the program's fixed part, which the shuffle
+// state of the preparation may use when the store leaves no room in the
+// budget (the largest stores fill it exactly). It is one block of the
+// program, not a share of the user's budget.
+constexpr std::size_t FESTER_TEIL = std::size_t{8} << 20;
+
+// A block of `bytes`, charged to MEMGES; with fromFixed to the fixed part
+// when the budget has no room. `margin` bytes more behind it are readable
+// (zero), charged to the fixed part: the scoring loads whole words from the
+// last node of a pool. Null: no room, or refused.
+void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0);
+// Gives a block back (null is harmless); bytes as when it was taken.
+void BLOCK_FREIGEBEN(void* block, std::size_t bytes);
+
+// Bytes of the budget charged now; their largest value since the last
+// reset; the budget left.
+int64_t BELEGT();
+int64_t BELEGT_SPITZE();
+void SPITZE_ZURUECKSETZEN();
+int64_t BUDGET_FREI();
+
+// For tests: blocks larger than SYSTEMGRENZE bytes are refused (-1: no
+// limit of our own), and so is the block with the number VERWEIGERE_BLOCK
+// (counted from 1 since ZUTEILUNGEN was last set to 0; 0: none).
+extern int64_t SYSTEMGRENZE;
+extern int64_t VERWEIGERE_BLOCK;
+extern int64_t ZUTEILUNGEN;
+
+}  // namespace qv

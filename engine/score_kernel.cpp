@@ -1,0 +1,579 @@
+// The engine's two hot loops: guess scoring over the secret table and the
+// variable code's class count, each in a plain version and in vector
+// versions chosen at run time.
+#include "engine/score_kernel.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace qv {
+
+namespace {
+
+constexpr int kLanes = 32;          // secrets per block
+constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are added
+constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
+constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
+constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+
+int classesUsed(int n) { return 16 * (n + 1); }  // entries 16 P + T with P <= n
+
+// ---- Run-time choice of the vector code ----------------------------------------
+
+bool supported(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::scalar:
+      return true;
+#if defined(__x86_64__)
+    case SimdLevel::sse2:
+      return true;
+    case SimdLevel::avx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+SimdLevel bestLevel() {
+  if (supported(SimdLevel::avx2)) return SimdLevel::avx2;
+  if (supported(SimdLevel::sse2)) return SimdLevel::sse2;
+  return SimdLevel::scalar;
+}
+
+SimdLevel startLevel() {
+  const SimdLevel best = bestLevel();
+  const char* wanted = std::getenv("QUORVANDELMIST_SIMD");
+  if (wanted == nullptr) return best;
+  for (SimdLevel l : {SimdLevel::scalar, SimdLevel::sse2, SimdLevel::avx2})
+    if (std::strcmp(wanted, simdLevelName(l)) == 0 && supported(l)) return l;
+  return best;  // an unknown name, or a level this processor lacks
+}
+
+std::atomic<int> chosenLevel{-1};
+
+// ---- The guess, prepared for a table ---------------------------------------------
+
+struct Prepared {
+  int n = 0;
+  uint8_t code[9] = {};
+  int terms = 0;              // counted symbols of the guess
+  uint32_t rowOffset[9] = {};  // their count rows: byte offsets within a block
+  uint8_t count[9] = {};      // the guess's count of each
+  int knownT = -1;            // same counts: T of every secret
+};
+
+Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet counted) {
+  Prepared g;
+  g.n = table.length();
+  uint8_t gc[37] = {};
+  for (int i = 0; i < g.n; ++i) {
+    g.code[i] = guess[i];
+    if (guess[i] >= 1 && guess[i] <= 36) ++gc[guess[i]];
+  }
+  if (table.sameCounts()) {
+    g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, counted) : 0;
+    return g;
+  }
+  for (int s = 1; s <= 36; ++s) {
+    const int r = table.countRow(s);
+    if (gc[s] == 0 || r < 0) continue;
+    g.rowOffset[g.terms] = static_cast<uint32_t>(kLanes * (g.n + r));
+    g.count[g.terms] = gc[s];
+    ++g.terms;
+  }
+  return g;
+}
+
+// Writes the class index of every secret of `blocks` blocks from blk.
+using ClassesFn = void (*)(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
+                           uint8_t* out);
+
+void classesScalar(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
+                   uint8_t* out) {
+  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes)
+    for (int k = 0; k < kLanes; ++k) {
+      int p = 0;
+      for (int i = 0; i < g.n; ++i) p += blk[kLanes * i + k] == g.code[i];
+      int t = g.knownT;
+      if (t < 0) {
+        t = 0;
+        for (int j = 0; j < g.terms; ++j) {
+          const int c = blk[g.rowOffset[j] + k];
+          t += c < g.count[j] ? c : g.count[j];
+        }
+      }
+      out[k] = static_cast<uint8_t>(t ? 16 * p + t : 0);
+    }
+}
+
+#if defined(__x86_64__)
+
+// N positions, D counted symbols of the guess (0: T is known).
+template <int N, int D>
+void classesSse2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
+                 uint8_t* out) {
+  __m128i code[N], count[D + 1];
+  uint32_t row[D + 1];
+#pragma GCC unroll 9
+  for (int i = 0; i < N; ++i) code[i] = _mm_set1_epi8(static_cast<char>(g.code[i]));
+#pragma GCC unroll 9
+  for (int j = 0; j < D; ++j) {
+    count[j] = _mm_set1_epi8(static_cast<char>(g.count[j]));
+    row[j] = g.rowOffset[j];
+  }
+  const __m128i t0 = _mm_set1_epi8(static_cast<char>(D == 0 && g.knownT > 0 ? g.knownT : 0));
+  const __m128i zero = _mm_setzero_si128();
+  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes) {
+    for (std::size_t line = 0; line < blockBytes; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(blk + kPrefetchBlocks * blockBytes + line), _MM_HINT_T0);
+    for (int h = 0; h < 2; ++h, out += 16) {
+      const uint8_t* half = blk + 16 * h;
+      __m128i p = zero;
+#pragma GCC unroll 9
+      for (int i = 0; i < N; ++i)
+        p = _mm_sub_epi8(p, _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(half + kLanes * i)),
+                                           code[i]));
+      __m128i t = t0;
+#pragma GCC unroll 9
+      for (int j = 0; j < D; ++j)
+        t = _mm_add_epi8(t, _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(half + row[j])), count[j]));
+      const __m128i idx = _mm_andnot_si128(_mm_cmpeq_epi8(t, zero), _mm_add_epi8(_mm_slli_epi16(p, 4), t));
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), idx);
+    }
+  }
+}
+
+template <int N, int D>
+__attribute__((target("avx2"))) void classesAvx2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks,
+                                                 const Prepared& g, uint8_t* out) {
+  __m256i code[N], count[D + 1];
+  uint32_t row[D + 1];
+#pragma GCC unroll 9
+  for (int i = 0; i < N; ++i) code[i] = _mm256_set1_epi8(static_cast<char>(g.code[i]));
+#pragma GCC unroll 9
+  for (int j = 0; j < D; ++j) {
+    count[j] = _mm256_set1_epi8(static_cast<char>(g.count[j]));
+    row[j] = g.rowOffset[j];
+  }
+  const __m256i t0 = _mm256_set1_epi8(static_cast<char>(D == 0 && g.knownT > 0 ? g.knownT : 0));
+  const __m256i zero = _mm256_setzero_si256();
+  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes) {
+    for (std::size_t line = 0; line < blockBytes; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(blk + kPrefetchBlocks * blockBytes + line), _MM_HINT_T0);
+    __m256i p = zero;
+#pragma GCC unroll 9
+    for (int i = 0; i < N; ++i)
+      p = _mm256_sub_epi8(
+          p, _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + kLanes * i)), code[i]));
+    __m256i t = t0;
+#pragma GCC unroll 9
+    for (int j = 0; j < D; ++j)
+      t = _mm256_add_epi8(
+          t, _mm256_min_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + row[j])), count[j]));
+    const __m256i idx =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(t, zero), _mm256_add_epi8(_mm256_slli_epi16(p, 4), t));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), idx);
+  }
+}
+
+template <int N, int D>
+struct PickSse2 {
+  static constexpr ClassesFn fn = classesSse2<N, D>;
+};
+template <int N, int D>
+struct PickAvx2 {
+  static constexpr ClassesFn fn = classesAvx2<N, D>;
+};
+
+// The version for n positions and d counted symbols of the guess (d <= n).
+template <template <int, int> class Pick, int N, int... D>
+ClassesFn byTerms(int d, std::integer_sequence<int, D...>) {
+  static constexpr ClassesFn fns[] = {Pick<N, D>::fn...};
+  return fns[d];
+}
+
+template <template <int, int> class Pick>
+ClassesFn byShape(int n, int d) {
+  switch (n) {
+    case 2: return byTerms<Pick, 2>(d, std::make_integer_sequence<int, 3>{});
+    case 3: return byTerms<Pick, 3>(d, std::make_integer_sequence<int, 4>{});
+    case 4: return byTerms<Pick, 4>(d, std::make_integer_sequence<int, 5>{});
+    case 5: return byTerms<Pick, 5>(d, std::make_integer_sequence<int, 6>{});
+    case 6: return byTerms<Pick, 6>(d, std::make_integer_sequence<int, 7>{});
+    case 7: return byTerms<Pick, 7>(d, std::make_integer_sequence<int, 8>{});
+    case 8: return byTerms<Pick, 8>(d, std::make_integer_sequence<int, 9>{});
+    default: return byTerms<Pick, 9>(d, std::make_integer_sequence<int, 10>{});
+  }
+}
+
+#endif
+
+ClassesFn classesFor(const Prepared& g) {
+#if defined(__x86_64__)
+  switch (simdLevel()) {
+    case SimdLevel::avx2:
+      return byShape<PickAvx2>(g.n, g.terms);
+    case SimdLevel::sse2:
+      return byShape<PickSse2>(g.n, g.terms);
+    default:
+      break;
+  }
+#endif
+  (void)g;
+  return classesScalar;
+}
+
+// ---- Histograms ---------------------------------------------------------------------
+
+struct alignas(32) Histograms {
+  uint32_t h[kSubs][kClassCount];
+};
+
+uint32_t total(const Histograms& hs, int j) {
+  uint32_t c = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < kSubs; ++k) c += hs.h[k][j];
+  return c;
+}
+
+void addClasses(Histograms& hs, const uint8_t* idx, uint32_t count) {
+  uint32_t i = 0;
+  for (; i + kSubs <= count; i += kSubs) {
+#pragma GCC unroll 8
+    for (int k = 0; k < kSubs; ++k) ++hs.h[k][idx[i + k]];
+  }
+  for (; i < count; ++i) ++hs.h[0][idx[i]];
+}
+
+// Largest class and sum of squares of the classes 16 P + T, 0 <= P, T <= n.
+void measureSubs(const Histograms& hs, int n, uint32_t& largest, int64_t& squares) {
+  largest = 0;
+  squares = 0;
+  for (int p = 0; p <= n; ++p)
+    for (int t = 0; t <= n; ++t) {
+      const int j = 16 * p + t;
+      const uint32_t c = total(hs, j);
+      largest = c > largest ? c : largest;
+      squares += int64_t{c} * c;
+    }
+}
+
+// Can the guess no longer beat or tie best, with `remaining` secrets to come?
+bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measures& best) {
+  if (largest != best.largest) return largest > best.largest;
+  return squares > best.squares || (squares == best.squares && remaining > 0);
+}
+
+}  // namespace
+
+// ---- Shared helpers -------------------------------------------------------------------
+
+SymbolSet symbolSet(const uint8_t flags[37]) {
+  SymbolSet s = 0;
+  for (int k = 1; k <= 36; ++k)
+    if (flags[k] == 1) s |= SymbolSet{1} << k;
+  return s;
+}
+
+int commonSymbols(const uint8_t* a, const uint8_t* b, int n, SymbolSet counted) {
+  uint8_t left[256] = {};
+  for (int i = 0; i < n; ++i)
+    if (a[i] <= 36 && (counted >> a[i] & 1)) ++left[a[i]];
+  int t = 0;
+  for (int i = 0; i < n; ++i)
+    if (left[b[i]] > 0) {
+      --left[b[i]];
+      ++t;
+    }
+  return t;
+}
+
+const char* simdLevelName(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::avx2:
+      return "avx2";
+    case SimdLevel::sse2:
+      return "sse2";
+    default:
+      return "scalar";
+  }
+}
+
+SimdLevel simdLevel() {
+  int l = chosenLevel.load(std::memory_order_relaxed);
+  if (l < 0) {
+    l = static_cast<int>(startLevel());
+    chosenLevel.store(l, std::memory_order_relaxed);
+  }
+  return static_cast<SimdLevel>(l);
+}
+
+bool useSimdLevel(SimdLevel level) {
+  if (!supported(level)) return false;
+  chosenLevel.store(static_cast<int>(level), std::memory_order_relaxed);
+  return true;
+}
+
+// ---- The secret table ---------------------------------------------------------------------
+
+namespace {
+
+int countedRows(SymbolSet counted, bool sameCounts) {
+  return sameCounts ? 0 : __builtin_popcountll(counted & 0x1FFFFFFFFEull);
+}
+
+std::size_t blockBytesFor(int n, SymbolSet counted, bool sameCounts) {
+  return static_cast<std::size_t>(kLanes) * static_cast<std::size_t>(n + countedRows(counted, sameCounts));
+}
+
+}  // namespace
+
+std::size_t secretTableBytes(uint32_t count, int n, SymbolSet counted, bool sameCounts) {
+  const std::size_t blocks = (std::size_t{count} + kLanes - 1) / kLanes;
+  return blocks * blockBytesFor(n, counted, sameCounts) + (kLanes - 1);
+}
+
+SecretTable::SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet counted, bool sameCounts)
+    : data_(reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + kLanes - 1) &
+                                       ~uintptr_t{kLanes - 1})),
+      blockBytes_(blockBytesFor(n, counted, sameCounts)),
+      capacity_(capacity),
+      n_(n),
+      counted_(counted & 0x1FFFFFFFFEull),
+      same_(sameCounts) {
+  int r = 0;
+  for (int s = 0; s <= 36; ++s) row_[s] = !sameCounts && (counted_ >> s & 1) ? static_cast<int8_t>(r++) : -1;
+}
+
+void SecretTable::add(const uint8_t* code) {
+  assert(count_ < capacity_);
+  if (count_ >= capacity_) return;
+  const uint32_t k = count_ % kLanes;
+  uint8_t* blk = data_ + static_cast<std::size_t>(count_ / kLanes) * blockBytes_;
+  if (k == 0) std::memset(blk, 0, blockBytes_);
+  for (int i = 0; i < n_; ++i) {
+    blk[kLanes * i + k] = code[i];
+    const int r = countRow(code[i]);
+    if (r >= 0) ++blk[kLanes * (n_ + r) + k];
+  }
+  if (count_ == 0) std::memcpy(first_, code, static_cast<std::size_t>(n_));
+  ++count_;
+}
+
+// ---- Guess scoring ----------------------------------------------------------------------------
+
+bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
+                const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
+  const int n = table.length();
+  const int used = classesUsed(n);
+  const Prepared g = prepare(table, guess, table.counted());
+  const ClassesFn classes = classesFor(g);
+  if (end > table.size()) end = table.size();
+
+  Histograms hs;
+  uint64_t counted = 0;  // secrets in the histogram
+  for (int j = 0; j < used; ++j) {
+    hs.h[0][j] = counts[j];
+    counted += counts[j];
+    for (int k = 1; k < kSubs; ++k) hs.h[k][j] = 0;
+  }
+  // need: secrets to add before the next test of the bound; until a class
+  // could pass the best's largest class nothing can be decided.
+  uint64_t need = 0;
+  auto test = [&]() {
+    uint32_t largest;
+    int64_t squares;
+    measureSubs(hs, n, largest, squares);
+    if (beaten(largest, squares, table.size() - counted, best)) return false;
+    need = largest < best.largest ? best.largest - largest : 1;
+    return true;
+  };
+  if (!test()) return false;
+
+  alignas(32) uint8_t idx[kChunkBlocks * kLanes];
+  uint32_t pos = begin < end ? begin : end;
+  while (pos < end) {
+    const uint32_t b = pos / kLanes;
+    uint64_t stop = uint64_t{b + kChunkBlocks} * kLanes;
+    const uint64_t due = (pos + need + kLanes - 1) / kLanes * kLanes;  // the block where a test is due
+    if (due < stop) stop = due;
+    if (end < stop) stop = end;
+    const uint32_t blocks = static_cast<uint32_t>((stop + kLanes - 1) / kLanes - b);
+    classes(table.block(b), table.blockBytes(), blocks, g, idx);
+    const uint32_t done = static_cast<uint32_t>(stop - pos);
+    addClasses(hs, idx + (pos - b * kLanes), done);
+    counted += done;
+    pairs += done;
+    pos = static_cast<uint32_t>(stop);
+    need = need > done ? need - done : 0;
+    if (need == 0 && !test()) return false;
+  }
+
+  out = Measures{0, 0, 0};
+  for (int j = 0; j < used; ++j) {
+    const uint32_t c = total(hs, j);
+    counts[j] = c;
+    out.largest = c > out.largest ? c : out.largest;
+    out.squares += int64_t{c} * c;
+    out.classes += c != 0;
+  }
+  return !beaten(out.largest, out.squares, table.size() - counted, best);
+}
+
+// ---- The variable code's class count --------------------------------------------------------------
+
+namespace {
+
+// The classic count with a table of the trial's remaining symbols: the
+// class byte 16 T + P (P when T is known).
+uint8_t recordClass(const uint8_t* code, const uint8_t* trial, int n, const uint8_t* trialCounts, bool known) {
+  int p = 0;
+  for (int i = 0; i < n; ++i) p += code[i] == trial[i];
+  if (known) return static_cast<uint8_t>(p);
+  uint8_t left[256];
+  std::memcpy(left, trialCounts, sizeof left);
+  int t = 0;
+  for (int i = 0; i < n; ++i)
+    if (left[code[i]] > 0) {
+      --left[code[i]];
+      ++t;
+    }
+  return static_cast<uint8_t>(16 * t + p);
+}
+
+// The histogram entry 16 P + T of a class byte.
+inline uint32_t entryOf(uint32_t classByte, int knownT) {
+  return knownT >= 0 ? 16 * classByte + static_cast<uint32_t>(knownT) : (classByte & 15) << 4 | classByte >> 4;
+}
+
+struct Trial {
+  uint8_t counts[256] = {};  // per symbol: the trial's count, counted symbols only
+  int n = 0;
+  const uint8_t* code = nullptr;
+  int knownT = -1;
+};
+
+uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                       const Trial& tr, Histograms& hs) {
+  uint32_t live = 0;
+  for (uint32_t i = first; i < end; ++i) {
+    uint8_t* r = records + static_cast<std::size_t>(i) * layout.stride;
+    if (r[layout.classOffset] == kDropped) continue;
+    const uint8_t c = recordClass(r + layout.codeOffset, tr.code, tr.n, tr.counts, tr.knownT >= 0);
+    r[layout.classOffset] = c;
+    ++hs.h[live % kSubs][entryOf(c, tr.knownT)];
+    ++live;
+  }
+  return live;
+}
+
+#if defined(__x86_64__)
+
+// One record: the bytes of its code against the trial (1 where the
+// positions agree), plus, unless T is known, 16 times the smaller of its
+// count and the trial's count of each of the trial's symbols, each summed
+// in the symbol's slot of a vector: the sum of all bytes is the class byte.
+template <int N, bool KNOWN>
+uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                      const Trial& tr, Histograms& hs) {
+  alignas(16) uint8_t slots[256][16] = {};  // symbol -> a one in its trial slot
+  alignas(16) uint8_t trialBytes[16] = {}, agree[16] = {}, slotCounts[16] = {};
+  int nSlots = 0;
+  for (int i = 0; i < N; ++i) {
+    const uint8_t s = tr.code[i];
+    trialBytes[i] = s;
+    agree[i] = 1;
+    if (KNOWN || tr.counts[s] == 0) continue;
+    int slot = 0;
+    while (slot < nSlots && slots[s][slot] == 0) ++slot;
+    if (slot == nSlots) {
+      slots[s][nSlots] = 1;
+      slotCounts[nSlots] = tr.counts[s];
+      ++nSlots;
+    }
+  }
+  const __m128i trialV = _mm_load_si128(reinterpret_cast<const __m128i*>(trialBytes));
+  const __m128i agreeV = _mm_load_si128(reinterpret_cast<const __m128i*>(agree));
+  const __m128i slotV = _mm_load_si128(reinterpret_cast<const __m128i*>(slotCounts));
+  const __m128i zero = _mm_setzero_si128();
+  const int tKnown = tr.knownT;
+  // The 16 bytes from a code are read only where they lie inside the records.
+  const std::size_t stride = layout.stride, co = layout.codeOffset, cl = layout.classOffset;
+  const std::size_t limit = static_cast<std::size_t>(end) * stride;
+  uint32_t wide = end;
+  while (wide > first && static_cast<std::size_t>(wide - 1) * stride + co + 16 > limit) --wide;
+  uint32_t live = 0;
+  uint8_t* r = records + static_cast<std::size_t>(first) * stride;
+  for (uint32_t i = first; i < wide; ++i, r += stride) {
+    // Far enough ahead for the memory to keep up with the count.
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchBytes), _MM_HINT_T0);
+    if (r[cl] == kDropped) continue;
+    const uint8_t* c = r + co;
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    __m128i sum = _mm_and_si128(_mm_cmpeq_epi8(w, trialV), agreeV);
+    if constexpr (!KNOWN) {
+      __m128i cnt = zero;
+#pragma GCC unroll 9
+      for (int k = 0; k < N; ++k) cnt = _mm_add_epi8(cnt, _mm_load_si128(reinterpret_cast<const __m128i*>(slots[c[k]])));
+      sum = _mm_add_epi8(sum, _mm_slli_epi16(_mm_min_epu8(cnt, slotV), 4));
+    }
+    const __m128i s = _mm_sad_epu8(sum, zero);
+    const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    r[cl] = static_cast<uint8_t>(v);
+    ++hs.h[live % kSubs][entryOf(v, tKnown)];
+    ++live;
+  }
+  return live + classifyPlain(records, wide, end, layout, tr, hs);
+}
+
+template <bool KNOWN>
+uint32_t classifySse2Any(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                         const Trial& tr, Histograms& hs) {
+  switch (tr.n) {
+    case 2: return classifySse2<2, KNOWN>(records, first, end, layout, tr, hs);
+    case 3: return classifySse2<3, KNOWN>(records, first, end, layout, tr, hs);
+    case 4: return classifySse2<4, KNOWN>(records, first, end, layout, tr, hs);
+    case 5: return classifySse2<5, KNOWN>(records, first, end, layout, tr, hs);
+    case 6: return classifySse2<6, KNOWN>(records, first, end, layout, tr, hs);
+    case 7: return classifySse2<7, KNOWN>(records, first, end, layout, tr, hs);
+    case 8: return classifySse2<8, KNOWN>(records, first, end, layout, tr, hs);
+    default: return classifySse2<9, KNOWN>(records, first, end, layout, tr, hs);
+  }
+}
+
+#endif
+
+}  // namespace
+
+uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                         const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts) {
+  Trial tr;
+  tr.n = n;
+  tr.code = trial;
+  tr.knownT = knownT;
+  for (int i = 0; i < n; ++i)
+    if (trial[i] <= 36 && (counted >> trial[i] & 1)) ++tr.counts[trial[i]];
+  Histograms hs;
+  std::memset(&hs, 0, sizeof hs);
+  uint32_t live;
+#if defined(__x86_64__)
+  if (simdLevel() != SimdLevel::scalar && n >= 2 && n <= 9)
+    live = knownT >= 0 ? classifySse2Any<true>(records, first, end, layout, tr, hs)
+                       : classifySse2Any<false>(records, first, end, layout, tr, hs);
+  else
+#endif
+    live = classifyPlain(records, first, end, layout, tr, hs);
+  for (int j = 0; j < kClassCount; ++j) counts[j] += total(hs, j);
+  return live;
+}
+
+}  // namespace qv

@@ -1,0 +1,155 @@
+// The two hot loops of the engine as pure functions: scoring one guess
+// against a compact table of the possible secrets (the class histogram,
+// with the early rejection of the minimax rule), and the class count of the
+// variable answer code over its records. Neither touches a game-wide
+// variable, the console or the heap: memory comes from the caller, results
+// go to the caller's arrays, and any number of threads may call them at
+// once (each with its own counts). The vector code is chosen once at run
+// time (AVX2, SSE2 or plain C++), so one binary runs on every processor.
+//
+// Codes are n symbol numbers (n = 2..9) in bytes 0..n-1: 1..36 for the
+// symbols, 0 for the vacant sign (only a guess or a trial holds it). An
+// answer is the class T/P (T = P + Z, the common symbols counted with
+// multiplicity), counted at KLASSE_INDEX(T, P) = 16 P + T of a 160-entry
+// array (kClassCount); a guess with T = 0 is in class 0/0.
+//
+// How the search calls them:
+//
+//   // after each narrowing: the possible secrets, in list order
+//   const uint64_t counted = symbolSet(ERL_FARBE);           // may still occur
+//   const bool same = KENNEALLEFARBEN;                       // T is the same for all
+//   void* buf = budgetAlloc(secretTableBytes(N, n, counted, same));  // null: abandon
+//   SecretTable table(buf, N, n, counted, same);
+//   for (each possible secret s, in list order) table.add(code of s);
+//
+//   // per guess (any thread); counts accumulate, so clear them first
+//   uint32_t counts[kClassCount] = {};
+//   Measures m;
+//   uint64_t pairs = 0;
+//   if (scoreGuess(table, guessCode, 0, table.size(), best, counts, m, pairs)) {
+//     // m.largest, m.squares, m.classes describe counts; compare with best
+//   }  // else: the guess cannot beat or tie best, counts are partial
+//
+// A guess may also be scored in pieces: call scoreGuess for consecutive
+// ranges [a, b), [b, c), ... with the same counts; a rejection after any
+// piece is final (the secrets outside the pieces scored so far are taken
+// as still to come). Scoring several guesses range by range this way keeps
+// a range of a large table in the cache for all of them.
+//
+//   // the variable code: records of `stride` bytes, the code at codeOffset,
+//   // the class byte at classOffset; a class byte kDropped marks a record
+//   // that has left the list
+//   const RecordLayout layout{stride, codeOffset, classOffset};
+//   uint32_t counts[kClassCount] = {};
+//   const int t = KENNEALLEFARBEN ? commonSymbols(trial, firstLiveCode, n, counted) : -1;
+//   classifyRecords(records, first, end, layout, trial, n, counted, t, counts);
+//   // each live record's class byte is now 16 T + P (P alone when t >= 0)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+// Entries of a class histogram: counts[16 P + T] (the engine's
+// KLASSE_INDEX(T, P)) for 0 <= P <= T <= 9.
+constexpr int kClassCount = 160;
+
+// A set of symbol numbers 1..36: bit s for symbol s.
+using SymbolSet = uint64_t;
+SymbolSet symbolSet(const uint8_t flags[37]);  // the symbols s >= 1 with flags[s] == 1
+
+// T between a code (or a guess) and a code: the sum over the symbols of
+// `counted` of the smaller of their counts. The vacant sign never counts.
+int commonSymbols(const uint8_t* a, const uint8_t* b, int n, SymbolSet counted);
+
+// ---- Guess scoring ---------------------------------------------------------
+
+// The measures of a class histogram under the minimax rule; as a bound,
+// the best guess so far (the defaults: nothing to beat).
+struct Measures {
+  uint32_t largest = UINT32_MAX;  // largest class
+  int64_t squares = INT64_MAX;    // sum of squared class sizes
+  int classes = 0;                // non-empty classes
+};
+
+// Bytes the caller provides for a table of `count` secrets (any alignment).
+std::size_t secretTableBytes(uint32_t count, int n, SymbolSet counted, bool sameCounts);
+
+// The possible secrets in blocks of 32: per block one 32-byte row per
+// position (each secret's symbol there), then, unless sameCounts, one row
+// per symbol of `counted` (each secret's count of it). With sameCounts
+// every secret holds the same symbols, so T is the same for all of them
+// (taken from the first secret) and only P is computed per secret. The
+// table does not own the buffer; it must outlive the table.
+class SecretTable {
+ public:
+  SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet counted, bool sameCounts);
+  // Appends a secret (n symbols 1..36); at most `capacity` of them.
+  void add(const uint8_t* code);
+  uint32_t size() const { return count_; }
+
+  // Layout, for the scoring.
+  const uint8_t* block(uint32_t b) const { return data_ + static_cast<std::size_t>(b) * blockBytes_; }
+  std::size_t blockBytes() const { return blockBytes_; }
+  int length() const { return n_; }
+  SymbolSet counted() const { return counted_; }
+  bool sameCounts() const { return same_; }
+  // Row of symbol s within a block, counted from the first count row; -1
+  // when s is not counted.
+  int countRow(int s) const { return s >= 1 && s <= 36 ? row_[s] : -1; }
+  const uint8_t* firstCode() const { return first_; }
+
+ private:
+  uint8_t* data_;
+  std::size_t blockBytes_;
+  uint32_t capacity_, count_ = 0;
+  int n_;
+  SymbolSet counted_;
+  bool same_;
+  int8_t row_[37];
+  uint8_t first_[9] = {};
+};
+
+// Scores the guess (n symbols, the vacant sign and symbols no secret holds
+// allowed) against the secrets [begin, end) of the table, adding their
+// classes to counts. Returns false as soon as the guess cannot beat or tie
+// `best` by the rule (a larger largest class, or the same largest class and
+// a larger sum of squares) whatever the secrets not yet counted; otherwise
+// true, with `out` the measures of counts. pairs grows by the secrets
+// scored (a multiple of 32 until the last, when a guess is rejected).
+bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
+                const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs);
+
+// ---- The variable code's class count ----------------------------------------
+
+constexpr uint8_t kDropped = 0xFF;  // class byte of a record that left the list
+
+struct RecordLayout {
+  std::size_t stride;       // bytes from one record to the next
+  std::size_t codeOffset;   // its code: n symbols 1..36
+  std::size_t classOffset;  // its class byte
+};
+
+// For the records first..end-1 whose class byte is not kDropped: the class
+// against the trial (n symbols, 0 = vacant) is written to the class byte,
+// 16 T + P, or P alone when knownT >= 0 (then every record has T = knownT),
+// and counted in counts[KLASSE_INDEX(T, P)]. T counts only the symbols of
+// `counted`. Returns the records counted.
+uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                         const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts);
+
+// ---- Vector code -------------------------------------------------------------
+
+enum class SimdLevel { scalar, sse2, avx2 };
+
+// The level in use: the best the processor has, or the one named by the
+// environment variable QUORVANDELMIST_SIMD (scalar, sse2, avx2) when the
+// processor has it.
+SimdLevel simdLevel();
+const char* simdLevelName(SimdLevel level);
+// For tests: use this level from now on; false (and no change) when the
+// processor lacks it.
+bool useSimdLevel(SimdLevel level);
+
+}  // namespace qv

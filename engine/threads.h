@@ -1,0 +1,37 @@
+// How many threads the engine's computations use, and the threads that
+// stay ready for them (made once, so that a short computation costs no
+// thread start).
+#pragma once
+
+#include <functional>
+
+namespace qv {
+
+// The machine's cores, or fewer when the environment variable
+// QUORVANDELMIST_THREADS names a smaller number (at least 1).
+int RECHENKERNE();
+// Fixes the number for the rest of the run (tests, the benchmark);
+// 0 goes back to the machine's choice.
+void RECHENKERNE_SETZEN(int threads);
+
+// Runs job(0) .. job(threads - 1) at the same time, job(0) on the calling
+// thread, and returns when all are done. Not nested.
+void GLEICHZEITIG(int threads, const std::function<void(int)>& job);
+
+// One thread that runs one job at a time beside the caller. It lives
+// until the program ends (never destroyed: make it with new).
+class Nebenfaden {
+ public:
+  Nebenfaden();
+  Nebenfaden(const Nebenfaden&) = delete;
+  Nebenfaden& operator=(const Nebenfaden&) = delete;
+  // Starts job; fertig() is called on the thread when it has run.
+  void starte(std::function<void()> job);
+  void warte();  // until the job has run
+
+ private:
+  struct Zustand;
+  Zustand* z_;
+};
+
+}  // namespace qv

@@ -1,0 +1,183 @@
+#include "shell/runner.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "shell/clock.h"
+#include "engine/store.h"
+#include "engine/threads.h"
+#include "platform/console.h"
+#include "shell/computer_turn.h"
+#include "shell/game_state.h"
+
+namespace qv {
+
+bool IM_TAKT = false;
+
+namespace {
+
+bool f4oderF6(unsigned char sc) {
+  switch (sc) {
+    case 62: case 87: case 97: case 107:  // F4 with none, Shift, Ctrl, Alt
+    case 64: case 89: case 99: case 109:  // F6 likewise
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Aufsicht {
+ public:
+  Aufsicht(Fortschritt& f, Rechenart art) : f_(f), art_(art) {}
+
+  // One look: progress, clock, the keys, the decisions of a full search.
+  // true: a key asked to stop.
+  bool schauen() {
+    if (art_ != Rechenart::Rechnung && art_ != Rechenart::Stille) fortschritt();
+    SCHREIBE_ZEIT();
+    const bool stop = tasten();
+    if (art_ == Rechenart::Suche && !entschieden_) entscheiden();
+    return stop;
+  }
+
+  // The keys typed since the last look (one per look in step with a test
+  // clock; a bounded number otherwise). true: Esc or Ctrl-C.
+  bool tasten() {
+    for (int i = 0; i < (f_.takt ? 1 : 32) && KEYPRESSED(); ++i) {
+      const char k = READKEY();
+      if (k == KEY_CTRL_C || k == KEY_ESC) return true;
+      if (k == KEY_EXT) {
+        const unsigned char sc = static_cast<unsigned char>(READKEY());
+        if (art_ == Rechenart::Suche && f4oderF6(sc)) F6_GEDR = true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  // The progress record into the clock's counters, the stars, the best
+  // guess so far.
+  void fortschritt() {
+    const int64_t done = f_.erledigt.load(std::memory_order_relaxed);
+    const int64_t total = f_.gesamt.load(std::memory_order_relaxed);
+    GERATENE_VERSUCHE = static_cast<int32_t>(done);
+    ZAHL_DER_VERSUCHE = static_cast<int32_t>(total);
+    if (done != zuletzt_) {
+      SETZEZEITLETZTERVERSUCH = true;
+      zuletzt_ = done;
+    }
+    const uint32_t stand = f_.besterStand.load(std::memory_order_acquire);
+    if (stand != stand_) {
+      stand_ = stand;
+      AKTUELL = f_.bester.load(std::memory_order_relaxed);
+      AKTUELL_CODE = DATEN(AKTUELL) + 1;
+      NEUER_KANDIDAT = true;
+    }
+    STERNE_ZEIGEN(done, total);
+  }
+
+  // The early decision on request and the time limit, after the
+  // candidates scored so far.
+  void entscheiden() {
+    bool ende = false;
+    if (F6_GEDR && GERATENE_VERSUCHE > NUMMER_PLUS && SPIELZEIT > 500 &&
+        (RESTZEIT < 0 || (RESTZEIT > 500 && int64_t{SPIELZEIT} + RESTZEIT > 1300))) {
+      ende = true;
+      if (UNTERBR != 999) {
+        ++UNTERBR;
+        if (UNTERBR == 1) {
+          GOTOXY(3, 15);
+          WRITE(SP_D ? "Zahl der Unterbrechungen: 1." : "Number of breaks: 1.");
+        } else {
+          GOTOXY(SP_D ? 29 : 21, 15);
+          WRITE(std::to_string(UNTERBR) + ".");
+        }
+        GOTOXY(WX, WY);
+      }
+    }
+    if (ZEITLIMIT_GR_0 && SPIELZEIT >= ZEITLIMIT && GERATENE_VERSUCHE > NUMMER_PLUS) {
+      ende = true;
+      if (ALLESTERNEDRUCKEN) {
+        ALLESTERNEDRUCKEN = false;
+        GOTOXY(1, 11);
+        const std::string z = std::to_string(X.zeitlimit);
+        if (SP_D)
+          WRITE(std::string("║"_cp) + " Zeit begrenzt auf " + z + "0 Sek./Versuch.  " + std::string("║"_cp));
+        else
+          WRITE(std::string("║"_cp) + " The timelimit is " + z + "0 seconds/trial.  " + std::string("║"_cp));
+        GOTOXY(WX, WY);
+      }
+    }
+    if (ende) {
+      entschieden_ = true;
+      f_.entscheiden.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  Fortschritt& f_;
+  Rechenart art_;
+  int64_t zuletzt_ = -1;
+  uint32_t stand_ = 0;
+  bool entschieden_ = false;
+};
+
+}  // namespace
+
+void AUFGEBEN(char& key) {
+  key = KEY_ESC;
+  LISTEN_FREIGEBEN(true);
+  ZEITEIN = false;
+}
+
+bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {
+  Aufsicht aufsicht(f, art);
+  const bool imTakt = IM_TAKT && art == Rechenart::Suche;
+  // A stop already typed ends it before it begins.
+  if (!imTakt && art != Rechenart::Stille && aufsicht.tasten()) return false;
+  Takt takt;
+  if (imTakt) f.takt = &takt;
+  std::mutex m;
+  std::condition_variable cv;
+  bool fertig = false;
+  // One thread for every computation of the run.
+  static Nebenfaden* const worker = new Nebenfaden;
+  worker->starte([&] {
+    arbeit(f);
+    if (f.takt) f.takt->ende();
+    std::lock_guard<std::mutex> lock(m);
+    fertig = true;
+    cv.notify_all();
+  });
+  bool gestoppt = false;
+  if (imTakt) {
+    while (takt.warte()) {
+      if (aufsicht.schauen()) {
+        gestoppt = true;
+        f.stop.store(true);
+      }
+      takt.weiter();
+    }
+  } else {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return fertig; });
+        if (fertig) break;
+      }
+      if (aufsicht.schauen()) {
+        gestoppt = true;
+        f.stop.store(true);
+        break;
+      }
+    }
+  }
+  worker->warte();
+  f.takt = nullptr;
+  // Keys typed while it ran count too.
+  if (!gestoppt && !imTakt && art != Rechenart::Stille && aufsicht.schauen()) gestoppt = true;
+  return !gestoppt && !f.halt();
+}
+
+}  // namespace qv

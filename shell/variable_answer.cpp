@@ -1,0 +1,159 @@
+#include "shell/variable_answer.h"
+
+#include <cstring>
+
+#include "engine/answer_order.h"
+#include "shell/clock.h"
+#include "engine/pair_score.h"
+#include "engine/scoring.h"
+#include "engine/store.h"
+#include "engine/threads.h"
+#include "shell/typed_answer.h"
+#include "engine/variable_code.h"
+#include "platform/console.h"
+#include "shell/runner.h"
+
+namespace qv {
+
+namespace {
+
+void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
+  GOTOXY(pCol, row);
+  WRITE_INT(p);
+  GOTOXY(zCol, row);
+  WRITE_INT(z);
+  GOTOXY(zCol, row);
+}
+
+}  // namespace
+
+void INIT_NICHT_FEST(bool& ok) {
+  LISTEN_FREIGEBEN(true);
+  ENDFARBEPL1 = static_cast<uint8_t>(X.laenge + 1);
+  for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= MAXFARBE) ? 1 : 0;
+  ZAHL_DER_STERNE = 0;
+  GERATENE_VERSUCHE = 0;
+  ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(ANTWORTCODES_ZAHL());
+  ZEITLIMIT_GR_0 = false;
+  ZEIT_GERATEN_KL100 = true;
+  NEUER_KANDIDAT = false;
+  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = RATEN_ZEITANZEIGE = true;
+  Fortschritt f;
+  ok = NEBENHER(f, Rechenart::Aufbau, [](Fortschritt& fs) {
+    if (!ANTWORTCODES_ERZEUGEN(fs)) fs.stop.store(true);
+  });
+  RATEN_ZEITANZEIGE = false;
+  if (!ok) {
+    AUFGEBEN(A);
+    return;
+  }
+  const int x = WHEREX(), y = WHEREY();
+  GOTOXY(1, 25);
+  WRITE(SP_D ? "Lösung:                 Benötigte Versuche:             Neues Spiel? Ja.       "_cp
+             : "Answer:                       Trials made:                 New Game? Yes.      "_cp);
+  GOTOXY(x, y);
+}
+
+bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8_t& P, uint8_t& Z,
+                        char& key) {
+  const int n = X.laenge;
+  const zahlenfeld trial = NUMMERN(proposal, n);
+
+  // Only symbols known to be absent (or vacant signs): 0/0 at once.
+  bool moeglich = false;
+  for (int i = 1; i <= n; ++i) moeglich |= trial[i] != 0 && ERL_FARBE[trial[i]] == 1;
+  if (!moeglich) {
+    P = Z = 0;
+    schreibeAntwort(pCol, zCol, row, 0, 0);
+    return true;
+  }
+  // A trial made before gets its answer again.
+  const int bis = NUMMER - 1 < 30 ? NUMMER - 1 : 30;
+  for (int k = 1; k <= bis; ++k) {
+    const versuch& v = V30[k];
+    if (&v.code_ == &proposal) continue;  // the entry being made
+    if (std::memcmp(&v.code_[1], &proposal[1], static_cast<std::size_t>(n)) != 0) continue;
+    P = v.P;
+    Z = v.Z;
+    schreibeAntwort(pCol, zCol, row, P, Z);
+    return true;
+  }
+
+  // The classes of the remaining codes.
+  uint32_t klassen[KLASSEN_ZAHL] = {};
+  Fortschritt fz;
+  if (!NEBENHER(fz, Rechenart::Stille, [&](Fortschritt& f) {
+        ANTWORTKLASSEN_ZAEHLEN(trial, klassen, RECHENKERNE(), f);
+      })) {
+    AUFGEBEN(key);
+    return false;
+  }
+
+  uint8_t t = 0;
+  if (X.pc_stellt) {
+    uint32_t counts[54] = {};
+    for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = klassen[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
+    const int b = BESTE_ANTWORT(counts);
+    P = POS_ORD[b];
+    t = ZEI_ORD[b];
+    if (P == n) {
+      Z = 0;
+      LOESUNG = proposal;
+      schreibeAntwort(pCol, zCol, row, P, 0);
+      LISTEN_FREIGEBEN(true);
+      ZEITEIN = false;
+      return true;
+    }
+  } else {
+    if (!GETIPPTE_ANTWORT(n, klassen, pCol, zCol, row, P, t)) {
+      key = KEY_ESC;
+      return false;
+    }
+  }
+  if (ABBRUCHTASTE()) {
+    AUFGEBEN(key);
+    return false;
+  }
+
+  // Only the codes of the answer's class stay.
+  const uint8_t want = static_cast<uint8_t>(KENNEALLEFARBEN ? P : t * 16 + P);
+  int64_t zahl = 0;
+  uint32_t einer = NIL;
+  Fortschritt fe;
+  if (!NEBENHER(fe, Rechenart::Stille, [&](Fortschritt& f) {
+        ANTWORTCODES_EINGRENZEN(want, RECHENKERNE(), zahl, einer, f);
+      })) {
+    AUFGEBEN(key);
+    return false;
+  }
+  if (zahl == 1) {
+    const uint8_t* d = MDATEN(einer);
+    for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= n ? FARBARRAY[d[i]] : ' ';
+  }
+  if (P == n) LOESUNG = proposal;
+
+  if (!KENNEALLEFARBEN) {
+    if (t == n) {
+      KENNEALLEFARBEN = true;
+      for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = 0;
+      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 1;
+    }
+    if (P == 0 && t == 0)
+      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 0;
+    if (!X.wiederholung) {
+      int m = 0;
+      for (int s = 1; s <= MAXFARBE; ++s) m += ERL_FARBE[s] == 1;
+      if (m <= n) KENNEALLEFARBEN = true;
+    }
+    ERL_FARBE[0] = 0;
+  }
+  Z = static_cast<uint8_t>(t - P);
+  if (X.pc_stellt) schreibeAntwort(pCol, zCol, row, P, Z);
+  if (P == n) {
+    LISTEN_FREIGEBEN(true);
+    ZEITEIN = false;
+  }
+  return true;
+}
+
+}  // namespace qv
