@@ -23,6 +23,12 @@ class Backend {
   virtual int readKey(Screen& screen) = 0;
   // Nothing to do until a key arrives or the next clock tick is due.
   virtual void idle(Screen& screen) = 0;
+  // While another thread computes: waits at most maxMs for a key (or the
+  // moment a held Esc counts), a signal or wakeWaiter().
+  virtual void waitInput(Screen& screen, int maxMs) = 0;
+  // Ends a waitInput() now or, when none waits, the next one at once. May
+  // be called from any thread.
+  virtual void wakeWaiter() = 0;
   // Output may be shown now (the terminal flushes what changed).
   virtual void flush(Screen& screen) = 0;
   virtual DateTime now() = 0;

@@ -43,6 +43,9 @@ void printLine(std::string_view text) {
   line += '\n';
   g_backend->printPlain(line.data(), line.size());
 }
+void waitInput(int maxMs) { g_backend->waitInput(g_screen, maxMs); }
+void wakeWaiter() { g_backend->wakeWaiter(); }
+
 void setEndHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }
 void requestEnd(int signal) {
   g_endSignal = signal;

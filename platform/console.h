@@ -71,6 +71,11 @@ void printLine(std::string_view cp850);
 // signal, or Esc on the "terminal too small" notice); it ends with
 // endProgram().
 void setEndHandler(std::function<void()> handler);
+// For the main thread while a worker computes: shows what changed, then
+// waits at most maxMs for a key, a signal or wakeWaiter() (which any
+// thread may call, for example when its computation is done).
+void waitInput(int maxMs);
+void wakeWaiter();
 // Runs the end handler and ends the program; signal is the signal that
 // asked for the end, 0 for none.
 [[noreturn]] void requestEnd(int signal = 0);

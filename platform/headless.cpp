@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include <chrono>
+
 namespace qv {
 
 Headless& Headless::keys(std::string_view bytes) {
@@ -29,6 +31,22 @@ int Headless::readKey(Screen&) {
   int k = script_.front().key;
   script_.pop_front();
   return k;
+}
+
+// The script does not move on while another thread computes: the wait is
+// real time, ended early by wakeWaiter().
+void Headless::waitInput(Screen&, int maxMs) {
+  std::unique_lock<std::mutex> lock(wakeMutex_);
+  wakeSignal_.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return woken_; });
+  woken_ = false;
+}
+
+void Headless::wakeWaiter() {
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeSignal_.notify_all();
 }
 
 void Headless::idle(Screen&) {

@@ -2,7 +2,9 @@
 // pauses, a settable clock and a fixed random seed; no terminal.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +42,8 @@ class Headless : public Backend {
   bool keyWaiting(Screen&) override;
   int readKey(Screen&) override;
   void idle(Screen&) override;
+  void waitInput(Screen&, int maxMs) override;
+  void wakeWaiter() override;
   void flush(Screen&) override {}
   DateTime now() override { return clock_; }
   void setDate(int year, int month, int day) override;
@@ -58,6 +62,9 @@ class Headless : public Backend {
     unsigned ms;
   };
   std::deque<Event> script_;
+  std::mutex wakeMutex_;
+  std::condition_variable wakeSignal_;
+  bool woken_ = false;
   DateTime clock_{2026, 12, 18, 5, 10, 0, 0, 0};
   unsigned subHundredth_ = 0;  // milliseconds not yet a whole hundredth
   long long dayNumber() const;

@@ -674,6 +674,16 @@ void Terminal::idle(Screen& screen) {
   pollInput(t < 0 || t > toNextSecond ? toNextSecond : t);
 }
 
+void Terminal::waitInput(Screen& screen, int maxMs) {
+  attend(screen);
+  render(screen);
+  if (!keys_.empty()) return;
+  const int t = decoder_.msUntilTimeout(preciseMs());
+  pollInput(t < 0 || t > maxMs ? maxMs : t);
+}
+
+void Terminal::wakeWaiter() { wake(); }
+
 void Terminal::flush(Screen& screen) {
   attend(screen);
   render(screen);

@@ -77,6 +77,8 @@ class Terminal : public Backend {
   bool keyWaiting(Screen& screen) override;
   int readKey(Screen& screen) override;
   void idle(Screen& screen) override;
+  void waitInput(Screen& screen, int maxMs) override;
+  void wakeWaiter() override;
   void flush(Screen& screen) override;
   DateTime now() override;
   void setDate(int year, int month, int day) override;
