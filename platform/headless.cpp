@@ -36,17 +36,17 @@ int Headless::readKey(Screen&) {
 // The script does not move on while another thread computes: the wait is
 // real time, ended early by wakeWaiter().
 void Headless::waitInput(Screen&, int maxMs) {
-  std::unique_lock<std::mutex> lock(wakeMutex_);
-  wakeSignal_.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return woken_; });
-  woken_ = false;
+  std::unique_lock<std::mutex> lock(waker_.mutex);
+  waker_.signal.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return waker_.woken; });
+  waker_.woken = false;
 }
 
 void Headless::wakeWaiter() {
   {
-    std::lock_guard<std::mutex> lock(wakeMutex_);
-    woken_ = true;
+    std::lock_guard<std::mutex> lock(waker_.mutex);
+    waker_.woken = true;
   }
-  wakeSignal_.notify_all();
+  waker_.signal.notify_all();
 }
 
 void Headless::idle(Screen&) {

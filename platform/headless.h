@@ -62,9 +62,16 @@ class Headless : public Backend {
     unsigned ms;
   };
   std::deque<Event> script_;
-  std::mutex wakeMutex_;
-  std::condition_variable wakeSignal_;
-  bool woken_ = false;
+  // What waitInput() waits on; a copied or assigned backend gets its own.
+  struct Waker {
+    std::mutex mutex;
+    std::condition_variable signal;
+    bool woken = false;
+    Waker() = default;
+    Waker(const Waker&) {}
+    Waker& operator=(const Waker&) { return *this; }
+  };
+  Waker waker_;
   DateTime clock_{2026, 12, 18, 5, 10, 0, 0, 0};
   unsigned subHundredth_ = 0;  // milliseconds not yet a whole hundredth
   long long dayNumber() const;
