@@ -233,7 +233,27 @@ bool scoring(const Scenario& s, bool quick) {
   }
   const double kernelSeconds = seconds(t0);
 
+  // The same guesses 16 at a time, the table range by range.
+  constexpr int kBatch = 16;
+  uint64_t batchPairs = 0;
   bool ok = true;
+  {
+    std::vector<uint32_t> cs(kBatch * kClassCount);
+    Measures ms[kBatch];
+    bool kept[kBatch];
+    t0 = std::chrono::steady_clock::now();
+    for (std::size_t k = 0; k < guessCount; k += kBatch) {
+      const int b = static_cast<int>(std::min<std::size_t>(kBatch, guessCount - k));
+      const uint8_t* batch[kBatch];
+      for (int i = 0; i < b; ++i) batch[i] = guesses[k + i];
+      std::fill(cs.begin(), cs.end(), 0);
+      scoreGuesses(table, batch, b, Measures{}, reinterpret_cast<uint32_t(*)[kClassCount]>(cs.data()), ms, kept,
+                   batchPairs);
+      for (int i = 0; i < b; ++i) ok &= ms[i].squares == kernelSquares[k + i];
+    }
+  }
+  const double batchSeconds = seconds(t0);
+
   uint64_t oldPairs = 0;
   t0 = std::chrono::steady_clock::now();
   for (std::size_t k = 0; k < oldCount; ++k) {
@@ -254,11 +274,12 @@ bool scoring(const Scenario& s, bool quick) {
   }
   const double recountSeconds = seconds(t0);
 
-  const double kernelRate = kernelPairs / kernelSeconds, oldRate = oldPairs / oldSeconds,
-               recountRate = recountPairs / recountSeconds;
-  std::printf("  %-10s %8u secrets  kernel %6.3f G pairs/s   record scorer %6.3f G (x%.2f)   recounting %6.3f G (x%.1f)%s\n",
-              s.name, count, kernelRate / 1e9, oldRate / 1e9, kernelRate / oldRate, recountRate / 1e9,
-              kernelRate / recountRate, ok ? "" : "  MISMATCH");
+  const double kernelRate = kernelPairs / kernelSeconds, batchRate = batchPairs / batchSeconds,
+               oldRate = oldPairs / oldSeconds, recountRate = recountPairs / recountSeconds;
+  std::printf("  %-7s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   record scorer %5.2f G "
+              "(x%.1f, x%.1f)   recounting %5.3f G (x%.0f)%s\n",
+              s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, oldRate / 1e9, kernelRate / oldRate,
+              batchRate / oldRate, recountRate / 1e9, kernelRate / recountRate, ok ? "" : "  MISMATCH");
 
   // The pruned search over the same guesses: the best by the rule, with
   // the early rejection; both scorers must keep the same guesses.
@@ -289,7 +310,7 @@ bool scoring(const Scenario& s, bool quick) {
   const double searchO = seconds(t0);
   const bool same = chosenK == chosenO && keptK == keptO && bestK.squares == bestO.squares;
   ok &= same;
-  std::printf("  %-10s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.2f, %zu kept%s\n",
+  std::printf("  %-7s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.1f, %zu kept%s\n",
               "", searchCount, searchK, static_cast<unsigned long long>(pairsK), searchO,
               static_cast<unsigned long long>(pairsO), searchO / searchK, keptK, same ? "" : "  MISMATCH");
   return ok;
@@ -349,7 +370,7 @@ bool variableCode(const char* name, int n, int f, bool quick) {
   }
   const double classicSeconds = seconds(t0) / passes;
   const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
-  std::printf("  %-10s %8u codes    kernel %6.1f M codes/s   classic count %6.1f M (x%.2f)%s\n", name, count,
+  std::printf("  %-7s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)%s\n", name, count,
               count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
               ok ? "" : "  MISMATCH");
   return ok;

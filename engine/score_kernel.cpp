@@ -3,6 +3,7 @@
 // versions chosen at run time.
 #include "engine/score_kernel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -22,6 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
 int classesUsed(int n) { return 16 * (n + 1); }  // entries 16 P + T with P <= n
 
@@ -427,6 +429,21 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
     out.classes += c != 0;
   }
   return !beaten(out.largest, out.squares, table.size() - counted, best);
+}
+
+void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
+                  uint32_t (*counts)[kClassCount], Measures* out, bool* kept, uint64_t& pairs) {
+  // Ranges of about kRangeBytes, whole blocks.
+  const uint32_t blocks = static_cast<uint32_t>(std::max<std::size_t>(1, kRangeBytes / table.blockBytes()));
+  const uint32_t range = blocks * kLanes;
+  for (int i = 0; i < k; ++i) kept[i] = true;
+  for (uint32_t a = 0; a < table.size(); a += range) {
+    const uint32_t b = table.size() - a > range ? a + range : table.size();
+    for (int i = 0; i < k; ++i)
+      if (kept[i]) kept[i] = scoreGuess(table, guesses[i], a, b, best, counts[i], out[i], pairs);
+  }
+  if (table.size() == 0)
+    for (int i = 0; i < k; ++i) kept[i] = scoreGuess(table, guesses[i], 0, 0, best, counts[i], out[i], pairs);
 }
 
 // ---- The variable code's class count --------------------------------------------------------------

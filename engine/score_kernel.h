@@ -33,8 +33,13 @@
 // A guess may also be scored in pieces: call scoreGuess for consecutive
 // ranges [a, b), [b, c), ... with the same counts; a rejection after any
 // piece is final (the secrets outside the pieces scored so far are taken
-// as still to come). Scoring several guesses range by range this way keeps
-// a range of a large table in the cache for all of them.
+// as still to come). scoreGuesses scores several guesses this way, range
+// by range, which keeps a range of a large table in the cache for all of
+// them:
+//
+//   const uint8_t* batch[8] = {...};  uint32_t cs[8][kClassCount] = {};
+//   Measures ms[8];  bool kept[8];
+//   scoreGuesses(table, batch, 8, best, cs, ms, kept, pairs);
 //
 //   // the variable code: records of `stride` bytes, the code at codeOffset,
 //   // the class byte at classOffset; a class byte kDropped marks a record
@@ -120,6 +125,15 @@ class SecretTable {
 // scored (a multiple of 32 until the last, when a guess is rejected).
 bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
                 const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs);
+
+// The same for k guesses at once (guesses[i] is guess i), each against the
+// whole table with the same `best`: the table is read range by range, each
+// range for every guess still in the race, so that a table larger than the
+// cache comes from memory once rather than once per guess. For each guess
+// kept[i], counts[i] (cleared by the caller) and out[i] are what
+// scoreGuess over the whole table gives.
+void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
+                  uint32_t (*counts)[kClassCount], Measures* out, bool* kept, uint64_t& pairs);
 
 // ---- The variable code's class count ----------------------------------------
 

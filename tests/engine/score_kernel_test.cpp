@@ -266,6 +266,48 @@ TEST(ScoreKernel, RejectionHasTheOutcomeOfTheMinimaxRule) {
   }
 }
 
+// Several guesses range by range, over a table of more than one range,
+// keep and count exactly as each guess alone does.
+TEST(ScoreKernel, GuessesScoredTogetherAsEachAlone) {
+  LevelGuard guard;
+  std::mt19937 rng(17);
+  const Conditions c{8, 9, true};
+  std::vector<Code> secrets;
+  for (int k = 0; k < 70000; ++k) secrets.push_back(randomCode(rng, c));
+  const SymbolSet counted = arcSet(c.symbols);
+  const Table t(secrets, c.n, counted, false);
+  std::vector<Code> guesses;
+  for (int k = 0; k < 6; ++k) guesses.push_back(randomGuess(rng, c));
+  // The bound: the second guess's own measures, so that some guesses go
+  // and some stay.
+  std::vector<uint32_t> alone(kClassCount, 0);
+  Measures bound;
+  uint64_t pairs = 0;
+  scoreGuess(t.table, guesses[1].data(), 0, t.table.size(), Measures{}, alone.data(), bound, pairs);
+  for (SimdLevel l : levels()) {
+    useSimdLevel(l);
+    std::vector<const uint8_t*> batch;
+    for (const Code& g : guesses) batch.push_back(g.data());
+    std::vector<uint32_t> together(guesses.size() * kClassCount, 0);
+    std::vector<Measures> ms(guesses.size());
+    bool kept[6];
+    scoreGuesses(t.table, batch.data(), 6, bound, reinterpret_cast<uint32_t(*)[kClassCount]>(together.data()),
+                 ms.data(), kept, pairs);
+    int stayed = 0;
+    for (std::size_t i = 0; i < guesses.size(); ++i) {
+      std::fill(alone.begin(), alone.end(), 0);
+      Measures m;
+      const bool one = scoreGuess(t.table, guesses[i].data(), 0, t.table.size(), bound, alone.data(), m, pairs);
+      EXPECT_EQ(kept[i], one) << simdLevelName(l) << " guess " << i;
+      if (!one) continue;
+      ++stayed;
+      EXPECT_TRUE(std::equal(alone.begin(), alone.end(), together.begin() + i * kClassCount));
+      EXPECT_EQ(ms[i].squares, m.squares);
+    }
+    EXPECT_GE(stayed, 1);
+  }
+}
+
 // ---- The variable code -------------------------------------------------------
 
 struct Records {
