@@ -352,6 +352,7 @@ SecretTable::SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet count
       n_(n),
       counted_(counted & 0x1FFFFFFFFEull),
       same_(sameCounts) {
+  assert(n >= 2 && n <= 9);
   int r = 0;
   for (int s = 0; s <= 36; ++s) row_[s] = !sameCounts && (counted_ >> s & 1) ? static_cast<int8_t>(r++) : -1;
 }

@@ -13,42 +13,50 @@
 // multiplicity), counted at KLASSE_INDEX(T, P) = 16 P + T of a 160-entry
 // array (kClassCount); a guess with T = 0 is in class 0/0.
 //
-// How the search calls them:
+// How the engine calls them (node layout of engine/store.h):
 //
-//   // after each narrowing: the possible secrets, in list order
-//   const uint64_t counted = symbolSet(ERL_FARBE);           // may still occur
-//   const bool same = KENNEALLEFARBEN;                       // T is the same for all
-//   void* buf = budgetAlloc(secretTableBytes(N, n, counted, same));  // null: abandon
-//   SecretTable table(buf, N, n, counted, same);
-//   for (each possible secret s, in list order) table.add(code of s);
+//   // After each narrowing: the table of the possible secrets, in list
+//   // order; a secret's code is DATEN(q) + 1.
+//   const SymbolSet counted = symbolSet(ERL_FARBE.v);    // symbols that may still occur
+//   const bool same = KENNEALLEFARBEN;                   // every secret holds the same symbols
+//   void* buf = <the budget allocator>(secretTableBytes(ZAHL_ERLAUBT, n, counted, same));
+//   // (null: end the game like Esc)
+//   SecretTable table(buf, ZAHL_ERLAUBT, n, counted, same);
+//   for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) table.add(DATEN(q) + 1);
 //
-//   // per guess (any thread); counts accumulate, so clear them first
+//   // Per guess g, on any thread (counts accumulate: clear them first).
+//   // Measures{} is "nothing to beat"; otherwise the best so far's
+//   // groesste and quadrate.
 //   uint32_t counts[kClassCount] = {};
 //   Measures m;
-//   uint64_t pairs = 0;
-//   if (scoreGuess(table, guessCode, 0, table.size(), best, counts, m, pairs)) {
-//     // m.largest, m.squares, m.classes describe counts; compare with best
-//   }  // else: the guess cannot beat or tie best, counts are partial
+//   if (scoreGuess(table, DATEN(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
+//     // groesste = m.largest, quadrate = m.squares, gruppen = m.classes,
+//     // selbst = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
+//   }  // else: rejected, it cannot beat or tie best; counts are partial
 //
 // A guess may also be scored in pieces: call scoreGuess for consecutive
 // ranges [a, b), [b, c), ... with the same counts; a rejection after any
 // piece is final (the secrets outside the pieces scored so far are taken
 // as still to come). scoreGuesses scores several guesses this way, range
-// by range, which keeps a range of a large table in the cache for all of
-// them:
+// by range, so that a table larger than the cache is read from memory once
+// for all of them rather than once per guess:
 //
 //   const uint8_t* batch[8] = {...};  uint32_t cs[8][kClassCount] = {};
 //   Measures ms[8];  bool kept[8];
 //   scoreGuesses(table, batch, 8, best, cs, ms, kept, pairs);
 //
-//   // the variable code: records of `stride` bytes, the code at codeOffset,
-//   // the class byte at classOffset; a class byte kDropped marks a record
-//   // that has left the list
-//   const RecordLayout layout{stride, codeOffset, classOffset};
+//   // The variable code's answer: the answer-code nodes as records of
+//   // SIZEMOGELN bytes, the code at byte 8 (data entry 1), the class byte
+//   // at byte 8 + n (entry n + 1); a class byte kDropped marks a node that
+//   // has left the list (the narrowing sets it where the class byte is not
+//   // the answer's). The records may be split among threads, each with
+//   // counts of its own, summed afterwards.
+//   const RecordLayout layout{SIZEMOGELN, 8, 8u + n};
 //   uint32_t counts[kClassCount] = {};
 //   const int t = KENNEALLEFARBEN ? commonSymbols(trial, firstLiveCode, n, counted) : -1;
-//   classifyRecords(records, first, end, layout, trial, n, counted, t, counts);
-//   // each live record's class byte is now 16 T + P (P alone when t >= 0)
+//   classifyRecords(MOGELPOOL, 0, MOGELKNOTEN, layout, trial, n, counted, t, counts);
+//   // each live record's class byte is now 16 T + P (P alone when t >= 0),
+//   // and counts[KLASSE_INDEX(T, P)] its class table
 #pragma once
 
 #include <cstddef>
