@@ -23,6 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
 int classesUsed(int n) { return 16 * (n + 1); }  // entries 16 P + T with P <= n
@@ -76,20 +77,22 @@ struct Prepared {
 Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet counted) {
   Prepared g;
   g.n = table.length();
-  uint8_t gc[37] = {};
+  uint8_t gc[37] = {};  // the guess's count of each symbol
   for (int i = 0; i < g.n; ++i) {
     g.code[i] = guess[i];
-    if (guess[i] >= 1 && guess[i] <= 36) ++gc[guess[i]];
+    if (guess[i] <= 36) ++gc[guess[i]];
   }
   if (table.sameCounts()) {
     g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, counted) : 0;
     return g;
   }
-  for (int s = 1; s <= 36; ++s) {
+  for (int i = 0; i < g.n; ++i) {
+    const uint8_t s = guess[i];
     const int r = table.countRow(s);
-    if (gc[s] == 0 || r < 0) continue;
+    if (r < 0 || gc[s] == 0) continue;
     g.rowOffset[g.terms] = static_cast<uint32_t>(kLanes * (g.n + r));
     g.count[g.terms] = gc[s];
+    gc[s] = 0;  // taken
     ++g.terms;
   }
   return g;
@@ -236,38 +239,62 @@ ClassesFn classesFor(const Prepared& g) {
 
 // ---- Histograms ---------------------------------------------------------------------
 
-struct alignas(32) Histograms {
-  uint32_t h[kSubs][kClassCount];
-};
-
-uint32_t total(const Histograms& hs, int j) {
-  uint32_t c = 0;
-#pragma GCC unroll 8
-  for (int k = 0; k < kSubs; ++k) c += hs.h[k][j];
-  return c;
-}
-
-void addClasses(Histograms& hs, const uint8_t* idx, uint32_t count) {
-  uint32_t i = 0;
-  for (; i + kSubs <= count; i += kSubs) {
-#pragma GCC unroll 8
-    for (int k = 0; k < kSubs; ++k) ++hs.h[k][idx[i + k]];
-  }
-  for (; i < count; ++i) ++hs.h[0][idx[i]];
-}
-
-// Largest class and sum of squares of the classes 16 P + T, 0 <= P, T <= n.
-void measureSubs(const Histograms& hs, int n, uint32_t& largest, int64_t& squares) {
-  largest = 0;
-  squares = 0;
-  for (int p = 0; p <= n; ++p)
-    for (int t = 0; t <= n; ++t) {
-      const int j = 16 * p + t;
-      const uint32_t c = total(hs, j);
-      largest = c > largest ? c : largest;
-      squares += int64_t{c} * c;
+// Class counts in sub-histograms. Sub-histogram 0 is the caller's counts;
+// with many secrets to count seven more of our own, so that a run of one
+// class does not wait on one store; with few, none, so that a guess costs
+// little beyond its pairs. Entries 0 .. used-1 are counted.
+class Histograms {
+ public:
+  Histograms(uint32_t* counts, int used, bool many) : used_(used), subs_(many ? kSubs : 1) {
+    sub_[0] = counts;
+    for (int k = 1; k < subs_; ++k) {
+      sub_[k] = local_[k - 1];
+      std::memset(sub_[k], 0, sizeof(uint32_t) * static_cast<std::size_t>(used));
     }
-}
+  }
+
+  void add(const uint8_t* idx, uint32_t count) {
+    uint32_t i = 0;
+    if (subs_ == kSubs) {
+      for (; i + kSubs <= count; i += kSubs) {
+#pragma GCC unroll 8
+        for (int k = 0; k < kSubs; ++k) ++sub_[k][idx[i + k]];
+      }
+    }
+    for (; i < count; ++i) ++sub_[0][idx[i]];
+  }
+  // The k-th count of a run goes to sub-histogram k mod subs.
+  void add(uint32_t k, uint32_t entry) { ++sub_[k & static_cast<uint32_t>(subs_ - 1)][entry]; }
+
+  uint32_t total(int j) const {
+    uint32_t c = sub_[0][j];
+    for (int k = 1; k < subs_; ++k) c += sub_[k][j];
+    return c;
+  }
+  // Everything into the caller's counts.
+  void merge() {
+    for (int k = 1; k < subs_; ++k)
+      for (int j = 0; j < used_; ++j) sub_[0][j] += sub_[k][j];
+    subs_ = 1;
+  }
+
+  // Largest class and sum of squares of the classes 16 P + T, P, T <= n.
+  void measure(int n, uint32_t& largest, int64_t& squares) const {
+    largest = 0;
+    squares = 0;
+    for (int p = 0; p <= n; ++p)
+      for (int t = 0; t <= n; ++t) {
+        const uint32_t c = total(16 * p + t);
+        largest = c > largest ? c : largest;
+        squares += int64_t{c} * c;
+      }
+  }
+
+ private:
+  alignas(32) uint32_t local_[kSubs - 1][kClassCount];
+  uint32_t* sub_[kSubs];
+  int used_, subs_;
+};
 
 // Can the guess no longer beat or tie best, with `remaining` secrets to come?
 bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measures& best) {
@@ -378,32 +405,31 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
                 const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
   const int n = table.length();
   const int used = classesUsed(n);
+  if (end > table.size()) end = table.size();
+  if (begin > end) begin = end;
   const Prepared g = prepare(table, guess, table.counted());
   const ClassesFn classes = classesFor(g);
-  if (end > table.size()) end = table.size();
 
-  Histograms hs;
-  uint64_t counted = 0;  // secrets in the histogram
-  for (int j = 0; j < used; ++j) {
-    hs.h[0][j] = counts[j];
-    counted += counts[j];
-    for (int k = 1; k < kSubs; ++k) hs.h[k][j] = 0;
-  }
-  // need: secrets to add before the next test of the bound; until a class
-  // could pass the best's largest class nothing can be decided.
+  // counts holds the classes of the secrets before begin; pos is the next
+  // to count. need: secrets to count before the next test of the bound;
+  // until a class could pass the best's largest class nothing can be decided.
+  Histograms hs(counts, used, end - begin >= kManyPairs);
+  uint32_t pos = begin;
   uint64_t need = 0;
   auto test = [&]() {
     uint32_t largest;
     int64_t squares;
-    measureSubs(hs, n, largest, squares);
-    if (beaten(largest, squares, table.size() - counted, best)) return false;
+    hs.measure(n, largest, squares);
+    if (beaten(largest, squares, table.size() - pos, best)) return false;
     need = largest < best.largest ? best.largest - largest : 1;
     return true;
   };
-  if (!test()) return false;
+  if (begin == 0 && best.largest > 0)
+    need = best.largest;  // nothing counted yet
+  else if (!test())
+    return false;
 
   alignas(32) uint8_t idx[kChunkBlocks * kLanes];
-  uint32_t pos = begin < end ? begin : end;
   while (pos < end) {
     const uint32_t b = pos / kLanes;
     uint64_t stop = uint64_t{b + kChunkBlocks} * kLanes;
@@ -413,23 +439,26 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
     const uint32_t blocks = static_cast<uint32_t>((stop + kLanes - 1) / kLanes - b);
     classes(table.block(b), table.blockBytes(), blocks, g, idx);
     const uint32_t done = static_cast<uint32_t>(stop - pos);
-    addClasses(hs, idx + (pos - b * kLanes), done);
-    counted += done;
+    hs.add(idx + (pos - b * kLanes), done);
     pairs += done;
     pos = static_cast<uint32_t>(stop);
     need = need > done ? need - done : 0;
     if (need == 0 && !test()) return false;
   }
 
-  out = Measures{0, 0, 0};
-  for (int j = 0; j < used; ++j) {
-    const uint32_t c = total(hs, j);
-    counts[j] = c;
-    out.largest = c > out.largest ? c : out.largest;
-    out.squares += int64_t{c} * c;
-    out.classes += c != 0;
-  }
-  return !beaten(out.largest, out.squares, table.size() - counted, best);
+  hs.merge();
+  uint32_t largest = 0;  // locals: counts might alias out
+  int64_t squares = 0;
+  int nonEmpty = 0;
+  for (int p = 0; p <= n; ++p)
+    for (int t = 0; t <= n; ++t) {
+      const uint32_t c = counts[16 * p + t];
+      largest = c > largest ? c : largest;
+      squares += int64_t{c} * c;
+      nonEmpty += c != 0;
+    }
+  out = Measures{largest, squares, nonEmpty};
+  return !beaten(largest, squares, table.size() - end, best);
 }
 
 void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
@@ -488,7 +517,7 @@ uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const Rec
     if (r[layout.classOffset] == kDropped) continue;
     const uint8_t c = recordClass(r + layout.codeOffset, tr.code, tr.n, tr.counts, tr.knownT >= 0);
     r[layout.classOffset] = c;
-    ++hs.h[live % kSubs][entryOf(c, tr.knownT)];
+    hs.add(live, entryOf(c, tr.knownT));
     ++live;
   }
   return live;
@@ -547,7 +576,7 @@ uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const Reco
     const __m128i s = _mm_sad_epu8(sum, zero);
     const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     r[cl] = static_cast<uint8_t>(v);
-    ++hs.h[live % kSubs][entryOf(v, tKnown)];
+    hs.add(live, entryOf(v, tKnown));
     ++live;
   }
   return live + classifyPlain(records, wide, end, layout, tr, hs);
@@ -580,8 +609,7 @@ uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const R
   tr.knownT = knownT;
   for (int i = 0; i < n; ++i)
     if (trial[i] <= 36 && (counted >> trial[i] & 1)) ++tr.counts[trial[i]];
-  Histograms hs;
-  std::memset(&hs, 0, sizeof hs);
+  Histograms hs(counts, kClassCount, true);
   uint32_t live;
 #if defined(__x86_64__)
   if (simdLevel() != SimdLevel::scalar && n >= 2 && n <= 9)
@@ -590,7 +618,7 @@ uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const R
   else
 #endif
     live = classifyPlain(records, first, end, layout, tr, hs);
-  for (int j = 0; j < kClassCount; ++j) counts[j] += total(hs, j);
+  hs.merge();
   return live;
 }
 

@@ -35,9 +35,8 @@
 //   }  // else: rejected, it cannot beat or tie best; counts are partial
 //
 // A guess may also be scored in pieces: call scoreGuess for consecutive
-// ranges [a, b), [b, c), ... with the same counts; a rejection after any
-// piece is final (the secrets outside the pieces scored so far are taken
-// as still to come). scoreGuesses scores several guesses this way, range
+// ranges [0, a), [a, b), [b, c), ... with the same counts; a rejection
+// after any piece is final. scoreGuesses scores several guesses this way, range
 // by range, so that a table larger than the cache is read from memory once
 // for all of them rather than once per guess:
 //
@@ -126,11 +125,12 @@ class SecretTable {
 
 // Scores the guess (n symbols, the vacant sign and symbols no secret holds
 // allowed) against the secrets [begin, end) of the table, adding their
-// classes to counts. Returns false as soon as the guess cannot beat or tie
+// classes to counts, which hold those of the secrets [0, begin) (all zero
+// for begin 0). Returns false as soon as the guess cannot beat or tie
 // `best` by the rule (a larger largest class, or the same largest class and
-// a larger sum of squares) whatever the secrets not yet counted; otherwise
-// true, with `out` the measures of counts. pairs grows by the secrets
-// scored (a multiple of 32 until the last, when a guess is rejected).
+// a larger sum of squares) whatever the secrets from end on will add;
+// otherwise true, with `out` the measures of counts. pairs grows by the
+// secrets scored (when a guess is rejected: up to the end of a block).
 bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
                 const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs);
 
