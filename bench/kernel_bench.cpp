@@ -58,18 +58,24 @@ int recountClass(const uint8_t* g, const uint8_t* s, int n, int f) {
   return t ? 16 * p + t : 0;
 }
 
-// Every code over f symbols with repetitions, in odometer order.
+// Calls visit(code) for every code over f symbols with repetitions, in
+// odometer order.
+template <class Visit>
+void eachCode(int n, int f, Visit visit) {
+  std::vector<uint8_t> code(static_cast<std::size_t>(n), 1);
+  for (;;) {
+    visit(code.data());
+    int j = n - 1;
+    while (j >= 0 && code[j] == f) code[j--] = 1;
+    if (j < 0) return;
+    ++code[j];
+  }
+}
+
 Codes allCodes(int n, int f) {
   Codes c;
   c.n = n;
-  std::size_t total = 1;
-  for (int i = 0; i < n; ++i) total *= static_cast<std::size_t>(f);
-  c.bytes.resize(total * static_cast<std::size_t>(n));
-  std::vector<uint8_t> code(static_cast<std::size_t>(n), 1);
-  for (std::size_t k = 0; k < total; ++k) {
-    std::memcpy(c.bytes.data() + k * n, code.data(), static_cast<std::size_t>(n));
-    for (int j = n - 1; j >= 0 && ++code[j] > f; --j) code[j] = 1;
-  }
+  eachCode(n, f, [&](const uint8_t* code) { c.bytes.insert(c.bytes.end(), code, code + n); });
   return c;
 }
 
@@ -196,13 +202,12 @@ struct Scenario {
 
 // The possible secrets after the opening was answered against the secret.
 Codes secretsAfter(const Scenario& s) {
-  const Codes all = allCodes(s.n, s.f);
   const int answer = recountClass(s.opening.data(), s.secret.data(), s.n, s.f);
   Codes left;
   left.n = s.n;
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if (recountClass(s.opening.data(), all[k], s.n, s.f) == answer)
-      left.bytes.insert(left.bytes.end(), all[k], all[k] + s.n);
+  eachCode(s.n, s.f, [&](const uint8_t* code) {
+    if (recountClass(s.opening.data(), code, s.n, s.f) == answer) left.bytes.insert(left.bytes.end(), code, code + s.n);
+  });
   if (s.most == 0 || left.size() <= s.most) return left;
   Codes few;
   few.n = s.n;
@@ -232,7 +237,7 @@ bool scoring(const Scenario& s, bool quick) {
 
   // Every guess scored in full (nothing to beat), by the kernel, by the
   // record scorer and, for the first guesses, by the recounting scorer.
-  const double budget = quick ? 2e6 : s.most ? 3e8 : 3e9;
+  const double budget = quick ? 2e6 : s.most ? 3e8 : 1.5e9;
   const std::size_t guessCount = std::max<std::size_t>(1, static_cast<std::size_t>(budget / count));
   const Codes guesses = randomGuesses(s.n, s.f, guessCount, 1);
   uint32_t counts[kClassCount];
@@ -297,14 +302,15 @@ bool scoring(const Scenario& s, bool quick) {
     oldRate = std::max(oldRate, rate(recordScorer, a, a + std::max<std::size_t>(1, (b - a) / 3)));
     recountRate = std::max(recountRate, rate(recounting, a, a + std::max<std::size_t>(1, (b - a) / 20)));
   }
-  std::printf("  %-7s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   record scorer %5.2f G "
+  std::printf("  %-11s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   record scorer %5.2f G "
               "(x%.1f, x%.1f)   recounting %5.3f G (x%.0f)%s\n",
               s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, oldRate / 1e9, kernelRate / oldRate,
               batchRate / oldRate, recountRate / 1e9, kernelRate / recountRate, ok ? "" : "  MISMATCH");
 
   // The pruned search over the same guesses: the best by the rule, with
   // the early rejection; both scorers must keep the same guesses.
-  const std::size_t searchCount = std::min(guessCount, quick ? std::size_t{200} : std::size_t{20000});
+  const std::size_t searchCount =
+      std::min({guessCount, quick ? std::size_t{200} : std::size_t{20000}, static_cast<std::size_t>(budget / 3 / count) + 1});
   Measures bestK, bestO;
   std::size_t chosenK = 0, chosenO = 0, keptK = 0, keptO = 0;
   uint64_t pairsK = 0, pairsO = 0;
@@ -344,7 +350,7 @@ bool scoring(const Scenario& s, bool quick) {
   }
   const bool same = chosenK == chosenO && keptK == keptO && bestK.squares == bestO.squares;
   ok &= same;
-  std::printf("  %-7s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.1f, %zu kept%s\n",
+  std::printf("  %-11s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.1f, %zu kept%s\n",
               "", searchCount, searchK, static_cast<unsigned long long>(pairsK), searchO,
               static_cast<unsigned long long>(pairsO), searchO / searchK, keptK, same ? "" : "  MISMATCH");
   return ok;
@@ -403,7 +409,7 @@ bool variableCode(const char* name, int n, int f, bool quick) {
     classicSeconds = std::min(classicSeconds, seconds(t0));
   }
   const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
-  std::printf("  %-7s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)%s\n", name, count,
+  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)%s\n", name, count,
               count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
               ok ? "" : "  MISMATCH");
   return ok;
@@ -417,11 +423,11 @@ bool kernelBench(bool quick) {
       {"5 of 8", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}},
       {"6 of 9", 6, 9, {1, 1, 2, 2, 3, 3}, {4, 9, 1, 3, 5, 2}},
       {"8 of 9", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}},
-      {"5 of 8", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}, 40},
-      {"8 of 9", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}, 40},
+      {"5 of 8 late", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}, 40},
+      {"8 of 9 late", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}, 40},
   };
   bool ok = true;
-  std::printf(" guess scoring after the opening (pairs per second, every guess in full)\n");
+  std::printf(" guess scoring after the opening (pairs per second, every guess in full; late: 40 of those secrets)\n");
   for (const Scenario& s : scenarios)
     if (!quick || s.n <= 5) ok &= scoring(s, quick);
   std::printf(" the variable code's first answer (all codes with repetitions)\n");

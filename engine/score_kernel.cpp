@@ -102,22 +102,25 @@ Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet count
 using ClassesFn = void (*)(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                            uint8_t* out);
 
+// Row by row over the 32 secrets of a block, so that a compiler may turn
+// each row into vector code of the processor at hand.
 void classesScalar(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                    uint8_t* out) {
-  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes)
-    for (int k = 0; k < kLanes; ++k) {
-      int p = 0;
-      for (int i = 0; i < g.n; ++i) p += blk[kLanes * i + k] == g.code[i];
-      int t = g.knownT;
-      if (t < 0) {
-        t = 0;
-        for (int j = 0; j < g.terms; ++j) {
-          const int c = blk[g.rowOffset[j] + k];
-          t += c < g.count[j] ? c : g.count[j];
-        }
-      }
-      out[k] = static_cast<uint8_t>(t ? 16 * p + t : 0);
+  const uint8_t t0 = static_cast<uint8_t>(g.knownT > 0 ? g.knownT : 0);
+  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes) {
+    uint8_t p[kLanes] = {}, t[kLanes];
+    for (int k = 0; k < kLanes; ++k) t[k] = t0;
+    for (int i = 0; i < g.n; ++i) {
+      const uint8_t* row = blk + kLanes * i;
+      for (int k = 0; k < kLanes; ++k) p[k] = static_cast<uint8_t>(p[k] + (row[k] == g.code[i]));
     }
+    for (int j = 0; j < g.terms; ++j) {
+      const uint8_t* row = blk + g.rowOffset[j];
+      const uint8_t c = g.count[j];
+      for (int k = 0; k < kLanes; ++k) t[k] = static_cast<uint8_t>(t[k] + (row[k] < c ? row[k] : c));
+    }
+    for (int k = 0; k < kLanes; ++k) out[k] = static_cast<uint8_t>(t[k] ? 16 * p[k] + t[k] : 0);
+  }
 }
 
 #if defined(__x86_64__)
@@ -480,34 +483,43 @@ void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k
 
 namespace {
 
-// The classic count with a table of the trial's remaining symbols: the
-// class byte 16 T + P (P when T is known).
-uint8_t recordClass(const uint8_t* code, const uint8_t* trial, int n, const uint8_t* trialCounts, bool known) {
-  int p = 0;
-  for (int i = 0; i < n; ++i) p += code[i] == trial[i];
-  if (known) return static_cast<uint8_t>(p);
-  uint8_t left[256];
-  std::memcpy(left, trialCounts, sizeof left);
-  int t = 0;
-  for (int i = 0; i < n; ++i)
-    if (left[code[i]] > 0) {
-      --left[code[i]];
-      ++t;
-    }
-  return static_cast<uint8_t>(16 * t + p);
-}
-
 // The histogram entry 16 P + T of a class byte.
 inline uint32_t entryOf(uint32_t classByte, int knownT) {
   return knownT >= 0 ? 16 * classByte + static_cast<uint32_t>(knownT) : (classByte & 15) << 4 | classByte >> 4;
 }
 
+// The trial with its counted symbols numbered in slots 0 .. slots-1.
+constexpr uint8_t kNoSlot = 9;
 struct Trial {
-  uint8_t counts[256] = {};  // per symbol: the trial's count, counted symbols only
-  int n = 0;
   const uint8_t* code = nullptr;
+  int n = 0;
   int knownT = -1;
+  int slots = 0;
+  uint8_t slot[256];        // per symbol: its slot, kNoSlot when not counted in the trial
+  uint8_t slotCount[9] = {};  // the trial's count of the slot's symbol
+
+  Trial(const uint8_t* trial, int n_, SymbolSet counted, int known) : code(trial), n(n_), knownT(known) {
+    std::memset(slot, kNoSlot, sizeof slot);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t s = trial[i];
+      if (s > 36 || !(counted >> s & 1)) continue;
+      if (slot[s] == kNoSlot) slot[s] = static_cast<uint8_t>(slots++);
+      ++slotCount[slot[s]];
+    }
+  }
 };
+
+// The class byte 16 T + P (P when T is known) of one code.
+uint8_t recordClass(const uint8_t* code, const Trial& tr) {
+  int p = 0;
+  for (int i = 0; i < tr.n; ++i) p += code[i] == tr.code[i];
+  if (tr.knownT >= 0) return static_cast<uint8_t>(p);
+  uint8_t cnt[kNoSlot + 1] = {};
+  for (int i = 0; i < tr.n; ++i) ++cnt[tr.slot[code[i]]];
+  int t = 0;
+  for (int j = 0; j < tr.slots; ++j) t += cnt[j] < tr.slotCount[j] ? cnt[j] : tr.slotCount[j];
+  return static_cast<uint8_t>(16 * t + p);
+}
 
 uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                        const Trial& tr, Histograms& hs) {
@@ -515,7 +527,7 @@ uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const Rec
   for (uint32_t i = first; i < end; ++i) {
     uint8_t* r = records + static_cast<std::size_t>(i) * layout.stride;
     if (r[layout.classOffset] == kDropped) continue;
-    const uint8_t c = recordClass(r + layout.codeOffset, tr.code, tr.n, tr.counts, tr.knownT >= 0);
+    const uint8_t c = recordClass(r + layout.codeOffset, tr);
     r[layout.classOffset] = c;
     hs.add(live, entryOf(c, tr.knownT));
     ++live;
@@ -534,20 +546,13 @@ uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const Reco
                       const Trial& tr, Histograms& hs) {
   alignas(16) uint8_t slots[256][16] = {};  // symbol -> a one in its trial slot
   alignas(16) uint8_t trialBytes[16] = {}, agree[16] = {}, slotCounts[16] = {};
-  int nSlots = 0;
   for (int i = 0; i < N; ++i) {
     const uint8_t s = tr.code[i];
     trialBytes[i] = s;
     agree[i] = 1;
-    if (KNOWN || tr.counts[s] == 0) continue;
-    int slot = 0;
-    while (slot < nSlots && slots[s][slot] == 0) ++slot;
-    if (slot == nSlots) {
-      slots[s][nSlots] = 1;
-      slotCounts[nSlots] = tr.counts[s];
-      ++nSlots;
-    }
+    if (tr.slot[s] != kNoSlot) slots[s][tr.slot[s]] = 1;
   }
+  std::memcpy(slotCounts, tr.slotCount, sizeof tr.slotCount);
   const __m128i trialV = _mm_load_si128(reinterpret_cast<const __m128i*>(trialBytes));
   const __m128i agreeV = _mm_load_si128(reinterpret_cast<const __m128i*>(agree));
   const __m128i slotV = _mm_load_si128(reinterpret_cast<const __m128i*>(slotCounts));
@@ -603,12 +608,7 @@ uint32_t classifySse2Any(uint8_t* records, uint32_t first, uint32_t end, const R
 
 uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts) {
-  Trial tr;
-  tr.n = n;
-  tr.code = trial;
-  tr.knownT = knownT;
-  for (int i = 0; i < n; ++i)
-    if (trial[i] <= 36 && (counted >> trial[i] & 1)) ++tr.counts[trial[i]];
+  const Trial tr(trial, n, counted, knownT);
   Histograms hs(counts, kClassCount, true);
   uint32_t live;
 #if defined(__x86_64__)
