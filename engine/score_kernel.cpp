@@ -74,7 +74,7 @@ struct Prepared {
   int knownT = -1;            // same counts: T of every secret
 };
 
-Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet counted) {
+Prepared prepare(const SecretTable& table, const uint8_t* guess) {
   Prepared g;
   g.n = table.length();
   uint8_t gc[37] = {};  // the guess's count of each symbol
@@ -83,7 +83,7 @@ Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet count
     if (guess[i] <= 36) ++gc[guess[i]];
   }
   if (table.sameCounts()) {
-    g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, counted) : 0;
+    g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, table.counted()) : 0;
     return g;
   }
   for (int i = 0; i < g.n; ++i) {
@@ -125,7 +125,7 @@ void classesScalar(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, 
 
 #if defined(__x86_64__)
 
-// N positions, D counted symbols of the guess (0: T is known).
+// N positions, D counted symbols of the guess (none when T is known).
 template <int N, int D>
 void classesSse2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                  uint8_t* out) {
@@ -410,7 +410,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   const int used = classesUsed(n);
   if (end > table.size()) end = table.size();
   if (begin > end) begin = end;
-  const Prepared g = prepare(table, guess, table.counted());
+  const Prepared g = prepare(table, guess);
   const ClassesFn classes = classesFor(g);
 
   // counts holds the classes of the secrets before begin; pos is the next

@@ -36,13 +36,20 @@
 //
 // A guess may also be scored in pieces: call scoreGuess for consecutive
 // ranges [0, a), [a, b), [b, c), ... with the same counts; a rejection
-// after any piece is final. scoreGuesses scores several guesses this way, range
-// by range, so that a table larger than the cache is read from memory once
-// for all of them rather than once per guess:
+// after any piece is final. scoreGuesses scores several guesses this way,
+// range by range, so that a table larger than the cache (secretTableBytes
+// beyond about 1 MiB) is read from memory once for all of them rather than
+// once per guess; one guess at a time such a table is as fast as memory
+// (and the memory is shared by all threads):
 //
-//   const uint8_t* batch[8] = {...};  uint32_t cs[8][kClassCount] = {};
-//   Measures ms[8];  bool kept[8];
-//   scoreGuesses(table, batch, 8, best, cs, ms, kept, pairs);
+//   const uint8_t* batch[16] = {...};  uint32_t cs[16][kClassCount] = {};
+//   Measures ms[16];  bool kept[16];
+//   scoreGuesses(table, batch, 16, best, cs, ms, kept, PAARBEWERTUNGEN);
+//
+// All guesses of a batch share the bound `best` of its start, so a batch
+// keeps every guess that one-by-one scoring with the best updated after
+// each guess would keep, and perhaps a few more: replaying the rule over
+// the kept guesses in list order picks the same guess.
 //
 //   // The variable code's answer: the answer-code nodes as records of
 //   // SIZEMOGELN bytes, the code at byte 8 (data entry 1), the class byte
@@ -156,14 +163,16 @@ struct RecordLayout {
 // For the records first..end-1 whose class byte is not kDropped: the class
 // against the trial (n symbols, 0 = vacant) is written to the class byte,
 // 16 T + P, or P alone when knownT >= 0 (then every record has T = knownT),
-// and counted in counts[KLASSE_INDEX(T, P)]. T counts only the symbols of
-// `counted`. Returns the records counted.
+// and added to counts[KLASSE_INDEX(T, P)]. T counts only the symbols of
+// `counted`. Returns the records counted. Up to 16 bytes from a code are
+// read, never past the end of record end-1, and only class bytes are
+// written, so threads may class disjoint ranges of one set of records.
 uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts);
 
 // ---- Vector code -------------------------------------------------------------
 
-enum class SimdLevel { scalar, sse2, avx2 };
+enum class SimdLevel { scalar, sse2, avx2 };  // scalar: plain C++, for any processor
 
 // The level in use: the best the processor has, or the one named by the
 // environment variable QUORVANDELMIST_SIMD (scalar, sse2, avx2) when the
