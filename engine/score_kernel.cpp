@@ -223,7 +223,55 @@ ClassesFn byShape(int n, int d) {
   }
 }
 
+// The measures of counts[0 .. 16 rows) (entries T > n are 0), in
+// vectors: the largest count, the sum of squares in 64-bit lanes and the
+// non-empty entries.
+__attribute__((target("avx2"))) Measures measureAvx2(const uint32_t* counts, int rows) {
+  __m256i largest = _mm256_setzero_si256(), squares = _mm256_setzero_si256(), empty = _mm256_setzero_si256();
+  const __m256i zero = _mm256_setzero_si256();
+  for (int j = 0; j < 16 * rows; j += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(counts + j));
+    largest = _mm256_max_epu32(largest, c);
+    empty = _mm256_sub_epi32(empty, _mm256_cmpeq_epi32(c, zero));
+    squares = _mm256_add_epi64(squares, _mm256_mul_epu32(c, c));
+    const __m256i odd = _mm256_srli_epi64(c, 32);
+    squares = _mm256_add_epi64(squares, _mm256_mul_epu32(odd, odd));
+  }
+  alignas(32) uint32_t l[8], e[8];
+  alignas(32) uint64_t q[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l), largest);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(e), empty);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(q), squares);
+  Measures m{0, 0, 16 * rows};
+  for (int k = 0; k < 8; ++k) {
+    m.largest = l[k] > m.largest ? l[k] : m.largest;
+    m.classes -= static_cast<int>(e[k]);
+  }
+  m.squares = static_cast<int64_t>(q[0] + q[1] + q[2] + q[3]);
+  return m;
+}
+
 #endif
+
+Measures measurePlain(const uint32_t* counts, int rows) {
+  uint32_t largest = 0;  // locals: counts might alias a Measures
+  int64_t squares = 0;
+  int nonEmpty = 0;
+  for (int j = 0; j < 16 * rows; ++j) {
+    const uint32_t c = counts[j];
+    largest = c > largest ? c : largest;
+    squares += int64_t{c} * c;
+    nonEmpty += c != 0;
+  }
+  return Measures{largest, squares, nonEmpty};
+}
+
+Measures measureCounts(const uint32_t* counts, int rows) {
+#if defined(__x86_64__)
+  if (simdLevel() == SimdLevel::avx2) return measureAvx2(counts, rows);
+#endif
+  return measurePlain(counts, rows);
+}
 
 ClassesFn classesFor(const Prepared& g) {
 #if defined(__x86_64__)
@@ -283,6 +331,12 @@ class Histograms {
 
   // Largest class and sum of squares of the classes 16 P + T, P, T <= n.
   void measure(int n, uint32_t& largest, int64_t& squares) const {
+    if (subs_ == 1) {
+      const Measures m = measureCounts(sub_[0], n + 1);
+      largest = m.largest;
+      squares = m.squares;
+      return;
+    }
     largest = 0;
     squares = 0;
     for (int p = 0; p <= n; ++p)
@@ -450,18 +504,8 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   }
 
   hs.merge();
-  uint32_t largest = 0;  // locals: counts might alias out
-  int64_t squares = 0;
-  int nonEmpty = 0;
-  for (int p = 0; p <= n; ++p)
-    for (int t = 0; t <= n; ++t) {
-      const uint32_t c = counts[16 * p + t];
-      largest = c > largest ? c : largest;
-      squares += int64_t{c} * c;
-      nonEmpty += c != 0;
-    }
-  out = Measures{largest, squares, nonEmpty};
-  return !beaten(largest, squares, table.size() - end, best);
+  out = measureCounts(counts, n + 1);
+  return !beaten(out.largest, out.squares, table.size() - end, best);
 }
 
 void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
