@@ -2,6 +2,7 @@
 //   quorvandelmist-bench          full run
 //   quorvandelmist-bench --quick  a short run (checks that it works)
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
+//   quorvandelmist-bench --cores  only the search on every core
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,19 @@ bool grenzen(bool quick, Headless& h) {
   return fehler;
 }
 
+// The second trial's search with one thread and with all. true: a
+// different guess.
+bool aufAllenKernen(bool quick) {
+  std::printf("the search on every core (trial 2, one thread against all)\n");
+  const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
+  const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
+  const double ratio = k.sekundenEins / k.sekundenAlle;
+  std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6, 2 threads 0.9)%s\n",
+              k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
+              k.gleich ? "" : "  DIFFERENT GUESS");
+  return !k.gleich;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +63,7 @@ int main(int argc, char** argv) {
   Headless h;
   con::use(h);
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   bool fehler = false;
 
   std::printf("candidate generation\n");
@@ -80,16 +95,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
 
-  std::printf("the search on every core (trial 2, one thread against all)\n");
-  {
-    const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
-    const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
-    fehler |= !k.gleich;
-    const double ratio = k.sekundenEins / k.sekundenAlle;
-    std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6)%s\n",
-                k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
-                k.gleich ? "" : "  DIFFERENT GUESS");
-  }
+  fehler |= aufAllenKernen(quick);
 
   fehler |= grenzen(quick, h);
 
