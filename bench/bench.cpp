@@ -46,9 +46,9 @@ bool grenzen(bool quick, Headless& h) {
 // The second trial's search with one thread and with all. true: a
 // different guess.
 bool aufAllenKernen(bool quick) {
-  std::printf("the search on every core (trial 2, one thread against all)\n");
+  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds)\n", quick ? 1 : 5);
   const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
-  const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
+  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5);
   const double ratio = k.sekundenEins / k.sekundenAlle;
   std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6, 2 threads 0.9)%s\n",
               k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,

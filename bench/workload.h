@@ -241,14 +241,21 @@ inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::str
   return sek;
 }
 
-inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret) {
+// The best of `runden` interleaved rounds of each, so that a machine
+// shared with other work disturbs the figure less.
+inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden = 1) {
   Kerne k;
   k.was = name(b);
   k.threads = RECHENKERNE();
-  std::string eins, alle;
-  k.sekundenEins = zweiterVersuch(b, seed, secret, 1, eins);
-  k.sekundenAlle = zweiterVersuch(b, seed, secret, k.threads, alle);
-  k.gleich = !eins.empty() && eins == alle;
+  k.gleich = true;
+  for (int r = 0; r < runden; ++r) {
+    std::string eins, alle;
+    const double s1 = zweiterVersuch(b, seed, secret, 1, eins);
+    const double sa = zweiterVersuch(b, seed, secret, k.threads, alle);
+    k.sekundenEins = r == 0 ? s1 : std::min(k.sekundenEins, s1);
+    k.sekundenAlle = r == 0 ? sa : std::min(k.sekundenAlle, sa);
+    k.gleich &= !eins.empty() && eins == alle;
+  }
   return k;
 }
 

@@ -10,8 +10,9 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <deque>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/memory.h"
@@ -31,12 +32,18 @@ namespace {
 // The compact table takes at most 256 MiB, and only what the budget
 // leaves; beyond that the search walks the list itself.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
+// A table beyond this is scored for several guesses range by range (one
+// at a time it would be read from memory once per guess), in ranges of
+// RANGE_BYTES, with a look at the stop flag between ranges.
+constexpr std::size_t GROSSE_TABELLE = std::size_t{1} << 20;
+constexpr std::size_t RANGE_BYTES = std::size_t{512} << 10;
+constexpr int STAPEL = 16;  // guesses scored together
 
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
 template <int W, bool KONST>
 bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-             uint64_t& pairs) {
+             uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
@@ -45,6 +52,10 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   bool track = false;
   int64_t sq = 0;
   for (uint32_t i = 0; i < N; ++i) {
+    if ((i & 65535) == 65535 && halt()) {
+      pairs += i;
+      return false;
+    }
     const uint8_t* s = KNOTEN(q) + LINKBYTES_RATEN;
     q = LOESLINK(q);
     int idx;
@@ -88,20 +99,58 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
 
 template <bool KONST>
 bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-              uint64_t& pairs) {
+              uint64_t& pairs, const Halt& halt) {
   switch (v.worte) {
     case 1:
-      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs, halt);
     case 2:
-      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs, halt);
     default:
-      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs, halt);
   }
 }
 
 // The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
 // what it was made for.
 std::optional<SecretTable> tabelle;
+
+bool grosseTabelle() {
+  return LOESTABELLE_GUELTIG && tabelle && tabelle->size() / 32 * tabelle->blockBytes() > GROSSE_TABELLE;
+}
+
+// Scores k guesses against the table, range by range: each range for
+// every guess still in the race, so that a range read from memory serves
+// all of them. kept[i]: guess i can beat or tie best (then counts[i] and
+// out[i] are its classes and measures). false: halted between ranges.
+bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[KLASSEN_ZAHL],
+                    Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
+  const SecretTable& t = *tabelle;
+  Measures schranke;
+  schranke.largest = best.groesste;
+  schranke.squares = best.quadrate;
+  Measures m[STAPEL];
+  const uint32_t range = static_cast<uint32_t>(std::max<std::size_t>(1, RANGE_BYTES / t.blockBytes()) * 32);
+  for (int i = 0; i < k; ++i) {
+    std::memset(counts[i], 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    kept[i] = true;
+  }
+  uint32_t von = 0;
+  do {
+    if (von > 0 && halt()) return false;
+    const uint32_t bis = t.size() - von > range ? von + range : t.size();
+    for (int i = 0; i < k; ++i)
+      if (kept[i]) kept[i] = scoreGuess(t, g[i], von, bis, schranke, counts[i], m[i], pairs);
+    von = bis;
+  } while (von < t.size());
+  for (int i = 0; i < k; ++i) {
+    if (!kept[i]) continue;
+    out[i].groesste = m[i].largest;
+    out[i].quadrate = m[i].squares;
+    out[i].gruppen = m[i].classes;
+    out[i].selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+  }
+  return true;
+}
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
   return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
@@ -121,6 +170,21 @@ bool verworfen(const Bewertet& r, const Bewertet& best) {
   return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
 }
 
+// A lock for the few instructions the threads of a search share per block:
+// a thread that finds it taken yields rather than sleeps, since waking a
+// sleeping thread takes far longer than the lock is held.
+class Riegel {
+ public:
+  void lock() {
+    while (belegt_.exchange(true, std::memory_order_acquire))
+      while (belegt_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { belegt_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> belegt_{false};
+};
+
 struct Kandidat {
   ptr knoten, vorgaenger;
 };
@@ -139,35 +203,26 @@ struct Block {
 
 class Suche {
  public:
-  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start) {
+  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()) {
     best_.quadrate = OBERGRENZE;
   }
 
   void arbeiten() {
-    uint32_t cnt[KLASSEN_ZAHL];
     uint64_t pairs = 0;
     std::size_t nr;
     std::vector<Kandidat> kandidaten;
+    std::vector<Eintrag> eintraege;
+    const Halt halt{&f_, true};
     while (!anhalten() && holen(nr, kandidaten)) {
       Bewertet lokal;
       {
-        std::lock_guard<std::mutex> lock(merge_);
+        std::lock_guard<Riegel> lock(merge_);
         lokal = best_;
       }
-      bool verlassen = false;
-      std::vector<Eintrag> eintraege;
-      for (const Kandidat& k : kandidaten) {
-        if (anhalten()) {
-          verlassen = true;
-          break;
-        }
-        Bewertet r;
-        if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs)) {
-          eintraege.push_back({k.knoten, k.vorgaenger, r});
-          if (besser(r, lokal)) lokal = r;
-        }
-      }
-      if (verlassen) break;
+      eintraege.clear();
+      if (!(stapeln_ ? stapelweise(kandidaten, lokal, eintraege, pairs, halt)
+                     : einzeln(kandidaten, lokal, eintraege, pairs)))
+        break;
       abgeben(nr, eintraege);
       if (f_.takt) f_.takt->schritt();
     }
@@ -175,7 +230,7 @@ class Suche {
   }
 
   Suchergebnis ergebnis() {
-    std::lock_guard<std::mutex> lock(merge_);
+    std::lock_guard<Riegel> lock(merge_);
     Suchergebnis e;
     e.ok = !f_.halt() && bestNode_ != NIL;
     e.best = bestNode_;
@@ -189,13 +244,53 @@ class Suche {
  private:
   bool anhalten() const { return f_.halt() || f_.entscheiden.load(std::memory_order_relaxed); }
 
+  // The candidates of a block one by one, each against the best before
+  // it. false: stopped.
+  bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
+               uint64_t& pairs) {
+    uint32_t cnt[KLASSEN_ZAHL];
+    for (const Kandidat& k : kandidaten) {
+      if (anhalten()) return false;
+      Bewertet r;
+      if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
+        eintraege.push_back({k.knoten, k.vorgaenger, r});
+        if (besser(r, lokal)) lokal = r;
+      }
+    }
+    return !anhalten();
+  }
+
+  // The candidates of a block in batches against a large table, each
+  // batch against the best before it.
+  bool stapelweise(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
+                   uint64_t& pairs, const Halt& halt) {
+    uint32_t counts[STAPEL][KLASSEN_ZAHL];
+    const uint8_t* g[STAPEL];
+    Bewertet r[STAPEL];
+    bool kept[STAPEL];
+    for (std::size_t a = 0; a < kandidaten.size(); a += STAPEL) {
+      const int k = static_cast<int>(std::min<std::size_t>(STAPEL, kandidaten.size() - a));
+      for (int i = 0; i < k; ++i) g[i] = DATEN(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
+      if (halt() || !stapelBewerten(g, k, lokal, counts, r, kept, pairs, halt)) return false;
+      for (int i = 0; i < k; ++i) {
+        if (!kept[i] || verworfen(r[i], lokal)) continue;
+        const Kandidat& c = kandidaten[a + static_cast<std::size_t>(i)];
+        eintraege.push_back({c.knoten, c.vorgaenger, r[i]});
+        if (besser(r[i], lokal)) lokal = r[i];
+      }
+    }
+    return !anhalten();
+  }
+
   // The next block of admissible candidates in list order. The first
   // blocks are short, so that the merged prefix grows from the start (an
-  // early decision waits for the first candidates), later ones up to 64.
+  // early decision waits for the first candidates), later ones up to 64,
+  // or one batch against a large table.
   bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
-    std::lock_guard<std::mutex> lock(quelle_);
+    std::lock_guard<Riegel> lock(quelle_);
     k.clear();
-    const std::size_t groesse = f_.takt ? 1 : std::min<std::size_t>(64, 1 + bloecke_.size() / 4);
+    const std::size_t groesse =
+        f_.takt ? 1 : std::min<std::size_t>(stapeln_ ? STAPEL : 64, 1 + bloecke_.size() / 4);
     if (a_.kandidaten) {
       // The candidates in list order, found in the pool beforehand.
       while (platz_ < a_.zahl && k.size() < groesse) {
@@ -225,7 +320,7 @@ class Suche {
   }
 
   void neuerBlock(std::size_t& nr, const std::vector<Kandidat>& k) {
-    std::lock_guard<std::mutex> m(merge_);
+    std::lock_guard<Riegel> m(merge_);
     nr = bloecke_.size();
     bloecke_.emplace_back();
     bloecke_.back().letzter = k.back().knoten;
@@ -233,9 +328,9 @@ class Suche {
   }
 
   void abgeben(std::size_t nr, std::vector<Eintrag>& eintraege) {
-    std::lock_guard<std::mutex> lock(merge_);
+    std::lock_guard<Riegel> lock(merge_);
     Block& b = bloecke_[nr];
-    b.eintraege = std::move(eintraege);
+    b.eintraege.swap(eintraege);
     b.fertig = true;
     zusammenfuehren();
   }
@@ -269,11 +364,12 @@ class Suche {
 
   const Suchauftrag& a_;
   Fortschritt& f_;
-  std::mutex quelle_, merge_;
+  Riegel quelle_, merge_;
   std::deque<Block> bloecke_;
   ptr naechster_, pred_ = NIL;
   uint32_t platz_ = 0;
   bool listeEnde_ = false;
+  const bool stapeln_;
   std::size_t gemischt_ = 0, bewertet_ = 0;
   Bewertet best_;
   ptr bestNode_ = NIL, bestPred_ = NIL, letzter_ = NIL;
@@ -321,27 +417,24 @@ void LOESTABELLE_AUFFRISCHEN() {
   LOESTABELLE_GUELTIG = true;
 }
 
+bool Halt::operator()() const {
+  return f && (f->halt() || (auchEntscheiden && f->entscheiden.load(std::memory_order_relaxed)));
+}
+
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
-                      uint64_t& pairs) {
+                      uint64_t& pairs, const Halt& halt) {
   if (LOESTABELLE_GUELTIG && tabelle) {
-    std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
-    Measures schranke, m;
-    schranke.largest = best.groesste;
-    schranke.squares = best.quadrate;
-    if (!scoreGuess(*tabelle, g, 0, tabelle->size(), schranke, klassen, m, pairs)) return false;
-    out.groesste = m.largest;
-    out.quadrate = m.squares;
-    out.gruppen = m.classes;
-    out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
-    return true;
+    uint32_t(*counts)[KLASSEN_ZAHL] = reinterpret_cast<uint32_t(*)[KLASSEN_ZAHL]>(klassen);
+    bool kept = false;
+    return stapelBewerten(&g, 1, best, counts, &out, &kept, pairs, halt) && kept;
   }
   Vorbereitet v;
   VORBEREITEN(g, v);
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
     const int t = KLASSE_T(KLASSE_W(v, KNOTEN(ERLAUBT) + LINKBYTES_RATEN));
-    return bewerteW<true>(v, t, best, klassen, out, pairs);
+    return bewerteW<true>(v, t, best, klassen, out, pairs, halt);
   }
-  return bewerteW<false>(v, 0, best, klassen, out, pairs);
+  return bewerteW<false>(v, 0, best, klassen, out, pairs, halt);
 }
 
 namespace {
@@ -432,7 +525,7 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     Bewertet ohne, r;
     ohne.quadrate = OBERGRENZE;
     uint64_t pairs = 0;
-    BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs);
+    if (!BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false})) e.ok = false;
   }
   return e;
 }
