@@ -456,6 +456,31 @@ void SecretTable::add(const uint8_t* code) {
   ++count_;
 }
 
+void SecretTable::put(uint32_t index, const uint8_t* code) {
+  assert(index < capacity_);
+  if (index >= capacity_) return;
+  const uint32_t k = index % kLanes;
+  uint8_t* blk = data_ + static_cast<std::size_t>(index / kLanes) * blockBytes_;
+  const std::size_t rows = blockBytes_ / kLanes;
+  for (std::size_t r = static_cast<std::size_t>(n_); r < rows; ++r) blk[kLanes * r + k] = 0;
+  for (int i = 0; i < n_; ++i) {
+    blk[kLanes * i + k] = code[i];
+    const int r = countRow(code[i]);
+    if (r >= 0) ++blk[kLanes * (n_ + r) + k];
+  }
+  if (index == 0) std::memcpy(first_, code, static_cast<std::size_t>(n_));
+}
+
+void SecretTable::filled(uint32_t count) {
+  count_ = count < capacity_ ? count : capacity_;
+  // The lanes behind the last secret hold zeros, as add leaves them.
+  const std::size_t rows = blockBytes_ / kLanes;
+  for (uint32_t i = count_; i % kLanes != 0; ++i) {
+    uint8_t* blk = data_ + static_cast<std::size_t>(i / kLanes) * blockBytes_;
+    for (std::size_t r = 0; r < rows; ++r) blk[kLanes * r + i % kLanes] = 0;
+  }
+}
+
 // ---- Guess scoring ----------------------------------------------------------------------------
 
 bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,

@@ -106,6 +106,11 @@ class SecretTable {
   SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet counted, bool sameCounts);
   // Appends a secret (n symbols 1..36); at most `capacity` of them.
   void add(const uint8_t* code);
+  // Or, filled by several threads at once: each puts secrets at indexes of
+  // its own (below `capacity`; only that secret's bytes are written), and
+  // once all are put, filled(count) makes the secrets 0..count-1 the table.
+  void put(uint32_t index, const uint8_t* code);
+  void filled(uint32_t count);
   uint32_t size() const { return count_; }
 
   // Layout, for the scoring.

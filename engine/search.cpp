@@ -378,6 +378,26 @@ class Suche {
 
 }  // namespace
 
+namespace {
+
+// f(q) for every node of the pool, split among threads; stops early when
+// the stop flag is set.
+template <class F>
+void poolweise(int threads, const Fortschritt& fs, F f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && fs.halt()) return;
+      f(i, q);
+    }
+  });
+}
+
+}  // namespace
+
 bool Umbenennung::zulaessig(const uint8_t* d) const {
   int naechster = 1;
   for (int i = 1; i <= X.laenge; ++i) {
@@ -391,7 +411,46 @@ bool Umbenennung::zulaessig(const uint8_t* d) const {
   return true;
 }
 
-void LOESTABELLE_AUFFRISCHEN() {
+namespace {
+
+// The possible secrets into the table. A long list is taken from the pool
+// in parts, one per thread (its nodes are those not marked as no secret,
+// and the classes of a guess do not depend on the order of the secrets):
+// each part counts its secrets, then puts them behind those of the parts
+// before it. A short list is walked. false: stopped, or the marks do not
+// match the list (then the table is not to be used).
+bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
+  const uint32_t knoten = RATEKNOTEN;
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8 || threads <= 1) {
+    int schritte = 0;
+    for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) {
+      if (++schritte == 65536) {
+        schritte = 0;
+        if (f && f->halt()) return false;
+      }
+      t.add(DATEN(q) + 1);
+    }
+    return true;
+  }
+  Fortschritt ohne;
+  const Fortschritt& fs = f ? *f : ohne;
+  std::vector<uint32_t> teile(static_cast<std::size_t>(threads) + 1, 0);
+  poolweise(threads, fs, [&](int i, ptr q) {
+    if (IN_LOESUNGEN(q)) ++teile[static_cast<std::size_t>(i) + 1];
+  });
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
+  if (fs.halt() || teile.back() != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
+  poolweise(threads, fs, [&](int i, ptr q) {
+    if (IN_LOESUNGEN(q)) t.put(teile[static_cast<std::size_t>(i)]++, DATEN(q) + 1);
+  });
+  if (fs.halt()) return false;
+  t.filled(static_cast<uint32_t>(ZAHL_ERLAUBT));
+  return true;
+}
+
+}  // namespace
+
+void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
   const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
   const bool gleich = KENNEALLEFARBEN;
   if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
@@ -413,7 +472,10 @@ void LOESTABELLE_AUFFRISCHEN() {
     LOESTABELLE_BYTES = bytes;
   }
   tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
-  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) tabelle->add(DATEN(q) + 1);
+  if (!tabelleFuellen(*tabelle, threads, f)) {
+    tabelle.reset();
+    return;
+  }
   LOESTABELLE_GUELTIG = true;
 }
 
@@ -437,25 +499,6 @@ bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen,
   return bewerteW<false>(v, 0, best, klassen, out, pairs, halt);
 }
 
-namespace {
-
-// f(q) for every node of the pool, split among threads; stops early when
-// the stop flag is set.
-template <class F>
-void poolweise(int threads, Fortschritt& fs, F f) {
-  const uint32_t knoten = RATEKNOTEN;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
-  GLEICHZEITIG(t, [&](int i) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    for (uint32_t q = von; q <= bis; ++q) {
-      if ((q & 65535) == 0 && fs.halt()) return;
-      f(i, q);
-    }
-  });
-}
-
-}  // namespace
 
 ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f) {
   if (node == VERS) return NIL;
@@ -511,7 +554,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
 }
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
-  LOESTABELLE_AUFFRISCHEN();
+  LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
   Suche suche(auftrag, f);
   // One thread for a short search (a few million pairs at most); the
   // blocks are what the threads share.

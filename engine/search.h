@@ -47,8 +47,9 @@ bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen,
                       uint64_t& pairs, const Halt& halt = {});
 
 // Rebuilds the compact table of the possible-solution list when it is
-// not valid and the budget has room for it.
-void LOESTABELLE_AUFFRISCHEN();
+// not valid and the budget has room for it, on `threads` threads; a stop
+// of f leaves it invalid.
+void LOESTABELLE_AUFFRISCHEN(int threads = 1, const Fortschritt* f = nullptr);
 
 // Relabelling of the never-played symbols: excluded symbols and the
 // admitted order (rank 1..; 0 = not admitted).
