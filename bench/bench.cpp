@@ -3,6 +3,7 @@
 //   quorvandelmist-bench --quick  a short run (checks that it works)
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 //   quorvandelmist-bench --cores  only the search on every core
+//   quorvandelmist-bench --large  only the search against a large table (8 of 9)
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,20 @@ bool aufAllenKernen(bool quick) {
   return !k.gleich;
 }
 
+// The search against the table of 3.55 M secrets at 8 of 9. true: a
+// different guess.
+bool grosseTabelle() {
+  std::printf("the search against a large table (after the opening, the first candidates; target 0.8 G pairs/s on one core)\n");
+  const Gross g = grosseSuche({'0', '8', 8, true}, 2, "21077345", 512);
+  std::printf("  %-22s %u secrets, %u candidates  one at a time %.3f G pairs/s  the search on one thread %.3f G pairs/s"
+              " (ratio %.2f)  on %d threads %.3f G pairs/s (speed-up %.2f)%s\n",
+              g.was.c_str(), g.geheim, g.kandidaten, g.paareEinzeln / g.sekundenEinzeln / 1e9,
+              g.paareEins / g.sekundenEins / 1e9,
+              (g.paareEins / g.sekundenEins) / (g.paareEinzeln / g.sekundenEinzeln), g.threads,
+              g.paareAlle / g.sekundenAlle / 1e9, g.sekundenEins / g.sekundenAlle, g.gleich ? "" : "  DIFFERENT GUESS");
+  return !g.gleich;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +79,7 @@ int main(int argc, char** argv) {
   con::use(h);
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   bool fehler = false;
 
   std::printf("candidate generation\n");
@@ -95,6 +111,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
 
+  if (!quick) fehler |= grosseTabelle();
   fehler |= aufAllenKernen(quick);
 
   fehler |= grenzen(quick, h);
