@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/store.h"
+#include "engine/threads.h"
 
 namespace qv {
 
@@ -20,9 +21,34 @@ int64_t belegt = 0, spitze = 0, festBelegt = 0;
 constexpr int FEST_PLAETZE = 4;
 void* festeBloecke[FEST_PLAETZE] = {};
 
+// A large block goes back to the system on a thread of its own, since
+// unmapping a gigabyte takes tens of milliseconds (an Esc would wait for
+// it); the next block is taken only once it is back, so that the memory
+// in use never holds both.
+constexpr std::size_t NEBENHER_FREI = std::size_t{64} << 20;
+std::mutex freigabeSperre;
+Nebenfaden* freigabe = nullptr;  // made for the first large block
+
+void freigeben(void* block, std::size_t bytes) {
+  if (bytes < NEBENHER_FREI) {
+    std::free(block);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(freigabeSperre);
+  if (!freigabe) freigabe = new Nebenfaden;
+  freigabe->warte();
+  freigabe->starte([block] { std::free(block); });
+}
+
+void freigabeAbwarten() {
+  std::lock_guard<std::mutex> lock(freigabeSperre);
+  if (freigabe) freigabe->warte();
+}
+
 }  // namespace
 
 void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
+  freigabeAbwarten();
   std::lock_guard<std::mutex> lock(sperre);
   ++ZUTEILUNGEN;
   if (VERWEIGERE_BLOCK != 0 && ZUTEILUNGEN == VERWEIGERE_BLOCK) return nullptr;
@@ -50,7 +76,7 @@ void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
 
 void BLOCK_FREIGEBEN(void* block, std::size_t bytes) {
   if (!block) return;
-  std::free(block);
+  freigeben(block, bytes);
   std::lock_guard<std::mutex> lock(sperre);
   const int64_t b = static_cast<int64_t>(bytes);
   for (void*& f : festeBloecke)
