@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/store.h"
 #include "engine/threads.h"
@@ -23,10 +24,13 @@ void* festeBloecke[FEST_PLAETZE] = {};
 
 // A large block goes back to the system on a thread of its own, since
 // unmapping a gigabyte takes tens of milliseconds (an Esc would wait for
-// it); the next block is taken only once it is back, so that the memory
-// in use never holds both.
-constexpr std::size_t NEBENHER_FREI = std::size_t{64} << 20;
+// it); blocks given back meanwhile queue behind it. The next block is
+// taken only once they are all back, so that the memory in use never
+// holds both.
+constexpr std::size_t NEBENHER_FREI = std::size_t{16} << 20;
 std::mutex freigabeSperre;
+std::vector<void*> zurueck;      // large blocks still to give back
+bool freigabeLaeuft = false;
 Nebenfaden* freigabe = nullptr;  // made for the first large block
 
 void freigeben(void* block, std::size_t bytes) {
@@ -35,14 +39,34 @@ void freigeben(void* block, std::size_t bytes) {
     return;
   }
   std::lock_guard<std::mutex> lock(freigabeSperre);
+  zurueck.push_back(block);
+  if (freigabeLaeuft) return;
+  freigabeLaeuft = true;
   if (!freigabe) freigabe = new Nebenfaden;
-  freigabe->warte();
-  freigabe->starte([block] { std::free(block); });
+  freigabe->starte([] {
+    for (;;) {
+      void* b;
+      {
+        std::lock_guard<std::mutex> l(freigabeSperre);
+        if (zurueck.empty()) {
+          freigabeLaeuft = false;
+          return;
+        }
+        b = zurueck.back();
+        zurueck.pop_back();
+      }
+      std::free(b);
+    }
+  });
 }
 
 void freigabeAbwarten() {
-  std::lock_guard<std::mutex> lock(freigabeSperre);
-  if (freigabe) freigabe->warte();
+  Nebenfaden* f;
+  {
+    std::lock_guard<std::mutex> lock(freigabeSperre);
+    f = freigabe;
+  }
+  if (f) f->warte();
 }
 
 }  // namespace

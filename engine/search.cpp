@@ -527,6 +527,53 @@ void NACH_VORN(ptr node, int threads, Fortschritt& f) {
   for (ptr q = VERS; q != NIL; q = RATELINK(q), r += RANGABSTAND) RANG_SETZEN(q, r);
 }
 
+namespace {
+
+// Puts the nodes of block in list order. Many of them: their keys (place
+// in the list, node) in two blocks charged to the budget, sorted in parts
+// on every thread and merged pairwise, with a look at the stop flag
+// between the steps. false: stopped, or no room for the keys.
+bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschritt& f) {
+  constexpr uint32_t TEIL = 65536;
+  if (zahl <= TEIL) {
+    std::sort(block, block + zahl, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+    return true;
+  }
+  const std::size_t bytes = std::size_t{zahl} * sizeof(uint64_t);
+  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(bytes));
+  auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  const uint32_t teile = (zahl + TEIL - 1) / TEIL;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(teile)));
+  // Every thread takes the parts (or pairs) i, i + t, ... of a step.
+  auto jeder = [&](uint32_t anzahl, auto&& schritt) {
+    GLEICHZEITIG(t, [&](int i) {
+      for (uint32_t k = static_cast<uint32_t>(i); k < anzahl && !f.halt(); k += static_cast<uint32_t>(t)) schritt(k);
+    });
+    return !f.halt();
+  };
+  bool ok = b && jeder(teile, [&](uint32_t k) {
+    const uint32_t von = k * TEIL, bis = std::min(zahl, von + TEIL);
+    for (uint32_t j = von; j < bis; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
+    std::sort(a + von, a + bis);
+  });
+  for (uint64_t breite = TEIL; ok && breite < zahl; breite *= 2) {
+    const uint32_t paare = static_cast<uint32_t>((zahl + 2 * breite - 1) / (2 * breite));
+    ok = jeder(paare, [&](uint32_t k) {
+      const uint64_t von = k * 2 * breite, mitte = std::min<uint64_t>(zahl, von + breite),
+                     bis = std::min<uint64_t>(zahl, von + 2 * breite);
+      std::merge(a + von, a + mitte, a + mitte, a + bis, b + von);
+    });
+    std::swap(a, b);
+  }
+  if (ok)
+    for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  BLOCK_FREIGEBEN(a, a ? bytes : 0);
+  BLOCK_FREIGEBEN(b, b ? bytes : 0);
+  return ok;
+}
+
+}  // namespace
+
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
                              Fortschritt& f) {
   // Counted per part of the pool, then written at each part's offset.
@@ -548,7 +595,10 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
     BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
     return nullptr;
   }
-  std::sort(block, block + summe, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+  if (!inListenordnung(block, static_cast<uint32_t>(summe), threads, f)) {
+    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
+    return nullptr;
+  }
   zahl = static_cast<uint32_t>(summe);
   return block;
 }
