@@ -532,7 +532,8 @@ namespace {
 // Puts the nodes of block in list order. Many of them: their keys (place
 // in the list, node) in two blocks charged to the budget, sorted in parts
 // on every thread and merged pairwise, with a look at the stop flag
-// between the steps. false: stopped, or no room for the keys.
+// between the steps (without room for the keys: in place, on this
+// thread). false: stopped.
 bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschritt& f) {
   constexpr uint32_t TEIL = 65536;
   if (zahl <= TEIL) {
@@ -542,6 +543,12 @@ bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschr
   const std::size_t bytes = std::size_t{zahl} * sizeof(uint64_t);
   auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(bytes));
   auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  if (!b) {
+    // No room for the keys: sorted in place on this thread.
+    BLOCK_FREIGEBEN(a, bytes);
+    std::sort(block, block + zahl, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
+    return true;
+  }
   const uint32_t teile = (zahl + TEIL - 1) / TEIL;
   const int t = std::max(1, std::min<int>(threads, static_cast<int>(teile)));
   // Every thread takes the parts (or pairs) i, i + t, ... of a step.
@@ -551,7 +558,7 @@ bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschr
     });
     return !f.halt();
   };
-  bool ok = b && jeder(teile, [&](uint32_t k) {
+  bool ok = jeder(teile, [&](uint32_t k) {
     const uint32_t von = k * TEIL, bis = std::min(zahl, von + TEIL);
     for (uint32_t j = von; j < bis; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
     std::sort(a + von, a + bis);
@@ -567,8 +574,8 @@ bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschr
   }
   if (ok)
     for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
-  BLOCK_FREIGEBEN(a, a ? bytes : 0);
-  BLOCK_FREIGEBEN(b, b ? bytes : 0);
+  BLOCK_FREIGEBEN(a, bytes);
+  BLOCK_FREIGEBEN(b, bytes);
   return ok;
 }
 
