@@ -421,7 +421,7 @@ namespace {
 // match the list (then the table is not to be used).
 bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   const uint32_t knoten = RATEKNOTEN;
-  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8 || threads <= 1) {
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
     int schritte = 0;
     for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) {
       if (++schritte == 65536) {
