@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "engine/store.h"
 #include "engine/threads.h"
@@ -28,18 +27,21 @@ void* festeBloecke[FEST_PLAETZE] = {};
 // taken only once they are all back, so that the memory in use never
 // holds both.
 constexpr std::size_t NEBENHER_FREI = std::size_t{16} << 20;
+constexpr int WARTEPLAETZE = 16;
 std::mutex freigabeSperre;
-std::vector<void*> zurueck;      // large blocks still to give back
+void* zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
+int zahlZurueck = 0;
 bool freigabeLaeuft = false;
 Nebenfaden* freigabe = nullptr;  // made for the first large block
 
 void freigeben(void* block, std::size_t bytes) {
-  if (bytes < NEBENHER_FREI) {
+  std::unique_lock<std::mutex> lock(freigabeSperre);
+  if (bytes < NEBENHER_FREI || zahlZurueck == WARTEPLAETZE) {
+    lock.unlock();
     std::free(block);
     return;
   }
-  std::lock_guard<std::mutex> lock(freigabeSperre);
-  zurueck.push_back(block);
+  zurueck[zahlZurueck++] = block;
   if (freigabeLaeuft) return;
   freigabeLaeuft = true;
   if (!freigabe) freigabe = new Nebenfaden;
@@ -48,12 +50,11 @@ void freigeben(void* block, std::size_t bytes) {
       void* b;
       {
         std::lock_guard<std::mutex> l(freigabeSperre);
-        if (zurueck.empty()) {
+        if (zahlZurueck == 0) {
           freigabeLaeuft = false;
           return;
         }
-        b = zurueck.back();
-        zurueck.pop_back();
+        b = zurueck[--zahlZurueck];
       }
       std::free(b);
     }
