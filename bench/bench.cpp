@@ -2,6 +2,8 @@
 //   quorvandelmist-bench          full run
 //   quorvandelmist-bench --quick  a short run (checks that it works)
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
+//   quorvandelmist-bench --cores  only the search on every core
+//   quorvandelmist-bench --large  only the search against a large table (8 of 9)
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +44,33 @@ bool grenzen(bool quick, Headless& h) {
   return fehler;
 }
 
+// The second trial's search with one thread and with all. true: a
+// different guess.
+bool aufAllenKernen(bool quick) {
+  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds)\n", quick ? 1 : 5);
+  const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
+  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5);
+  const double ratio = k.sekundenEins / k.sekundenAlle;
+  std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6, 2 threads 0.9)%s\n",
+              k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
+              k.gleich ? "" : "  DIFFERENT GUESS");
+  return !k.gleich;
+}
+
+// The search against the table of 3.55 M secrets at 8 of 9. true: a
+// different guess.
+bool grosseTabelle() {
+  std::printf("the search against a large table (after the opening, the first candidates; target 0.8 G pairs/s on one core)\n");
+  const Gross g = grosseSuche({'0', '8', 8, true}, 2, "21077345", 512);
+  std::printf("  %-22s %u secrets, %u candidates  one at a time %.3f G pairs/s  the search on one thread %.3f G pairs/s"
+              " (ratio %.2f)  on %d threads %.3f G pairs/s (speed-up %.2f)%s\n",
+              g.was.c_str(), g.geheim, g.kandidaten, g.paareEinzeln / g.sekundenEinzeln / 1e9,
+              g.paareEins / g.sekundenEins / 1e9,
+              (g.paareEins / g.sekundenEins) / (g.paareEinzeln / g.sekundenEinzeln), g.threads,
+              g.paareAlle / g.sekundenAlle / 1e9, g.sekundenEins / g.sekundenAlle, g.gleich ? "" : "  DIFFERENT GUESS");
+  return !g.gleich;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +78,8 @@ int main(int argc, char** argv) {
   Headless h;
   con::use(h);
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   bool fehler = false;
 
   std::printf("candidate generation\n");
@@ -80,16 +111,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
   }
 
-  std::printf("the search on every core (trial 2, one thread against all)\n");
-  {
-    const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
-    const Kerne k = kerne(b, 2, quick ? "21077" : "210773");
-    fehler |= !k.gleich;
-    const double ratio = k.sekundenEins / k.sekundenAlle;
-    std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6)%s\n",
-                k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
-                k.gleich ? "" : "  DIFFERENT GUESS");
-  }
+  if (!quick) fehler |= grosseTabelle();
+  fehler |= aufAllenKernen(quick);
 
   fehler |= grenzen(quick, h);
 

@@ -26,6 +26,16 @@ double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+constexpr int kRounds = 3;
+
+// Pairs per second of work(a, b), which returns the pairs it scored.
+template <class Work>
+double rate(Work& work, std::size_t a, std::size_t b) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const uint64_t pairs = work(a, b);
+  return pairs / seconds(t0);
+}
+
 // Codes as n bytes each, one after the other.
 struct Codes {
   int n = 0;
@@ -48,18 +58,24 @@ int recountClass(const uint8_t* g, const uint8_t* s, int n, int f) {
   return t ? 16 * p + t : 0;
 }
 
-// Every code over f symbols with repetitions, in odometer order.
+// Calls visit(code) for every code over f symbols with repetitions, in
+// odometer order.
+template <class Visit>
+void eachCode(int n, int f, Visit visit) {
+  std::vector<uint8_t> code(static_cast<std::size_t>(n), 1);
+  for (;;) {
+    visit(code.data());
+    int j = n - 1;
+    while (j >= 0 && code[j] == f) code[j--] = 1;
+    if (j < 0) return;
+    ++code[j];
+  }
+}
+
 Codes allCodes(int n, int f) {
   Codes c;
   c.n = n;
-  std::size_t total = 1;
-  for (int i = 0; i < n; ++i) total *= static_cast<std::size_t>(f);
-  c.bytes.resize(total * static_cast<std::size_t>(n));
-  std::vector<uint8_t> code(static_cast<std::size_t>(n), 1);
-  for (std::size_t k = 0; k < total; ++k) {
-    std::memcpy(c.bytes.data() + k * n, code.data(), static_cast<std::size_t>(n));
-    for (int j = n - 1; j >= 0 && ++code[j] > f; --j) code[j] = 1;
-  }
+  eachCode(n, f, [&](const uint8_t* code) { c.bytes.insert(c.bytes.end(), code, code + n); });
   return c;
 }
 
@@ -181,18 +197,23 @@ struct Scenario {
   const char* name;
   int n, f;
   std::vector<uint8_t> opening, secret;
+  uint32_t most = 0;  // as late in a game: at most this many secrets, spread over the rest
 };
 
 // The possible secrets after the opening was answered against the secret.
 Codes secretsAfter(const Scenario& s) {
-  const Codes all = allCodes(s.n, s.f);
   const int answer = recountClass(s.opening.data(), s.secret.data(), s.n, s.f);
   Codes left;
   left.n = s.n;
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if (recountClass(s.opening.data(), all[k], s.n, s.f) == answer)
-      left.bytes.insert(left.bytes.end(), all[k], all[k] + s.n);
-  return left;
+  eachCode(s.n, s.f, [&](const uint8_t* code) {
+    if (recountClass(s.opening.data(), code, s.n, s.f) == answer) left.bytes.insert(left.bytes.end(), code, code + s.n);
+  });
+  if (s.most == 0 || left.size() <= s.most) return left;
+  Codes few;
+  few.n = s.n;
+  const std::size_t step = left.size() / s.most;
+  for (std::size_t k = 0; k < s.most; ++k) few.bytes.insert(few.bytes.end(), left[k * step], left[k * step] + s.n);
+  return few;
 }
 
 Codes randomGuesses(int n, int f, std::size_t count, uint32_t seed) {
@@ -216,80 +237,120 @@ bool scoring(const Scenario& s, bool quick) {
 
   // Every guess scored in full (nothing to beat), by the kernel, by the
   // record scorer and, for the first guesses, by the recounting scorer.
-  const double budget = quick ? 2e6 : 3e9;
+  const double budget = quick ? 2e6 : s.most ? 3e8 : 1.5e9;
   const std::size_t guessCount = std::max<std::size_t>(1, static_cast<std::size_t>(budget / count));
   const Codes guesses = randomGuesses(s.n, s.f, guessCount, 1);
-  const std::size_t oldCount = std::max<std::size_t>(1, guessCount / 3), recountCount = std::max<std::size_t>(1, guessCount / 20);
   uint32_t counts[kClassCount];
   Measures m;
 
-  uint64_t kernelPairs = 0;
-  std::vector<int64_t> kernelSquares;
-  auto t0 = std::chrono::steady_clock::now();
-  for (std::size_t k = 0; k < guessCount; ++k) {
-    std::memset(counts, 0, sizeof counts);
-    scoreGuess(table, guesses[k], 0, count, Measures{}, counts, m, kernelPairs);
-    kernelSquares.push_back(m.squares);
-  }
-  const double kernelSeconds = seconds(t0);
-
+  // The kernel's sums of squares, which the other scorers must match.
+  std::vector<int64_t> squares(guessCount);
   bool ok = true;
-  uint64_t oldPairs = 0;
-  t0 = std::chrono::steady_clock::now();
-  for (std::size_t k = 0; k < oldCount; ++k) {
-    oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, Measures{}, counts, m, oldPairs);
-    ok &= m.squares == kernelSquares[k];
+  auto kernel = [&](std::size_t a, std::size_t b) {
+    uint64_t pairs = 0;
+    for (std::size_t k = a; k < b; ++k) {
+      std::memset(counts, 0, sizeof counts);
+      scoreGuess(table, guesses[k], 0, count, Measures{}, counts, m, pairs);
+      squares[k] = m.squares;
+    }
+    return pairs;
+  };
+  // The same guesses 16 at a time, the table range by range.
+  constexpr int kBatch = 16;
+  std::vector<uint32_t> cs(kBatch * kClassCount);
+  auto batched = [&](std::size_t a, std::size_t b) {
+    uint64_t pairs = 0;
+    Measures ms[kBatch];
+    bool kept[kBatch];
+    const uint8_t* batch[kBatch];
+    for (std::size_t k = a; k < b; k += kBatch) {
+      const int size = static_cast<int>(std::min<std::size_t>(kBatch, b - k));
+      for (int i = 0; i < size; ++i) batch[i] = guesses[k + i];
+      std::fill(cs.begin(), cs.end(), 0);
+      scoreGuesses(table, batch, size, Measures{}, reinterpret_cast<uint32_t(*)[kClassCount]>(cs.data()), ms, kept,
+                   pairs);
+      for (int i = 0; i < size; ++i) ok &= ms[i].squares == squares[k + i];
+    }
+    return pairs;
+  };
+  auto recordScorer = [&](std::size_t a, std::size_t b) {
+    uint64_t pairs = 0;
+    for (std::size_t k = a; k < b; ++k) {
+      oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, Measures{}, counts, m, pairs);
+      ok &= m.squares == squares[k];
+    }
+    return pairs;
+  };
+  auto recounting = [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k < b; ++k) {
+      std::memset(counts, 0, sizeof counts);
+      for (uint32_t i = 0; i < count; ++i) ++counts[recountClass(guesses[k], secrets[i], s.n, s.f)];
+      int64_t sq = 0;
+      for (uint32_t c : counts) sq += int64_t{c} * c;
+      ok &= sq == squares[k];
+    }
+    return uint64_t{count} * (b - a);
+  };
+  // Rounds in turn, so that a busy moment of the machine does not fall on
+  // one scorer only; each figure is the best round.
+  double kernelRate = 0, batchRate = 0, oldRate = 0, recountRate = 0;
+  for (int r = 0; r < kRounds; ++r) {
+    const std::size_t a = guessCount * r / kRounds, b = guessCount * (r + 1) / kRounds;
+    if (a == b) continue;
+    kernelRate = std::max(kernelRate, rate(kernel, a, b));
+    batchRate = std::max(batchRate, rate(batched, a, b));
+    oldRate = std::max(oldRate, rate(recordScorer, a, a + std::max<std::size_t>(1, (b - a) / 3)));
+    recountRate = std::max(recountRate, rate(recounting, a, a + std::max<std::size_t>(1, (b - a) / 20)));
   }
-  const double oldSeconds = seconds(t0);
-
-  uint64_t recountPairs = 0;
-  t0 = std::chrono::steady_clock::now();
-  for (std::size_t k = 0; k < recountCount; ++k) {
-    std::memset(counts, 0, sizeof counts);
-    for (uint32_t i = 0; i < count; ++i) ++counts[recountClass(guesses[k], secrets[i], s.n, s.f)];
-    recountPairs += count;
-    int64_t sq = 0;
-    for (uint32_t c : counts) sq += int64_t{c} * c;
-    ok &= sq == kernelSquares[k];
-  }
-  const double recountSeconds = seconds(t0);
-
-  const double kernelRate = kernelPairs / kernelSeconds, oldRate = oldPairs / oldSeconds,
-               recountRate = recountPairs / recountSeconds;
-  std::printf("  %-10s %8u secrets  kernel %6.3f G pairs/s   record scorer %6.3f G (x%.2f)   recounting %6.3f G (x%.1f)%s\n",
-              s.name, count, kernelRate / 1e9, oldRate / 1e9, kernelRate / oldRate, recountRate / 1e9,
-              kernelRate / recountRate, ok ? "" : "  MISMATCH");
+  std::printf("  %-11s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   record scorer %5.2f G "
+              "(x%.1f, x%.1f)   recounting %5.3f G (x%.0f)%s\n",
+              s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, oldRate / 1e9, kernelRate / oldRate,
+              batchRate / oldRate, recountRate / 1e9, kernelRate / recountRate, ok ? "" : "  MISMATCH");
 
   // The pruned search over the same guesses: the best by the rule, with
   // the early rejection; both scorers must keep the same guesses.
-  const std::size_t searchCount = std::min(guessCount, quick ? std::size_t{200} : std::size_t{20000});
+  const std::size_t searchCount =
+      std::min({guessCount, quick ? std::size_t{200} : std::size_t{20000}, static_cast<std::size_t>(budget / 3 / count) + 1});
   Measures bestK, bestO;
   std::size_t chosenK = 0, chosenO = 0, keptK = 0, keptO = 0;
   uint64_t pairsK = 0, pairsO = 0;
-  t0 = std::chrono::steady_clock::now();
-  for (std::size_t k = 0; k < searchCount; ++k) {
-    std::memset(counts, 0, sizeof counts);
-    if (!scoreGuess(table, guesses[k], 0, count, bestK, counts, m, pairsK)) continue;
-    ++keptK;
-    if (better(m, bestK)) {
-      bestK = m;
-      chosenK = k;
+  auto searchKernel = [&]() {
+    bestK = Measures{};
+    keptK = pairsK = 0;
+    for (std::size_t k = 0; k < searchCount; ++k) {
+      std::memset(counts, 0, sizeof counts);
+      if (!scoreGuess(table, guesses[k], 0, count, bestK, counts, m, pairsK)) continue;
+      ++keptK;
+      if (better(m, bestK)) {
+        bestK = m;
+        chosenK = k;
+      }
     }
-  }
-  const double searchK = seconds(t0);
-  t0 = std::chrono::steady_clock::now();
-  for (std::size_t k = 0; k < searchCount; ++k) {
-    if (!oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, bestO, counts, m, pairsO)) continue;
-    ++keptO;
-    if (better(m, bestO)) {
-      bestO = m;
-      chosenO = k;
+  };
+  auto searchOld = [&]() {
+    bestO = Measures{};
+    keptO = pairsO = 0;
+    for (std::size_t k = 0; k < searchCount; ++k) {
+      if (!oldScoreW(w, oldPrepare(guesses[k], s.n, s.f), records.data(), count, bestO, counts, m, pairsO)) continue;
+      ++keptO;
+      if (better(m, bestO)) {
+        bestO = m;
+        chosenO = k;
+      }
     }
+  };
+  double searchK = 1e30, searchO = 1e30;
+  for (int r = 0; r < kRounds; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    searchKernel();
+    searchK = std::min(searchK, seconds(t0));
+    t0 = std::chrono::steady_clock::now();
+    searchOld();
+    searchO = std::min(searchO, seconds(t0));
   }
-  const double searchO = seconds(t0);
   const bool same = chosenK == chosenO && keptK == keptO && bestK.squares == bestO.squares;
   ok &= same;
-  std::printf("  %-10s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.2f, %zu kept%s\n",
+  std::printf("  %-11s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.1f, %zu kept%s\n",
               "", searchCount, searchK, static_cast<unsigned long long>(pairsK), searchO,
               static_cast<unsigned long long>(pairsO), searchO / searchK, keptK, same ? "" : "  MISMATCH");
   return ok;
@@ -334,22 +395,21 @@ bool variableCode(const char* name, int n, int f, bool quick) {
   for (int i = 0; i < n; ++i) trial.push_back(static_cast<uint8_t>(1 + (i / 2) % f));  // 1 1 2 2 3 3 ..
   const SymbolSet counted = ((SymbolSet{1} << f) - 1) << 1;
 
-  const int passes = quick ? 1 : 10;
+  const int passes = quick ? 1 : 2 * kRounds;
   uint32_t counts[kClassCount] = {}, want[kClassCount] = {};
-  auto t0 = std::chrono::steady_clock::now();
+  double kernelSeconds = 1e30, classicSeconds = 1e30;
   for (int k = 0; k < passes; ++k) {
     std::memset(counts, 0, sizeof counts);
+    auto t0 = std::chrono::steady_clock::now();
     classifyRecords(records.data(), 0, count, layout, trial.data(), n, counted, -1, counts);
-  }
-  const double kernelSeconds = seconds(t0) / passes;
-  t0 = std::chrono::steady_clock::now();
-  for (int k = 0; k < passes; ++k) {
+    kernelSeconds = std::min(kernelSeconds, seconds(t0));
     std::memset(want, 0, sizeof want);
+    t0 = std::chrono::steady_clock::now();
     classicClassify(classic.data(), count, layout, trial.data(), n, want);
+    classicSeconds = std::min(classicSeconds, seconds(t0));
   }
-  const double classicSeconds = seconds(t0) / passes;
   const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
-  std::printf("  %-10s %8u codes    kernel %6.1f M codes/s   classic count %6.1f M (x%.2f)%s\n", name, count,
+  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)%s\n", name, count,
               count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
               ok ? "" : "  MISMATCH");
   return ok;
@@ -363,13 +423,13 @@ bool kernelBench(bool quick) {
       {"5 of 8", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}},
       {"6 of 9", 6, 9, {1, 1, 2, 2, 3, 3}, {4, 9, 1, 3, 5, 2}},
       {"8 of 9", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}},
+      {"5 of 8 late", 5, 8, {1, 1, 2, 2, 3}, {2, 1, 8, 7, 7}, 40},
+      {"8 of 9 late", 8, 9, {1, 1, 2, 2, 3, 3, 4, 4}, {5, 2, 9, 1, 4, 7, 3, 8}, 40},
   };
   bool ok = true;
-  std::printf(" guess scoring after the opening (pairs per second, every guess in full)\n");
-  for (const Scenario& s : scenarios) {
-    if (quick && s.n > 5) break;
-    ok &= scoring(s, quick);
-  }
+  std::printf(" guess scoring after the opening (pairs per second, every guess in full; late: 40 of those secrets)\n");
+  for (const Scenario& s : scenarios)
+    if (!quick || s.n <= 5) ok &= scoring(s, quick);
   std::printf(" the variable code's first answer (all codes with repetitions)\n");
   ok &= quick ? variableCode("5 of 8", 5, 8, true) : variableCode("6 of 9", 6, 9, false);
   if (!quick) ok &= variableCode("7 of 9", 7, 9, false);

@@ -206,6 +206,72 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   return r;
 }
 
+// ---- The search against a large table ------------------------------------------------
+struct Gross {
+  std::string was;
+  uint32_t geheim = 0, kandidaten = 0;  // possible secrets, candidates scored
+  uint64_t paareEinzeln = 0, paareEins = 0, paareAlle = 0;
+  double sekundenEinzeln = 0, sekundenEins = 0, sekundenAlle = 0;
+  int threads = 1;
+  bool gleich = false;  // the same guess with one thread and with all
+};
+
+// After the opening against a fixed secret: the first `zahl` candidates
+// of the guess list scored one at a time in full, then searched as the
+// search does (in batches against a large table) with one thread and with
+// all.
+inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string& secret, uint32_t zahl) {
+  bedingungen(b);
+  RANDSEED(seed);
+  Gross r;
+  r.was = name(b);
+  r.threads = RECHENKERNE();
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return r;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  NUMMER = 1;
+  RATE_CODE(guess, P, Z, key);  // the opening
+  LOESTABELLE_AUFFRISCHEN(r.threads);
+  r.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
+  std::vector<ptr> kandidaten;
+  for (ptr q = VERS; q != NIL && kandidaten.size() < zahl; q = RATELINK(q)) kandidaten.push_back(q);
+  r.kandidaten = static_cast<uint32_t>(kandidaten.size());
+
+  uint32_t klassen[KLASSEN_ZAHL];
+  Bewertet ohne;
+  ohne.quadrate = OBERGRENZE;
+  auto t0 = std::chrono::steady_clock::now();
+  for (ptr g : kandidaten) {
+    Bewertet m;
+    BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, m, r.paareEinzeln);
+  }
+  r.sekundenEinzeln = since(t0);
+
+  auto suchen = [&](int threads, uint64_t& paare, double& sekunden) {
+    Suchauftrag a;
+    a.kandidaten = kandidaten.data();
+    a.zahl = r.kandidaten;
+    a.threads = threads;
+    Fortschritt f;
+    const uint64_t vorher = PAARBEWERTUNGEN;
+    const auto t1 = std::chrono::steady_clock::now();
+    const Suchergebnis e = SUCHE(a, f);
+    sekunden = since(t1);
+    paare = PAARBEWERTUNGEN - vorher;
+    return e.ok ? e.best : NIL;
+  };
+  const ptr eins = suchen(1, r.paareEins, r.sekundenEins);
+  const ptr alle = suchen(r.threads, r.paareAlle, r.sekundenAlle);
+  r.gleich = eins != NIL && eins == alle;
+  LISTEN_FREIGEBEN(true);
+  return r;
+}
+
 // ---- The search on every core ------------------------------------------------------
 struct Kerne {
   std::string was;
@@ -241,14 +307,21 @@ inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::str
   return sek;
 }
 
-inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret) {
+// The best of `runden` interleaved rounds of each, so that a machine
+// shared with other work disturbs the figure less.
+inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden = 1) {
   Kerne k;
   k.was = name(b);
   k.threads = RECHENKERNE();
-  std::string eins, alle;
-  k.sekundenEins = zweiterVersuch(b, seed, secret, 1, eins);
-  k.sekundenAlle = zweiterVersuch(b, seed, secret, k.threads, alle);
-  k.gleich = !eins.empty() && eins == alle;
+  k.gleich = true;
+  for (int r = 0; r < runden; ++r) {
+    std::string eins, alle;
+    const double s1 = zweiterVersuch(b, seed, secret, 1, eins);
+    const double sa = zweiterVersuch(b, seed, secret, k.threads, alle);
+    k.sekundenEins = r == 0 ? s1 : std::min(k.sekundenEins, s1);
+    k.sekundenAlle = r == 0 ? sa : std::min(k.sekundenAlle, sa);
+    k.gleich &= !eins.empty() && eins == alle;
+  }
   return k;
 }
 

@@ -32,19 +32,21 @@ class Takt {
   bool bereit_ = false, gesehen_ = false, fertig_ = false;
 };
 
-struct Fortschritt {
+struct alignas(64) Fortschritt {
   std::atomic<int64_t> erledigt{0};  // units done (nodes made, candidates scored)
   std::atomic<int64_t> gesamt{0};    // units to do
   std::atomic<int> phase{0};         // the computation's own numbering of its steps
   std::atomic<uint32_t> bester{0};   // the best candidate so far (a node), 0: none yet
   std::atomic<uint32_t> besterStand{0};  // counts every change of bester
 
+  // The requests, read by every thread of the computation again and
+  // again: on a cache line of their own (the record is aligned to one),
+  // away from the counters the computation writes.
   // Esc or Ctrl-C: the computation ends at once and its result is void.
-  std::atomic<bool> stop{false};
+  alignas(64) std::atomic<bool> stop{false};
   // An early decision (F4/F6 or the time limit): the search ends after the
   // candidates in hand and keeps what it found.
   std::atomic<bool> entscheiden{false};
-
   Takt* takt = nullptr;
 
   bool halt() const { return stop.load(std::memory_order_relaxed); }

@@ -3,6 +3,7 @@
 // versions chosen at run time.
 #include "engine/score_kernel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -22,6 +23,8 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
+constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
 int classesUsed(int n) { return 16 * (n + 1); }  // entries 16 P + T with P <= n
 
@@ -71,23 +74,25 @@ struct Prepared {
   int knownT = -1;            // same counts: T of every secret
 };
 
-Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet counted) {
+Prepared prepare(const SecretTable& table, const uint8_t* guess) {
   Prepared g;
   g.n = table.length();
-  uint8_t gc[37] = {};
+  uint8_t gc[37] = {};  // the guess's count of each symbol
   for (int i = 0; i < g.n; ++i) {
     g.code[i] = guess[i];
-    if (guess[i] >= 1 && guess[i] <= 36) ++gc[guess[i]];
+    if (guess[i] <= 36) ++gc[guess[i]];
   }
   if (table.sameCounts()) {
-    g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, counted) : 0;
+    g.knownT = table.size() > 0 ? commonSymbols(guess, table.firstCode(), g.n, table.counted()) : 0;
     return g;
   }
-  for (int s = 1; s <= 36; ++s) {
+  for (int i = 0; i < g.n; ++i) {
+    const uint8_t s = guess[i];
     const int r = table.countRow(s);
-    if (gc[s] == 0 || r < 0) continue;
+    if (r < 0 || gc[s] == 0) continue;
     g.rowOffset[g.terms] = static_cast<uint32_t>(kLanes * (g.n + r));
     g.count[g.terms] = gc[s];
+    gc[s] = 0;  // taken
     ++g.terms;
   }
   return g;
@@ -97,27 +102,30 @@ Prepared prepare(const SecretTable& table, const uint8_t* guess, SymbolSet count
 using ClassesFn = void (*)(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                            uint8_t* out);
 
+// Row by row over the 32 secrets of a block, so that a compiler may turn
+// each row into vector code of the processor at hand.
 void classesScalar(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                    uint8_t* out) {
-  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes)
-    for (int k = 0; k < kLanes; ++k) {
-      int p = 0;
-      for (int i = 0; i < g.n; ++i) p += blk[kLanes * i + k] == g.code[i];
-      int t = g.knownT;
-      if (t < 0) {
-        t = 0;
-        for (int j = 0; j < g.terms; ++j) {
-          const int c = blk[g.rowOffset[j] + k];
-          t += c < g.count[j] ? c : g.count[j];
-        }
-      }
-      out[k] = static_cast<uint8_t>(t ? 16 * p + t : 0);
+  const uint8_t t0 = static_cast<uint8_t>(g.knownT > 0 ? g.knownT : 0);
+  for (uint32_t b = 0; b < blocks; ++b, blk += blockBytes, out += kLanes) {
+    uint8_t p[kLanes] = {}, t[kLanes];
+    for (int k = 0; k < kLanes; ++k) t[k] = t0;
+    for (int i = 0; i < g.n; ++i) {
+      const uint8_t* row = blk + kLanes * i;
+      for (int k = 0; k < kLanes; ++k) p[k] = static_cast<uint8_t>(p[k] + (row[k] == g.code[i]));
     }
+    for (int j = 0; j < g.terms; ++j) {
+      const uint8_t* row = blk + g.rowOffset[j];
+      const uint8_t c = g.count[j];
+      for (int k = 0; k < kLanes; ++k) t[k] = static_cast<uint8_t>(t[k] + (row[k] < c ? row[k] : c));
+    }
+    for (int k = 0; k < kLanes; ++k) out[k] = static_cast<uint8_t>(t[k] ? 16 * p[k] + t[k] : 0);
+  }
 }
 
 #if defined(__x86_64__)
 
-// N positions, D counted symbols of the guess (0: T is known).
+// N positions, D counted symbols of the guess (none when T is known).
 template <int N, int D>
 void classesSse2(const uint8_t* blk, std::size_t blockBytes, uint32_t blocks, const Prepared& g,
                  uint8_t* out) {
@@ -215,7 +223,55 @@ ClassesFn byShape(int n, int d) {
   }
 }
 
+// The measures of counts[0 .. 16 rows) (entries T > n are 0), in
+// vectors: the largest count, the sum of squares in 64-bit lanes and the
+// non-empty entries.
+__attribute__((target("avx2"))) Measures measureAvx2(const uint32_t* counts, int rows) {
+  __m256i largest = _mm256_setzero_si256(), squares = _mm256_setzero_si256(), empty = _mm256_setzero_si256();
+  const __m256i zero = _mm256_setzero_si256();
+  for (int j = 0; j < 16 * rows; j += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(counts + j));
+    largest = _mm256_max_epu32(largest, c);
+    empty = _mm256_sub_epi32(empty, _mm256_cmpeq_epi32(c, zero));
+    squares = _mm256_add_epi64(squares, _mm256_mul_epu32(c, c));
+    const __m256i odd = _mm256_srli_epi64(c, 32);
+    squares = _mm256_add_epi64(squares, _mm256_mul_epu32(odd, odd));
+  }
+  alignas(32) uint32_t l[8], e[8];
+  alignas(32) uint64_t q[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l), largest);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(e), empty);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(q), squares);
+  Measures m{0, 0, 16 * rows};
+  for (int k = 0; k < 8; ++k) {
+    m.largest = l[k] > m.largest ? l[k] : m.largest;
+    m.classes -= static_cast<int>(e[k]);
+  }
+  m.squares = static_cast<int64_t>(q[0] + q[1] + q[2] + q[3]);
+  return m;
+}
+
 #endif
+
+Measures measurePlain(const uint32_t* counts, int rows) {
+  uint32_t largest = 0;  // locals: counts might alias a Measures
+  int64_t squares = 0;
+  int nonEmpty = 0;
+  for (int j = 0; j < 16 * rows; ++j) {
+    const uint32_t c = counts[j];
+    largest = c > largest ? c : largest;
+    squares += int64_t{c} * c;
+    nonEmpty += c != 0;
+  }
+  return Measures{largest, squares, nonEmpty};
+}
+
+Measures measureCounts(const uint32_t* counts, int rows) {
+#if defined(__x86_64__)
+  if (simdLevel() == SimdLevel::avx2) return measureAvx2(counts, rows);
+#endif
+  return measurePlain(counts, rows);
+}
 
 ClassesFn classesFor(const Prepared& g) {
 #if defined(__x86_64__)
@@ -234,38 +290,68 @@ ClassesFn classesFor(const Prepared& g) {
 
 // ---- Histograms ---------------------------------------------------------------------
 
-struct alignas(32) Histograms {
-  uint32_t h[kSubs][kClassCount];
-};
-
-uint32_t total(const Histograms& hs, int j) {
-  uint32_t c = 0;
-#pragma GCC unroll 8
-  for (int k = 0; k < kSubs; ++k) c += hs.h[k][j];
-  return c;
-}
-
-void addClasses(Histograms& hs, const uint8_t* idx, uint32_t count) {
-  uint32_t i = 0;
-  for (; i + kSubs <= count; i += kSubs) {
-#pragma GCC unroll 8
-    for (int k = 0; k < kSubs; ++k) ++hs.h[k][idx[i + k]];
-  }
-  for (; i < count; ++i) ++hs.h[0][idx[i]];
-}
-
-// Largest class and sum of squares of the classes 16 P + T, 0 <= P, T <= n.
-void measureSubs(const Histograms& hs, int n, uint32_t& largest, int64_t& squares) {
-  largest = 0;
-  squares = 0;
-  for (int p = 0; p <= n; ++p)
-    for (int t = 0; t <= n; ++t) {
-      const int j = 16 * p + t;
-      const uint32_t c = total(hs, j);
-      largest = c > largest ? c : largest;
-      squares += int64_t{c} * c;
+// Class counts in sub-histograms. Sub-histogram 0 is the caller's counts;
+// with many secrets to count seven more of our own, so that a run of one
+// class does not wait on one store; with few, none, so that a guess costs
+// little beyond its pairs. Entries 0 .. used-1 are counted.
+class Histograms {
+ public:
+  Histograms(uint32_t* counts, int used, bool many) : used_(used), subs_(many ? kSubs : 1) {
+    sub_[0] = counts;
+    for (int k = 1; k < subs_; ++k) {
+      sub_[k] = local_[k - 1];
+      std::memset(sub_[k], 0, sizeof(uint32_t) * static_cast<std::size_t>(used));
     }
-}
+  }
+
+  void add(const uint8_t* idx, uint32_t count) {
+    uint32_t i = 0;
+    if (subs_ == kSubs) {
+      for (; i + kSubs <= count; i += kSubs) {
+#pragma GCC unroll 8
+        for (int k = 0; k < kSubs; ++k) ++sub_[k][idx[i + k]];
+      }
+    }
+    for (; i < count; ++i) ++sub_[0][idx[i]];
+  }
+  // The k-th count of a run goes to sub-histogram k mod subs.
+  void add(uint32_t k, uint32_t entry) { ++sub_[k & static_cast<uint32_t>(subs_ - 1)][entry]; }
+
+  uint32_t total(int j) const {
+    uint32_t c = sub_[0][j];
+    for (int k = 1; k < subs_; ++k) c += sub_[k][j];
+    return c;
+  }
+  // Everything into the caller's counts.
+  void merge() {
+    for (int k = 1; k < subs_; ++k)
+      for (int j = 0; j < used_; ++j) sub_[0][j] += sub_[k][j];
+    subs_ = 1;
+  }
+
+  // Largest class and sum of squares of the classes 16 P + T, P, T <= n.
+  void measure(int n, uint32_t& largest, int64_t& squares) const {
+    if (subs_ == 1) {
+      const Measures m = measureCounts(sub_[0], n + 1);
+      largest = m.largest;
+      squares = m.squares;
+      return;
+    }
+    largest = 0;
+    squares = 0;
+    for (int p = 0; p <= n; ++p)
+      for (int t = 0; t <= n; ++t) {
+        const uint32_t c = total(16 * p + t);
+        largest = c > largest ? c : largest;
+        squares += int64_t{c} * c;
+      }
+  }
+
+ private:
+  alignas(32) uint32_t local_[kSubs - 1][kClassCount];
+  uint32_t* sub_[kSubs];
+  int used_, subs_;
+};
 
 // Can the guess no longer beat or tie best, with `remaining` secrets to come?
 bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measures& best) {
@@ -350,6 +436,7 @@ SecretTable::SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet count
       n_(n),
       counted_(counted & 0x1FFFFFFFFEull),
       same_(sameCounts) {
+  assert(n >= 2 && n <= 9);
   int r = 0;
   for (int s = 0; s <= 36; ++s) row_[s] = !sameCounts && (counted_ >> s & 1) ? static_cast<int8_t>(r++) : -1;
 }
@@ -369,38 +456,62 @@ void SecretTable::add(const uint8_t* code) {
   ++count_;
 }
 
+void SecretTable::put(uint32_t index, const uint8_t* code) {
+  assert(index < capacity_);
+  if (index >= capacity_) return;
+  const uint32_t k = index % kLanes;
+  uint8_t* blk = data_ + static_cast<std::size_t>(index / kLanes) * blockBytes_;
+  const std::size_t rows = blockBytes_ / kLanes;
+  for (std::size_t r = static_cast<std::size_t>(n_); r < rows; ++r) blk[kLanes * r + k] = 0;
+  for (int i = 0; i < n_; ++i) {
+    blk[kLanes * i + k] = code[i];
+    const int r = countRow(code[i]);
+    if (r >= 0) ++blk[kLanes * (n_ + r) + k];
+  }
+  if (index == 0) std::memcpy(first_, code, static_cast<std::size_t>(n_));
+}
+
+void SecretTable::filled(uint32_t count) {
+  count_ = count < capacity_ ? count : capacity_;
+  // The lanes behind the last secret hold zeros, as add leaves them.
+  const std::size_t rows = blockBytes_ / kLanes;
+  for (uint32_t i = count_; i % kLanes != 0; ++i) {
+    uint8_t* blk = data_ + static_cast<std::size_t>(i / kLanes) * blockBytes_;
+    for (std::size_t r = 0; r < rows; ++r) blk[kLanes * r + i % kLanes] = 0;
+  }
+}
+
 // ---- Guess scoring ----------------------------------------------------------------------------
 
 bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
                 const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
   const int n = table.length();
   const int used = classesUsed(n);
-  const Prepared g = prepare(table, guess, table.counted());
-  const ClassesFn classes = classesFor(g);
   if (end > table.size()) end = table.size();
+  if (begin > end) begin = end;
+  const Prepared g = prepare(table, guess);
+  const ClassesFn classes = classesFor(g);
 
-  Histograms hs;
-  uint64_t counted = 0;  // secrets in the histogram
-  for (int j = 0; j < used; ++j) {
-    hs.h[0][j] = counts[j];
-    counted += counts[j];
-    for (int k = 1; k < kSubs; ++k) hs.h[k][j] = 0;
-  }
-  // need: secrets to add before the next test of the bound; until a class
-  // could pass the best's largest class nothing can be decided.
+  // counts holds the classes of the secrets before begin; pos is the next
+  // to count. need: secrets to count before the next test of the bound;
+  // until a class could pass the best's largest class nothing can be decided.
+  Histograms hs(counts, used, end - begin >= kManyPairs);
+  uint32_t pos = begin;
   uint64_t need = 0;
   auto test = [&]() {
     uint32_t largest;
     int64_t squares;
-    measureSubs(hs, n, largest, squares);
-    if (beaten(largest, squares, table.size() - counted, best)) return false;
+    hs.measure(n, largest, squares);
+    if (beaten(largest, squares, table.size() - pos, best)) return false;
     need = largest < best.largest ? best.largest - largest : 1;
     return true;
   };
-  if (!test()) return false;
+  if (begin == 0 && best.largest > 0)
+    need = best.largest;  // nothing counted yet
+  else if (!test())
+    return false;
 
   alignas(32) uint8_t idx[kChunkBlocks * kLanes];
-  uint32_t pos = begin < end ? begin : end;
   while (pos < end) {
     const uint32_t b = pos / kLanes;
     uint64_t stop = uint64_t{b + kChunkBlocks} * kLanes;
@@ -410,57 +521,74 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
     const uint32_t blocks = static_cast<uint32_t>((stop + kLanes - 1) / kLanes - b);
     classes(table.block(b), table.blockBytes(), blocks, g, idx);
     const uint32_t done = static_cast<uint32_t>(stop - pos);
-    addClasses(hs, idx + (pos - b * kLanes), done);
-    counted += done;
+    hs.add(idx + (pos - b * kLanes), done);
     pairs += done;
     pos = static_cast<uint32_t>(stop);
     need = need > done ? need - done : 0;
     if (need == 0 && !test()) return false;
   }
 
-  out = Measures{0, 0, 0};
-  for (int j = 0; j < used; ++j) {
-    const uint32_t c = total(hs, j);
-    counts[j] = c;
-    out.largest = c > out.largest ? c : out.largest;
-    out.squares += int64_t{c} * c;
-    out.classes += c != 0;
+  hs.merge();
+  out = measureCounts(counts, n + 1);
+  return !beaten(out.largest, out.squares, table.size() - end, best);
+}
+
+void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
+                  uint32_t (*counts)[kClassCount], Measures* out, bool* kept, uint64_t& pairs) {
+  // Ranges of about kRangeBytes, whole blocks.
+  const uint32_t blocks = static_cast<uint32_t>(std::max<std::size_t>(1, kRangeBytes / table.blockBytes()));
+  const uint32_t range = blocks * kLanes;
+  for (int i = 0; i < k; ++i) kept[i] = true;
+  for (uint32_t a = 0; a < table.size(); a += range) {
+    const uint32_t b = table.size() - a > range ? a + range : table.size();
+    for (int i = 0; i < k; ++i)
+      if (kept[i]) kept[i] = scoreGuess(table, guesses[i], a, b, best, counts[i], out[i], pairs);
   }
-  return !beaten(out.largest, out.squares, table.size() - counted, best);
+  if (table.size() == 0)
+    for (int i = 0; i < k; ++i) kept[i] = scoreGuess(table, guesses[i], 0, 0, best, counts[i], out[i], pairs);
 }
 
 // ---- The variable code's class count --------------------------------------------------------------
 
 namespace {
 
-// The classic count with a table of the trial's remaining symbols: the
-// class byte 16 T + P (P when T is known).
-uint8_t recordClass(const uint8_t* code, const uint8_t* trial, int n, const uint8_t* trialCounts, bool known) {
-  int p = 0;
-  for (int i = 0; i < n; ++i) p += code[i] == trial[i];
-  if (known) return static_cast<uint8_t>(p);
-  uint8_t left[256];
-  std::memcpy(left, trialCounts, sizeof left);
-  int t = 0;
-  for (int i = 0; i < n; ++i)
-    if (left[code[i]] > 0) {
-      --left[code[i]];
-      ++t;
-    }
-  return static_cast<uint8_t>(16 * t + p);
-}
-
 // The histogram entry 16 P + T of a class byte.
 inline uint32_t entryOf(uint32_t classByte, int knownT) {
   return knownT >= 0 ? 16 * classByte + static_cast<uint32_t>(knownT) : (classByte & 15) << 4 | classByte >> 4;
 }
 
+// The trial with its counted symbols numbered in slots 0 .. slots-1.
+constexpr uint8_t kNoSlot = 9;
 struct Trial {
-  uint8_t counts[256] = {};  // per symbol: the trial's count, counted symbols only
-  int n = 0;
   const uint8_t* code = nullptr;
+  int n = 0;
   int knownT = -1;
+  int slots = 0;
+  uint8_t slot[256];        // per symbol: its slot, kNoSlot when not counted in the trial
+  uint8_t slotCount[9] = {};  // the trial's count of the slot's symbol
+
+  Trial(const uint8_t* trial, int n_, SymbolSet counted, int known) : code(trial), n(n_), knownT(known) {
+    std::memset(slot, kNoSlot, sizeof slot);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t s = trial[i];
+      if (s > 36 || !(counted >> s & 1)) continue;
+      if (slot[s] == kNoSlot) slot[s] = static_cast<uint8_t>(slots++);
+      ++slotCount[slot[s]];
+    }
+  }
 };
+
+// The class byte 16 T + P (P when T is known) of one code.
+uint8_t recordClass(const uint8_t* code, const Trial& tr) {
+  int p = 0;
+  for (int i = 0; i < tr.n; ++i) p += code[i] == tr.code[i];
+  if (tr.knownT >= 0) return static_cast<uint8_t>(p);
+  uint8_t cnt[kNoSlot + 1] = {};
+  for (int i = 0; i < tr.n; ++i) ++cnt[tr.slot[code[i]]];
+  int t = 0;
+  for (int j = 0; j < tr.slots; ++j) t += cnt[j] < tr.slotCount[j] ? cnt[j] : tr.slotCount[j];
+  return static_cast<uint8_t>(16 * t + p);
+}
 
 uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                        const Trial& tr, Histograms& hs) {
@@ -468,9 +596,9 @@ uint32_t classifyPlain(uint8_t* records, uint32_t first, uint32_t end, const Rec
   for (uint32_t i = first; i < end; ++i) {
     uint8_t* r = records + static_cast<std::size_t>(i) * layout.stride;
     if (r[layout.classOffset] == kDropped) continue;
-    const uint8_t c = recordClass(r + layout.codeOffset, tr.code, tr.n, tr.counts, tr.knownT >= 0);
+    const uint8_t c = recordClass(r + layout.codeOffset, tr);
     r[layout.classOffset] = c;
-    ++hs.h[live % kSubs][entryOf(c, tr.knownT)];
+    hs.add(live, entryOf(c, tr.knownT));
     ++live;
   }
   return live;
@@ -487,20 +615,13 @@ uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const Reco
                       const Trial& tr, Histograms& hs) {
   alignas(16) uint8_t slots[256][16] = {};  // symbol -> a one in its trial slot
   alignas(16) uint8_t trialBytes[16] = {}, agree[16] = {}, slotCounts[16] = {};
-  int nSlots = 0;
   for (int i = 0; i < N; ++i) {
     const uint8_t s = tr.code[i];
     trialBytes[i] = s;
     agree[i] = 1;
-    if (KNOWN || tr.counts[s] == 0) continue;
-    int slot = 0;
-    while (slot < nSlots && slots[s][slot] == 0) ++slot;
-    if (slot == nSlots) {
-      slots[s][nSlots] = 1;
-      slotCounts[nSlots] = tr.counts[s];
-      ++nSlots;
-    }
+    if (tr.slot[s] != kNoSlot) slots[s][tr.slot[s]] = 1;
   }
+  std::memcpy(slotCounts, tr.slotCount, sizeof tr.slotCount);
   const __m128i trialV = _mm_load_si128(reinterpret_cast<const __m128i*>(trialBytes));
   const __m128i agreeV = _mm_load_si128(reinterpret_cast<const __m128i*>(agree));
   const __m128i slotV = _mm_load_si128(reinterpret_cast<const __m128i*>(slotCounts));
@@ -529,7 +650,7 @@ uint32_t classifySse2(uint8_t* records, uint32_t first, uint32_t end, const Reco
     const __m128i s = _mm_sad_epu8(sum, zero);
     const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     r[cl] = static_cast<uint8_t>(v);
-    ++hs.h[live % kSubs][entryOf(v, tKnown)];
+    hs.add(live, entryOf(v, tKnown));
     ++live;
   }
   return live + classifyPlain(records, wide, end, layout, tr, hs);
@@ -556,14 +677,8 @@ uint32_t classifySse2Any(uint8_t* records, uint32_t first, uint32_t end, const R
 
 uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts) {
-  Trial tr;
-  tr.n = n;
-  tr.code = trial;
-  tr.knownT = knownT;
-  for (int i = 0; i < n; ++i)
-    if (trial[i] <= 36 && (counted >> trial[i] & 1)) ++tr.counts[trial[i]];
-  Histograms hs;
-  std::memset(&hs, 0, sizeof hs);
+  const Trial tr(trial, n, counted, knownT);
+  Histograms hs(counts, kClassCount, true);
   uint32_t live;
 #if defined(__x86_64__)
   if (simdLevel() != SimdLevel::scalar && n >= 2 && n <= 9)
@@ -572,7 +687,7 @@ uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const R
   else
 #endif
     live = classifyPlain(records, first, end, layout, tr, hs);
-  for (int j = 0; j < kClassCount; ++j) counts[j] += total(hs, j);
+  hs.merge();
   return live;
 }
 

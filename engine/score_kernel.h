@@ -13,37 +13,56 @@
 // multiplicity), counted at KLASSE_INDEX(T, P) = 16 P + T of a 160-entry
 // array (kClassCount); a guess with T = 0 is in class 0/0.
 //
-// How the search calls them:
+// How the engine calls them (node layout of engine/store.h):
 //
-//   // after each narrowing: the possible secrets, in list order
-//   const uint64_t counted = symbolSet(ERL_FARBE);           // may still occur
-//   const bool same = KENNEALLEFARBEN;                       // T is the same for all
-//   void* buf = budgetAlloc(secretTableBytes(N, n, counted, same));  // null: abandon
-//   SecretTable table(buf, N, n, counted, same);
-//   for (each possible secret s, in list order) table.add(code of s);
+//   // After each narrowing: the table of the possible secrets, in list
+//   // order; a secret's code is DATEN(q) + 1.
+//   const SymbolSet counted = symbolSet(ERL_FARBE.v);    // symbols that may still occur
+//   const bool same = KENNEALLEFARBEN;                   // every secret holds the same symbols
+//   void* buf = <the budget allocator>(secretTableBytes(ZAHL_ERLAUBT, n, counted, same));
+//   // (null: end the game like Esc)
+//   SecretTable table(buf, ZAHL_ERLAUBT, n, counted, same);
+//   for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) table.add(DATEN(q) + 1);
 //
-//   // per guess (any thread); counts accumulate, so clear them first
+//   // Per guess g, on any thread (counts accumulate: clear them first).
+//   // Measures{} is "nothing to beat"; otherwise the best so far's
+//   // groesste and quadrate.
 //   uint32_t counts[kClassCount] = {};
 //   Measures m;
-//   uint64_t pairs = 0;
-//   if (scoreGuess(table, guessCode, 0, table.size(), best, counts, m, pairs)) {
-//     // m.largest, m.squares, m.classes describe counts; compare with best
-//   }  // else: the guess cannot beat or tie best, counts are partial
+//   if (scoreGuess(table, DATEN(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
+//     // groesste = m.largest, quadrate = m.squares, gruppen = m.classes,
+//     // selbst = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
+//   }  // else: rejected, it cannot beat or tie best; counts are partial
 //
 // A guess may also be scored in pieces: call scoreGuess for consecutive
-// ranges [a, b), [b, c), ... with the same counts; a rejection after any
-// piece is final (the secrets outside the pieces scored so far are taken
-// as still to come). Scoring several guesses range by range this way keeps
-// a range of a large table in the cache for all of them.
+// ranges [0, a), [a, b), [b, c), ... with the same counts; a rejection
+// after any piece is final. scoreGuesses scores several guesses this way,
+// range by range, so that a table larger than the cache (secretTableBytes
+// beyond about 1 MiB) is read from memory once for all of them rather than
+// once per guess; one guess at a time such a table is as fast as memory
+// (and the memory is shared by all threads):
 //
-//   // the variable code: records of `stride` bytes, the code at codeOffset,
-//   // the class byte at classOffset; a class byte kDropped marks a record
-//   // that has left the list
-//   const RecordLayout layout{stride, codeOffset, classOffset};
+//   const uint8_t* batch[16] = {...};  uint32_t cs[16][kClassCount] = {};
+//   Measures ms[16];  bool kept[16];
+//   scoreGuesses(table, batch, 16, best, cs, ms, kept, PAARBEWERTUNGEN);
+//
+// All guesses of a batch share the bound `best` of its start, so a batch
+// keeps every guess that one-by-one scoring with the best updated after
+// each guess would keep, and perhaps a few more: replaying the rule over
+// the kept guesses in list order picks the same guess.
+//
+//   // The variable code's answer: the answer-code nodes as records of
+//   // SIZEMOGELN bytes, the code at byte 8 (data entry 1), the class byte
+//   // at byte 8 + n (entry n + 1); a class byte kDropped marks a node that
+//   // has left the list (the narrowing sets it where the class byte is not
+//   // the answer's). The records may be split among threads, each with
+//   // counts of its own, summed afterwards.
+//   const RecordLayout layout{SIZEMOGELN, 8, 8u + n};
 //   uint32_t counts[kClassCount] = {};
 //   const int t = KENNEALLEFARBEN ? commonSymbols(trial, firstLiveCode, n, counted) : -1;
-//   classifyRecords(records, first, end, layout, trial, n, counted, t, counts);
-//   // each live record's class byte is now 16 T + P (P alone when t >= 0)
+//   classifyRecords(MOGELPOOL, 0, MOGELKNOTEN, layout, trial, n, counted, t, counts);
+//   // each live record's class byte is now 16 T + P (P alone when t >= 0),
+//   // and counts[KLASSE_INDEX(T, P)] its class table
 #pragma once
 
 #include <cstddef>
@@ -87,6 +106,11 @@ class SecretTable {
   SecretTable(void* buffer, uint32_t capacity, int n, SymbolSet counted, bool sameCounts);
   // Appends a secret (n symbols 1..36); at most `capacity` of them.
   void add(const uint8_t* code);
+  // Or, filled by several threads at once: each puts secrets at indexes of
+  // its own (below `capacity`; only that secret's bytes are written), and
+  // once all are put, filled(count) makes the secrets 0..count-1 the table.
+  void put(uint32_t index, const uint8_t* code);
+  void filled(uint32_t count);
   uint32_t size() const { return count_; }
 
   // Layout, for the scoring.
@@ -113,13 +137,23 @@ class SecretTable {
 
 // Scores the guess (n symbols, the vacant sign and symbols no secret holds
 // allowed) against the secrets [begin, end) of the table, adding their
-// classes to counts. Returns false as soon as the guess cannot beat or tie
+// classes to counts, which hold those of the secrets [0, begin) (all zero
+// for begin 0). Returns false as soon as the guess cannot beat or tie
 // `best` by the rule (a larger largest class, or the same largest class and
-// a larger sum of squares) whatever the secrets not yet counted; otherwise
-// true, with `out` the measures of counts. pairs grows by the secrets
-// scored (a multiple of 32 until the last, when a guess is rejected).
+// a larger sum of squares) whatever the secrets from end on will add;
+// otherwise true, with `out` the measures of counts. pairs grows by the
+// secrets scored (when a guess is rejected: up to the end of a block).
 bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, uint32_t end,
                 const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs);
+
+// The same for k guesses at once (guesses[i] is guess i), each against the
+// whole table with the same `best`: the table is read range by range, each
+// range for every guess still in the race, so that a table larger than the
+// cache comes from memory once rather than once per guess. For each guess
+// kept[i], counts[i] (cleared by the caller) and out[i] are what
+// scoreGuess over the whole table gives.
+void scoreGuesses(const SecretTable& table, const uint8_t* const* guesses, int k, const Measures& best,
+                  uint32_t (*counts)[kClassCount], Measures* out, bool* kept, uint64_t& pairs);
 
 // ---- The variable code's class count ----------------------------------------
 
@@ -134,14 +168,16 @@ struct RecordLayout {
 // For the records first..end-1 whose class byte is not kDropped: the class
 // against the trial (n symbols, 0 = vacant) is written to the class byte,
 // 16 T + P, or P alone when knownT >= 0 (then every record has T = knownT),
-// and counted in counts[KLASSE_INDEX(T, P)]. T counts only the symbols of
-// `counted`. Returns the records counted.
+// and added to counts[KLASSE_INDEX(T, P)]. T counts only the symbols of
+// `counted`. Returns the records counted. Up to 16 bytes from a code are
+// read, never past the end of record end-1, and only class bytes are
+// written, so threads may class disjoint ranges of one set of records.
 uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts);
 
 // ---- Vector code -------------------------------------------------------------
 
-enum class SimdLevel { scalar, sse2, avx2 };
+enum class SimdLevel { scalar, sse2, avx2 };  // scalar: plain C++, for any processor
 
 // The level in use: the best the processor has, or the one named by the
 // environment variable QUORVANDELMIST_SIMD (scalar, sse2, avx2) when the

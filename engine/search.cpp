@@ -10,8 +10,9 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <deque>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/memory.h"
@@ -31,12 +32,18 @@ namespace {
 // The compact table takes at most 256 MiB, and only what the budget
 // leaves; beyond that the search walks the list itself.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
+// A table beyond this is scored for several guesses range by range (one
+// at a time it would be read from memory once per guess), in ranges of
+// RANGE_BYTES, with a look at the stop flag between ranges.
+constexpr std::size_t GROSSE_TABELLE = std::size_t{1} << 20;
+constexpr std::size_t RANGE_BYTES = std::size_t{512} << 10;
+constexpr int STAPEL = 16;  // guesses scored together
 
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
 template <int W, bool KONST>
 bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-             uint64_t& pairs) {
+             uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
@@ -45,6 +52,10 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   bool track = false;
   int64_t sq = 0;
   for (uint32_t i = 0; i < N; ++i) {
+    if ((i & 65535) == 65535 && halt()) {
+      pairs += i;
+      return false;
+    }
     const uint8_t* s = KNOTEN(q) + LINKBYTES_RATEN;
     q = LOESLINK(q);
     int idx;
@@ -88,20 +99,58 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
 
 template <bool KONST>
 bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-              uint64_t& pairs) {
+              uint64_t& pairs, const Halt& halt) {
   switch (v.worte) {
     case 1:
-      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs, halt);
     case 2:
-      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<2, KONST>(v, tKonst, best, cnt, out, pairs, halt);
     default:
-      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs);
+      return bewerte<3, KONST>(v, tKonst, best, cnt, out, pairs, halt);
   }
 }
 
 // The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
 // what it was made for.
 std::optional<SecretTable> tabelle;
+
+bool grosseTabelle() {
+  return LOESTABELLE_GUELTIG && tabelle && tabelle->size() / 32 * tabelle->blockBytes() > GROSSE_TABELLE;
+}
+
+// Scores k guesses against the table, range by range: each range for
+// every guess still in the race, so that a range read from memory serves
+// all of them. kept[i]: guess i can beat or tie best (then counts[i] and
+// out[i] are its classes and measures). false: halted between ranges.
+bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[KLASSEN_ZAHL],
+                    Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
+  const SecretTable& t = *tabelle;
+  Measures schranke;
+  schranke.largest = best.groesste;
+  schranke.squares = best.quadrate;
+  Measures m[STAPEL];
+  const uint32_t range = static_cast<uint32_t>(std::max<std::size_t>(1, RANGE_BYTES / t.blockBytes()) * 32);
+  for (int i = 0; i < k; ++i) {
+    std::memset(counts[i], 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    kept[i] = true;
+  }
+  uint32_t von = 0;
+  do {
+    if (von > 0 && halt()) return false;
+    const uint32_t bis = t.size() - von > range ? von + range : t.size();
+    for (int i = 0; i < k; ++i)
+      if (kept[i]) kept[i] = scoreGuess(t, g[i], von, bis, schranke, counts[i], m[i], pairs);
+    von = bis;
+  } while (von < t.size());
+  for (int i = 0; i < k; ++i) {
+    if (!kept[i]) continue;
+    out[i].groesste = m[i].largest;
+    out[i].quadrate = m[i].squares;
+    out[i].gruppen = m[i].classes;
+    out[i].selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+  }
+  return true;
+}
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
   return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
@@ -121,6 +170,21 @@ bool verworfen(const Bewertet& r, const Bewertet& best) {
   return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
 }
 
+// A lock for the few instructions the threads of a search share per block:
+// a thread that finds it taken yields rather than sleeps, since waking a
+// sleeping thread takes far longer than the lock is held.
+class Riegel {
+ public:
+  void lock() {
+    while (belegt_.exchange(true, std::memory_order_acquire))
+      while (belegt_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { belegt_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> belegt_{false};
+};
+
 struct Kandidat {
   ptr knoten, vorgaenger;
 };
@@ -139,35 +203,26 @@ struct Block {
 
 class Suche {
  public:
-  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start) {
+  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()) {
     best_.quadrate = OBERGRENZE;
   }
 
   void arbeiten() {
-    uint32_t cnt[KLASSEN_ZAHL];
     uint64_t pairs = 0;
     std::size_t nr;
     std::vector<Kandidat> kandidaten;
+    std::vector<Eintrag> eintraege;
+    const Halt halt{&f_, true};
     while (!anhalten() && holen(nr, kandidaten)) {
       Bewertet lokal;
       {
-        std::lock_guard<std::mutex> lock(merge_);
+        std::lock_guard<Riegel> lock(merge_);
         lokal = best_;
       }
-      bool verlassen = false;
-      std::vector<Eintrag> eintraege;
-      for (const Kandidat& k : kandidaten) {
-        if (anhalten()) {
-          verlassen = true;
-          break;
-        }
-        Bewertet r;
-        if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs)) {
-          eintraege.push_back({k.knoten, k.vorgaenger, r});
-          if (besser(r, lokal)) lokal = r;
-        }
-      }
-      if (verlassen) break;
+      eintraege.clear();
+      if (!(stapeln_ ? stapelweise(kandidaten, lokal, eintraege, pairs, halt)
+                     : einzeln(kandidaten, lokal, eintraege, pairs)))
+        break;
       abgeben(nr, eintraege);
       if (f_.takt) f_.takt->schritt();
     }
@@ -175,7 +230,7 @@ class Suche {
   }
 
   Suchergebnis ergebnis() {
-    std::lock_guard<std::mutex> lock(merge_);
+    std::lock_guard<Riegel> lock(merge_);
     Suchergebnis e;
     e.ok = !f_.halt() && bestNode_ != NIL;
     e.best = bestNode_;
@@ -189,13 +244,53 @@ class Suche {
  private:
   bool anhalten() const { return f_.halt() || f_.entscheiden.load(std::memory_order_relaxed); }
 
+  // The candidates of a block one by one, each against the best before
+  // it. false: stopped.
+  bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
+               uint64_t& pairs) {
+    uint32_t cnt[KLASSEN_ZAHL];
+    for (const Kandidat& k : kandidaten) {
+      if (anhalten()) return false;
+      Bewertet r;
+      if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
+        eintraege.push_back({k.knoten, k.vorgaenger, r});
+        if (besser(r, lokal)) lokal = r;
+      }
+    }
+    return !anhalten();
+  }
+
+  // The candidates of a block in batches against a large table, each
+  // batch against the best before it.
+  bool stapelweise(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
+                   uint64_t& pairs, const Halt& halt) {
+    uint32_t counts[STAPEL][KLASSEN_ZAHL];
+    const uint8_t* g[STAPEL];
+    Bewertet r[STAPEL];
+    bool kept[STAPEL];
+    for (std::size_t a = 0; a < kandidaten.size(); a += STAPEL) {
+      const int k = static_cast<int>(std::min<std::size_t>(STAPEL, kandidaten.size() - a));
+      for (int i = 0; i < k; ++i) g[i] = DATEN(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
+      if (halt() || !stapelBewerten(g, k, lokal, counts, r, kept, pairs, halt)) return false;
+      for (int i = 0; i < k; ++i) {
+        if (!kept[i] || verworfen(r[i], lokal)) continue;
+        const Kandidat& c = kandidaten[a + static_cast<std::size_t>(i)];
+        eintraege.push_back({c.knoten, c.vorgaenger, r[i]});
+        if (besser(r[i], lokal)) lokal = r[i];
+      }
+    }
+    return !anhalten();
+  }
+
   // The next block of admissible candidates in list order. The first
   // blocks are short, so that the merged prefix grows from the start (an
-  // early decision waits for the first candidates), later ones up to 64.
+  // early decision waits for the first candidates), later ones up to 64,
+  // or one batch against a large table.
   bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
-    std::lock_guard<std::mutex> lock(quelle_);
+    std::lock_guard<Riegel> lock(quelle_);
     k.clear();
-    const std::size_t groesse = f_.takt ? 1 : std::min<std::size_t>(64, 1 + bloecke_.size() / 4);
+    const std::size_t groesse =
+        f_.takt ? 1 : std::min<std::size_t>(stapeln_ ? STAPEL : 64, 1 + bloecke_.size() / 4);
     if (a_.kandidaten) {
       // The candidates in list order, found in the pool beforehand.
       while (platz_ < a_.zahl && k.size() < groesse) {
@@ -225,7 +320,7 @@ class Suche {
   }
 
   void neuerBlock(std::size_t& nr, const std::vector<Kandidat>& k) {
-    std::lock_guard<std::mutex> m(merge_);
+    std::lock_guard<Riegel> m(merge_);
     nr = bloecke_.size();
     bloecke_.emplace_back();
     bloecke_.back().letzter = k.back().knoten;
@@ -233,9 +328,9 @@ class Suche {
   }
 
   void abgeben(std::size_t nr, std::vector<Eintrag>& eintraege) {
-    std::lock_guard<std::mutex> lock(merge_);
+    std::lock_guard<Riegel> lock(merge_);
     Block& b = bloecke_[nr];
-    b.eintraege = std::move(eintraege);
+    b.eintraege.swap(eintraege);
     b.fertig = true;
     zusammenfuehren();
   }
@@ -269,16 +364,37 @@ class Suche {
 
   const Suchauftrag& a_;
   Fortschritt& f_;
-  std::mutex quelle_, merge_;
+  Riegel quelle_, merge_;
   std::deque<Block> bloecke_;
   ptr naechster_, pred_ = NIL;
   uint32_t platz_ = 0;
   bool listeEnde_ = false;
+  const bool stapeln_;
   std::size_t gemischt_ = 0, bewertet_ = 0;
   Bewertet best_;
   ptr bestNode_ = NIL, bestPred_ = NIL, letzter_ = NIL;
   uint32_t m_ = 2;
 };
+
+}  // namespace
+
+namespace {
+
+// f(q) for every node of the pool, split among threads; stops early when
+// the stop flag is set.
+template <class F>
+void poolweise(int threads, const Fortschritt& fs, F f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    for (uint32_t q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && fs.halt()) return;
+      f(i, q);
+    }
+  });
+}
 
 }  // namespace
 
@@ -295,7 +411,46 @@ bool Umbenennung::zulaessig(const uint8_t* d) const {
   return true;
 }
 
-void LOESTABELLE_AUFFRISCHEN() {
+namespace {
+
+// The possible secrets into the table. A long list is taken from the pool
+// in parts, one per thread (its nodes are those not marked as no secret,
+// and the classes of a guess do not depend on the order of the secrets):
+// each part counts its secrets, then puts them behind those of the parts
+// before it. A short list is walked. false: stopped, or the marks do not
+// match the list (then the table is not to be used).
+bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
+  const uint32_t knoten = RATEKNOTEN;
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
+    int schritte = 0;
+    for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) {
+      if (++schritte == 65536) {
+        schritte = 0;
+        if (f && f->halt()) return false;
+      }
+      t.add(DATEN(q) + 1);
+    }
+    return true;
+  }
+  Fortschritt ohne;
+  const Fortschritt& fs = f ? *f : ohne;
+  std::vector<uint32_t> teile(static_cast<std::size_t>(threads) + 1, 0);
+  poolweise(threads, fs, [&](int i, ptr q) {
+    if (IN_LOESUNGEN(q)) ++teile[static_cast<std::size_t>(i) + 1];
+  });
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
+  if (fs.halt() || teile.back() != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
+  poolweise(threads, fs, [&](int i, ptr q) {
+    if (IN_LOESUNGEN(q)) t.put(teile[static_cast<std::size_t>(i)]++, DATEN(q) + 1);
+  });
+  if (fs.halt()) return false;
+  t.filled(static_cast<uint32_t>(ZAHL_ERLAUBT));
+  return true;
+}
+
+}  // namespace
+
+void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
   const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
   const bool gleich = KENNEALLEFARBEN;
   if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
@@ -317,52 +472,33 @@ void LOESTABELLE_AUFFRISCHEN() {
     LOESTABELLE_BYTES = bytes;
   }
   tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
-  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) tabelle->add(DATEN(q) + 1);
+  if (!tabelleFuellen(*tabelle, threads, f)) {
+    tabelle.reset();
+    return;
+  }
   LOESTABELLE_GUELTIG = true;
 }
 
+bool Halt::operator()() const {
+  return f && (f->halt() || (auchEntscheiden && f->entscheiden.load(std::memory_order_relaxed)));
+}
+
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
-                      uint64_t& pairs) {
+                      uint64_t& pairs, const Halt& halt) {
   if (LOESTABELLE_GUELTIG && tabelle) {
-    std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
-    Measures schranke, m;
-    schranke.largest = best.groesste;
-    schranke.squares = best.quadrate;
-    if (!scoreGuess(*tabelle, g, 0, tabelle->size(), schranke, klassen, m, pairs)) return false;
-    out.groesste = m.largest;
-    out.quadrate = m.squares;
-    out.gruppen = m.classes;
-    out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
-    return true;
+    uint32_t(*counts)[KLASSEN_ZAHL] = reinterpret_cast<uint32_t(*)[KLASSEN_ZAHL]>(klassen);
+    bool kept = false;
+    return stapelBewerten(&g, 1, best, counts, &out, &kept, pairs, halt) && kept;
   }
   Vorbereitet v;
   VORBEREITEN(g, v);
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
     const int t = KLASSE_T(KLASSE_W(v, KNOTEN(ERLAUBT) + LINKBYTES_RATEN));
-    return bewerteW<true>(v, t, best, klassen, out, pairs);
+    return bewerteW<true>(v, t, best, klassen, out, pairs, halt);
   }
-  return bewerteW<false>(v, 0, best, klassen, out, pairs);
+  return bewerteW<false>(v, 0, best, klassen, out, pairs, halt);
 }
 
-namespace {
-
-// f(q) for every node of the pool, split among threads; stops early when
-// the stop flag is set.
-template <class F>
-void poolweise(int threads, Fortschritt& fs, F f) {
-  const uint32_t knoten = RATEKNOTEN;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
-  GLEICHZEITIG(t, [&](int i) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    for (uint32_t q = von; q <= bis; ++q) {
-      if ((q & 65535) == 0 && fs.halt()) return;
-      f(i, q);
-    }
-  });
-}
-
-}  // namespace
 
 ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f) {
   if (node == VERS) return NIL;
@@ -391,6 +527,60 @@ void NACH_VORN(ptr node, int threads, Fortschritt& f) {
   for (ptr q = VERS; q != NIL; q = RATELINK(q), r += RANGABSTAND) RANG_SETZEN(q, r);
 }
 
+namespace {
+
+// Puts the nodes of block in list order. Many of them: their keys (place
+// in the list, node) in two blocks charged to the budget, sorted in parts
+// on every thread and merged pairwise, with a look at the stop flag
+// between the steps (without room for the keys: in place, on this
+// thread). false: stopped.
+bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschritt& f) {
+  constexpr uint32_t TEIL = 65536;
+  if (zahl <= TEIL) {
+    std::sort(block, block + zahl, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+    return true;
+  }
+  const std::size_t bytes = std::size_t{zahl} * sizeof(uint64_t);
+  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(bytes));
+  auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  if (!b) {
+    // No room for the keys: sorted in place on this thread.
+    BLOCK_FREIGEBEN(a, bytes);
+    std::sort(block, block + zahl, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
+    return true;
+  }
+  const uint32_t teile = (zahl + TEIL - 1) / TEIL;
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(teile)));
+  // Every thread takes the parts (or pairs) i, i + t, ... of a step.
+  auto jeder = [&](uint32_t anzahl, auto&& schritt) {
+    GLEICHZEITIG(t, [&](int i) {
+      for (uint32_t k = static_cast<uint32_t>(i); k < anzahl && !f.halt(); k += static_cast<uint32_t>(t)) schritt(k);
+    });
+    return !f.halt();
+  };
+  bool ok = jeder(teile, [&](uint32_t k) {
+    const uint32_t von = k * TEIL, bis = std::min(zahl, von + TEIL);
+    for (uint32_t j = von; j < bis; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
+    std::sort(a + von, a + bis);
+  });
+  for (uint64_t breite = TEIL; ok && breite < zahl; breite *= 2) {
+    const uint32_t paare = static_cast<uint32_t>((zahl + 2 * breite - 1) / (2 * breite));
+    ok = jeder(paare, [&](uint32_t k) {
+      const uint64_t von = k * 2 * breite, mitte = std::min<uint64_t>(zahl, von + breite),
+                     bis = std::min<uint64_t>(zahl, von + 2 * breite);
+      std::merge(a + von, a + mitte, a + mitte, a + bis, b + von);
+    });
+    std::swap(a, b);
+  }
+  if (ok)
+    for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  BLOCK_FREIGEBEN(a, bytes);
+  BLOCK_FREIGEBEN(b, bytes);
+  return ok;
+}
+
+}  // namespace
+
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
                              Fortschritt& f) {
   // Counted per part of the pool, then written at each part's offset.
@@ -412,13 +602,16 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
     BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
     return nullptr;
   }
-  std::sort(block, block + summe, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
+  if (!inListenordnung(block, static_cast<uint32_t>(summe), threads, f)) {
+    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
+    return nullptr;
+  }
   zahl = static_cast<uint32_t>(summe);
   return block;
 }
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
-  LOESTABELLE_AUFFRISCHEN();
+  LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
   Suche suche(auftrag, f);
   // One thread for a short search (a few million pairs at most); the
   // blocks are what the threads share.
@@ -432,7 +625,7 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     Bewertet ohne, r;
     ohne.quadrate = OBERGRENZE;
     uint64_t pairs = 0;
-    BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs);
+    if (!BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false})) e.ok = false;
   }
   return e;
 }

@@ -29,16 +29,27 @@ struct Bewertet {
   bool selbst = false;             // the guess is itself a possible secret
 };
 
+// When a scoring gives up: the stop flag of f (none: never), and with
+// auchEntscheiden an early decision too.
+struct Halt {
+  const Fortschritt* f = nullptr;
+  bool auchEntscheiden = false;
+  bool operator()() const;
+};
+
 // Scores the guess with data entry 1 at g against every possible secret,
 // by the rule with the pruning against `best` (a guess that cannot beat
 // best is rejected early: false). Counts into klassen. pairs: pair
-// scorings done. The one call that scores a guess; safe on any thread.
+// scorings done. A long scoring looks at halt now and then and gives up
+// (false) when it holds. The one call that scores a guess; safe on any
+// thread.
 bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
-                      uint64_t& pairs);
+                      uint64_t& pairs, const Halt& halt = {});
 
 // Rebuilds the compact table of the possible-solution list when it is
-// not valid and the budget has room for it.
-void LOESTABELLE_AUFFRISCHEN();
+// not valid and the budget has room for it, on `threads` threads; a stop
+// of f leaves it invalid.
+void LOESTABELLE_AUFFRISCHEN(int threads = 1, const Fortschritt* f = nullptr);
 
 // Relabelling of the never-played symbols: excluded symbols and the
 // admitted order (rank 1..; 0 = not admitted).

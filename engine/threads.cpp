@@ -1,7 +1,11 @@
 #include "engine/threads.h"
 
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,52 +28,71 @@ int ausDerUmgebung() {
   return kerne;
 }
 
+// How long a thread keeps looking for the next job before it sleeps: the
+// steps of one computation follow each other within this time, so its
+// threads are woken once, while a program that waits for a key has every
+// thread asleep. Meanwhile it yields its core to any thread that is ready,
+// so that looking costs nothing to a busy machine.
+constexpr auto WACH = std::chrono::milliseconds(2);
+
+// Waits until value != alt: looks for WACH, then sleeps. The new value.
+template <class T>
+T warteAuf(const std::atomic<T>& wert, T alt) {
+  T v = wert.load(std::memory_order_acquire);
+  if (v != alt) return v;
+  const auto ende = std::chrono::steady_clock::now() + WACH;
+  for (int i = 1;; ++i) {
+    std::this_thread::yield();
+    v = wert.load(std::memory_order_acquire);
+    if (v != alt) return v;
+    if ((i & 15) == 0 && std::chrono::steady_clock::now() >= ende) break;
+  }
+  while ((v = wert.load(std::memory_order_acquire)) == alt) wert.wait(alt, std::memory_order_acquire);
+  return v;
+}
+
 // The pool of GLEICHZEITIG: threads made when first needed, kept for the
-// rest of the run.
+// rest of the run. Each thread has a word of its own (on a cache line of
+// its own) that counts the rounds it was given; only the threads a job
+// needs are woken.
 class Pool {
  public:
   void laufen(int threads, const std::function<void(int)>& job) {
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      while (static_cast<int>(faeden_.size()) < threads - 1) {
-        const int nr = static_cast<int>(faeden_.size()) + 1;
-        faeden_.emplace_back([this, nr] { faden(nr); });
-        faeden_.back().detach();
-      }
-      job_ = &job;
-      aktiv_ = threads;
-      offen_ = threads - 1;
-      ++runde_;
+    std::lock_guard<std::mutex> lock(m_);
+    while (static_cast<int>(faeden_.size()) < threads - 1) {
+      faeden_.push_back(std::make_unique<Faden>());
+      std::thread([this, f = faeden_.back().get(), nr = static_cast<int>(faeden_.size())] { faden(*f, nr); })
+          .detach();
     }
-    cv_.notify_all();
+    job_ = &job;
+    offen_.store(threads - 1, std::memory_order_relaxed);
+    for (int i = 0; i < threads - 1; ++i) {
+      faeden_[static_cast<std::size_t>(i)]->runde.fetch_add(1, std::memory_order_release);
+      faeden_[static_cast<std::size_t>(i)]->runde.notify_one();
+    }
     job(0);
-    std::unique_lock<std::mutex> lock(m_);
-    fertig_.wait(lock, [&] { return offen_ == 0; });
+    for (int v; (v = offen_.load(std::memory_order_acquire)) != 0;) warteAuf(offen_, v);
     job_ = nullptr;
   }
 
  private:
-  void faden(int nr) {
-    uint64_t gesehen = 0;
-    std::unique_lock<std::mutex> lock(m_);
+  struct alignas(64) Faden {
+    std::atomic<uint32_t> runde{0};
+  };
+
+  void faden(const Faden& f, int nr) {
+    uint32_t gesehen = 0;
     for (;;) {
-      cv_.wait(lock, [&] { return runde_ != gesehen; });
-      gesehen = runde_;
-      if (nr >= aktiv_) continue;
-      const std::function<void(int)>* job = job_;
-      lock.unlock();
-      (*job)(nr);
-      lock.lock();
-      if (--offen_ == 0) fertig_.notify_all();
+      gesehen = warteAuf(f.runde, gesehen);
+      (*job_)(nr);
+      if (offen_.fetch_sub(1, std::memory_order_acq_rel) == 1) offen_.notify_one();
     }
   }
 
-  std::mutex m_;
-  std::condition_variable cv_, fertig_;
-  std::vector<std::thread> faeden_;
+  std::mutex m_;  // one job at a time
+  std::vector<std::unique_ptr<Faden>> faeden_;
   const std::function<void(int)>* job_ = nullptr;
-  int aktiv_ = 0, offen_ = 0;
-  uint64_t runde_ = 0;
+  alignas(64) std::atomic<int> offen_{0};  // threads of the round still at work
 };
 
 }  // namespace
@@ -93,37 +116,33 @@ void GLEICHZEITIG(int threads, const std::function<void(int)>& job) {
 }
 
 struct Nebenfaden::Zustand {
-  std::mutex m;
-  std::condition_variable cv;
   std::function<void()> job;
-  bool laeuft = false;
+  alignas(64) std::atomic<uint32_t> gestartet{0};
+  alignas(64) std::atomic<uint32_t> gelaufen{0};
 };
 
 Nebenfaden::Nebenfaden() : z_(new Zustand) {
   std::thread([z = z_] {
-    std::unique_lock<std::mutex> lock(z->m);
+    uint32_t gesehen = 0;
     for (;;) {
-      z->cv.wait(lock, [&] { return z->laeuft; });
+      gesehen = warteAuf(z->gestartet, gesehen);
       std::function<void()> job = std::move(z->job);
-      lock.unlock();
       job();
-      lock.lock();
-      z->laeuft = false;
-      z->cv.notify_all();
+      z->gelaufen.store(gesehen, std::memory_order_release);
+      z->gelaufen.notify_all();
     }
   }).detach();
 }
 
 void Nebenfaden::starte(std::function<void()> job) {
-  std::lock_guard<std::mutex> lock(z_->m);
   z_->job = std::move(job);
-  z_->laeuft = true;
-  z_->cv.notify_all();
+  z_->gestartet.fetch_add(1, std::memory_order_release);
+  z_->gestartet.notify_all();
 }
 
 void Nebenfaden::warte() {
-  std::unique_lock<std::mutex> lock(z_->m);
-  z_->cv.wait(lock, [&] { return !z_->laeuft; });
+  const uint32_t ziel = z_->gestartet.load(std::memory_order_relaxed);
+  for (uint32_t v; (v = z_->gelaufen.load(std::memory_order_acquire)) != ziel;) warteAuf(z_->gelaufen, v);
 }
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // How many threads the engine's computations use, and the threads that
 // stay ready for them (made once, so that a short computation costs no
-// thread start).
+// thread start). A thread that has run a job looks for the next one for
+// a moment before it sleeps: the steps of one computation find their
+// threads awake, and a program waiting for a key has them all asleep.
 #pragma once
 
 #include <functional>
@@ -25,7 +27,7 @@ class Nebenfaden {
   Nebenfaden();
   Nebenfaden(const Nebenfaden&) = delete;
   Nebenfaden& operator=(const Nebenfaden&) = delete;
-  // Starts job; fertig() is called on the thread when it has run.
+  // Starts job on the thread.
   void starte(std::function<void()> job);
   void warte();  // until the job has run
 

@@ -163,7 +163,7 @@ bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschrit
     for (;;) {
       {
         std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return fertig; });
+        cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return fertig; });
         if (fertig) break;
       }
       if (aufsicht.schauen()) {

@@ -3,8 +3,9 @@
 // progress stars and the best guess so far from the progress record, and
 // the keys: Esc and Ctrl-C stop the computation, F4 and F6 ask a full
 // search for an early decision. Between two looks the main thread waits
-// at most 50 ms (or until the computation ends), so a key takes effect
-// within a tenth of a second whatever the size of the store.
+// at most 20 ms (or until the computation ends): a lone Esc is known as
+// such only at a look after the terminal's Esc wait, so that Esc takes
+// effect within two looks and that wait, whatever the size of the store.
 #pragma once
 
 #include <functional>

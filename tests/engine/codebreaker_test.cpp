@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/workload.h"
@@ -976,6 +977,72 @@ TEST_F(TypedAnswer, EscAbandons) {
     EXPECT_EQ(A, KEY_ESC);
     EXPECT_FALSE(ZEITEIN);
     EXPECT_TRUE(SPEICHER_LEER());
+  }
+}
+
+// A table of the possible secrets larger than the cache is built from the
+// pool on several threads and scored in batches of guesses, range by
+// range. The search over it chooses, with one thread and with four, the
+// guess and the random draws of the rule applied one candidate after the
+// other to classes counted along the list itself.
+TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
+  prepare('0', 'a', 6, true);
+  ASSERT_TRUE(initRaten());
+  // A secret of one symbol the opening does not hold: the answer 0/0
+  // leaves every code of the other symbols.
+  const uint8_t* eroeffnung = DATEN(ANFANG_PTR);
+  int frei = MAXFARBE;
+  while (std::count(eroeffnung + 1, eroeffnung + 7, frei) > 0) --frei;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= 6 ? FARBARRAY[frei] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t P = 0, Z = 0;
+  char key = 0;
+  RATE_CODE(guess, P, Z, key);  // the opening: some 10^5 secrets remain
+  ASSERT_EQ(key, 0);
+  ASSERT_GT(ZAHL_ERLAUBT, 100000);
+  std::vector<ptr> kandidaten;
+  for (ptr q = VERS; q != NIL && kandidaten.size() < 40; q = RATELINK(q)) kandidaten.push_back(q);
+
+  // The rule one by one, each candidate scored in full along the list.
+  LOESTABELLE_GUELTIG = false;
+  RANDSEED(7);
+  Bewertet best, ohne;
+  best.quadrate = ohne.quadrate = OBERGRENZE;
+  ptr erwartet = NIL;
+  uint32_t m = 2, klassen[KLASSEN_ZAHL];
+  uint64_t paare = 0;
+  for (ptr g : kandidaten) {
+    Bewertet r;
+    ASSERT_TRUE(BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare));
+    const auto schluessel = [](const Bewertet& b) {
+      return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
+    };
+    bool gewonnen = false;
+    if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
+    if (schluessel(r) < schluessel(best) || gewonnen) {
+      if (!gewonnen) m = 2;
+      best = r;
+      erwartet = g;
+    }
+  }
+  const uint32_t danach = RANDOM(1000000);
+
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    LOESTABELLE_GUELTIG = false;
+    RANDSEED(7);
+    Suchauftrag a;
+    a.kandidaten = kandidaten.data();
+    a.zahl = static_cast<uint32_t>(kandidaten.size());
+    a.threads = threads;
+    Fortschritt f;
+    const Suchergebnis e = SUCHE(a, f);
+    EXPECT_TRUE(LOESTABELLE_GUELTIG);
+    EXPECT_GT(LOESTABELLE_BYTES, std::size_t{1} << 20);
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.best, erwartet);
+    EXPECT_EQ(RANDOM(1000000), danach);
   }
 }
 

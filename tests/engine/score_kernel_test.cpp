@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scoring.h"
@@ -266,6 +267,48 @@ TEST(ScoreKernel, RejectionHasTheOutcomeOfTheMinimaxRule) {
   }
 }
 
+// Several guesses range by range, over a table of more than one range,
+// keep and count exactly as each guess alone does.
+TEST(ScoreKernel, GuessesScoredTogetherAsEachAlone) {
+  LevelGuard guard;
+  std::mt19937 rng(17);
+  const Conditions c{8, 9, true};
+  std::vector<Code> secrets;
+  for (int k = 0; k < 70000; ++k) secrets.push_back(randomCode(rng, c));
+  const SymbolSet counted = arcSet(c.symbols);
+  const Table t(secrets, c.n, counted, false);
+  std::vector<Code> guesses;
+  for (int k = 0; k < 6; ++k) guesses.push_back(randomGuess(rng, c));
+  // The bound: the second guess's own measures, so that some guesses go
+  // and some stay.
+  std::vector<uint32_t> alone(kClassCount, 0);
+  Measures bound;
+  uint64_t pairs = 0;
+  scoreGuess(t.table, guesses[1].data(), 0, t.table.size(), Measures{}, alone.data(), bound, pairs);
+  for (SimdLevel l : levels()) {
+    useSimdLevel(l);
+    std::vector<const uint8_t*> batch;
+    for (const Code& g : guesses) batch.push_back(g.data());
+    std::vector<uint32_t> together(guesses.size() * kClassCount, 0);
+    std::vector<Measures> ms(guesses.size());
+    bool kept[6];
+    scoreGuesses(t.table, batch.data(), 6, bound, reinterpret_cast<uint32_t(*)[kClassCount]>(together.data()),
+                 ms.data(), kept, pairs);
+    int stayed = 0;
+    for (std::size_t i = 0; i < guesses.size(); ++i) {
+      std::fill(alone.begin(), alone.end(), 0);
+      Measures m;
+      const bool one = scoreGuess(t.table, guesses[i].data(), 0, t.table.size(), bound, alone.data(), m, pairs);
+      EXPECT_EQ(kept[i], one) << simdLevelName(l) << " guess " << i;
+      if (!one) continue;
+      ++stayed;
+      EXPECT_TRUE(std::equal(alone.begin(), alone.end(), together.begin() + i * kClassCount));
+      EXPECT_EQ(ms[i].squares, m.squares);
+    }
+    EXPECT_GE(stayed, 1);
+  }
+}
+
 // ---- The variable code -------------------------------------------------------
 
 struct Records {
@@ -369,6 +412,54 @@ TEST(ScoreKernel, VariableCodeWithKnownSymbols) {
       }
     }
   }
+}
+
+// Threads scoring guesses at once against one table get what one thread
+// gets, and so do threads classing parts of one set of records.
+TEST(ScoreKernel, ThreadsShareATableAndRecords) {
+  std::mt19937 rng(19);
+  const Conditions c{6, 9, true};
+  std::vector<Code> secrets;
+  for (int k = 0; k < 3000; ++k) secrets.push_back(randomCode(rng, c));
+  const SymbolSet counted = arcSet(c.symbols);
+  const Table t(secrets, c.n, counted, false);
+  std::vector<Code> guesses;
+  for (int k = 0; k < 64; ++k) guesses.push_back(randomGuess(rng, c));
+  auto scoreAll = [&](std::vector<int64_t>& squares) {
+    for (std::size_t k = 0; k < guesses.size(); ++k) {
+      uint32_t counts[kClassCount] = {};
+      Measures m;
+      uint64_t pairs = 0;
+      scoreGuess(t.table, guesses[k].data(), 0, t.table.size(), Measures{}, counts, m, pairs);
+      squares[k] = m.squares;
+    }
+  };
+  std::vector<int64_t> alone(guesses.size());
+  scoreAll(alone);
+  std::vector<std::vector<int64_t>> each(4, std::vector<int64_t>(guesses.size()));
+  std::vector<std::thread> threads;
+  for (auto& e : each) threads.emplace_back(scoreAll, std::ref(e));
+  for (std::thread& th : threads) th.join();
+  for (const auto& e : each) EXPECT_EQ(e, alone);
+
+  Records recs = randomRecords(rng, c, 16, 4000);
+  Records once = recs;
+  const Code trial = randomGuess(rng, c);
+  std::vector<uint32_t> want(kClassCount, 0);
+  classifyRecords(once.bytes.data(), 0, once.count(), once.layout, trial.data(), c.n, counted, -1, want.data());
+  std::vector<std::vector<uint32_t>> parts(4, std::vector<uint32_t>(kClassCount, 0));
+  threads.clear();
+  for (uint32_t k = 0; k < 4; ++k)
+    threads.emplace_back([&, k] {
+      classifyRecords(recs.bytes.data(), k * 1000, (k + 1) * 1000, recs.layout, trial.data(), c.n, counted, -1,
+                      parts[k].data());
+    });
+  for (std::thread& th : threads) th.join();
+  std::vector<uint32_t> got(kClassCount, 0);
+  for (const auto& part : parts)
+    for (int j = 0; j < kClassCount; ++j) got[j] += part[j];
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(recs.bytes, once.bytes);
 }
 
 TEST(ScoreKernel, CommonSymbolsAndSymbolSets) {
