@@ -2,6 +2,7 @@
 //   quorvandelmist-bench          full run
 //   quorvandelmist-bench --quick  a short run (checks that it works)
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
+//   quorvandelmist-bench --generation  only the candidate generation
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
                 e.was.c_str(), e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.memsetSekunden,
                 e.sekunden / e.memsetSekunden);
   }
+  if (argc > 1 && std::strcmp(argv[1], "--generation") == 0) return fehler ? 1 : 0;
 
   std::printf("guess search (after the opening; every guess against every possible secret)\n");
   struct S {

@@ -12,6 +12,7 @@
 #include "engine/generation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,12 +27,12 @@ namespace qv {
 
 namespace {
 
-// The shuffle state: the head and the counter of each bucket. A large
-// store keeps them in the direct tables MISCHFELD and MISCHZ; a small one
-// in a hash table of its buckets in use, whose size follows the store.
+// The shuffle state: the counter of each bucket and whether it is in use.
+// A large store keeps them in MISCHZ and a bit table (small enough for the
+// cache); a small one in a hash table of its buckets in use, whose size
+// follows the store.
 struct Fach {
   uint32_t bucket;  // bucket + 1; 0: a free place
-  ptr kopf;
   uint8_t zaehler;
 };
 
@@ -39,10 +40,6 @@ class Mischung {
  public:
   bool anlegen(int64_t knoten) {
     if (knoten >= MISCHGROESSE / 16) {
-      // A large store: while the nodes are made only the counters and
-      // which buckets are in use are touched (small enough for the
-      // cache); each node notes its bucket in its guess link, and the
-      // buckets' chains are made afterwards (ketten()).
       belegt_ = static_cast<uint64_t*>(BLOCK_HOLEN(BELEGT_BYTES, true));
       if (!belegt_) return false;
       std::memset(belegt_, 0, BELEGT_BYTES);
@@ -55,9 +52,12 @@ class Mischung {
     std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
     return true;
   }
-  ~Mischung() {
+  ~Mischung() { freigeben(); }
+  void freigeben() {
     BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
     BLOCK_FREIGEBEN(belegt_, BELEGT_BYTES);
+    faecher_ = nullptr;
+    belegt_ = nullptr;
     INITFELD();
   }
   void vorholen(uint32_t b) const {
@@ -68,28 +68,23 @@ class Mischung {
       __builtin_prefetch(&MISCHZ[b], 1);
     }
   }
-  // Node q goes into bucket b; returns its place r among the bucket's
+  // A node goes into bucket b; returns its place r among the bucket's
   // nodes, drawn when the bucket already has some.
-  uint32_t einfuegen(ptr q, uint32_t b) {
-    ptr* kopf;
+  uint32_t einfuegen(uint32_t b) {
     uint8_t* zaehler;
     bool leer;
     if (faecher_) {
       std::size_t i = platz(b);
       while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
+      leer = faecher_[i].bucket == 0;
       faecher_[i].bucket = b + 1;
-      kopf = &faecher_[i].kopf;
       zaehler = &faecher_[i].zaehler;
-      leer = *kopf == NIL;
-      RATELINK(q) = *kopf;
-      *kopf = q;
     } else {
       uint64_t& wort = belegt_[b >> 6];
       const uint64_t bit = uint64_t{1} << (b & 63);
       zaehler = &MISCHZ[b];
       leer = (wort & bit) == 0;
       wort |= bit;
-      RATELINK(q) = b;
     }
     if (leer) {
       *zaehler = 0;
@@ -100,31 +95,6 @@ class Mischung {
     *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
     return r;
   }
-  // A large store's chains, newest node first, from the buckets noted in
-  // the nodes 1..knoten.
-  void ketten(uint32_t knoten) {
-    if (faecher_) return;
-    constexpr uint32_t VORAUS = 16;
-    for (ptr q = 1; q <= knoten; ++q) {
-      if (q + VORAUS <= knoten) __builtin_prefetch(&MISCHFELD[RATELINK(q + VORAUS)], 1);
-      const uint32_t b = RATELINK(q);
-      RATELINK(q) = MISCHFELD[b];
-      MISCHFELD[b] = q;
-    }
-  }
-  // The heads of the buckets in use, in bucket order, to f(head).
-  template <class F>
-  void koepfe(F f) {
-    if (!faecher_) {
-      for (int32_t b = 0; b < MISCHGROESSE; ++b)
-        if (MISCHFELD[b] != NIL) f(MISCHFELD[b]);
-      return;
-    }
-    std::sort(faecher_, faecher_ + plaetze_, [](const Fach& a, const Fach& b) {
-      return a.bucket - 1u < b.bucket - 1u;  // free places (0) last
-    });
-    for (std::size_t i = 0; i < plaetze_ && faecher_[i].bucket != 0; ++i) f(faecher_[i].kopf);
-  }
 
  private:
   static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
@@ -134,93 +104,116 @@ class Mischung {
   uint64_t* belegt_ = nullptr;
 };
 
-// The guess list: the buckets in index order, each ordered by replaying
-// the insertions of its nodes (oldest first) at their places. The chains
-// of GRUPPE buckets are walked side by side, so that the memory accesses
-// to their scattered nodes overlap.
-bool gesamtliste(Mischung& mischung, Fortschritt& f) {
-  constexpr int GRUPPE = 16;
-  constexpr std::size_t KURZ = 128;  // a longer bucket is ordered in a vector
-  uint8_t* const pool = RATEPOOL;
-  const std::size_t groesse = SIZERATEN;
-  auto link = [&](ptr q, int at) -> uint32_t& {
-    return *reinterpret_cast<uint32_t*>(pool + (q - 1) * groesse + at);
-  };
-  ptr kette[GRUPPE][KURZ];
-  std::size_t laenge[GRUPPE];
-  std::vector<ptr> lang[GRUPPE], order;
-  ptr first = NIL, last = NIL;
-  uint32_t rang = 0;
-  ptr cur[GRUPPE];
-  int g = 0;
-  // Appends the nodes of a bucket (its chain newest first) in the order of
-  // inserting each, oldest first, at its place.
-  auto anhaengen = [&](ptr* c, std::size_t m) {
-    ptr ord[KURZ];
-    ptr* o = ord;
-    if (m > KURZ) {
-      order.resize(m);
-      o = order.data();
+// The guess list is made from what each node notes while the nodes are
+// made, in its guess link: its bucket b and its place r (below 2^PLATZBITS;
+// it never exceeds 256). The buckets fall into GRUPPEN groups of
+// 2^GRUPPENBITS neighbouring buckets; every pass below reads the pool in
+// allocation order or writes a few streams of it.
+//  1. Spreading: node q goes to the next free slot of its group's range of
+//     slots (the groups one after another, each in allocation order): the
+//     slot's allocation link gets q, its solution link the bucket within
+//     the group and the place.
+//  2. Each group's range, in a small work area: sorted by bucket (in
+//     allocation order within a bucket), each bucket ordered by replaying
+//     its insertions, oldest first, at their places; the slot at list
+//     place p (node p + 1) then holds in its solution link the node that
+//     comes p-th in the guess list.
+//  3. Every node gets its rank and its guess link from that.
+constexpr int PLATZBITS = 9;
+constexpr uint32_t PLATZMASKE = (1u << PLATZBITS) - 1;
+constexpr int GRUPPENBITS = 10;
+constexpr uint32_t GRUPPENMASKE = (1u << GRUPPENBITS) - 1;
+constexpr int32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
+// The stop flag is looked at after every so many nodes of a pass.
+constexpr uint32_t HALTSCHRITT = 4096;
+using Gruppenzahlen = std::array<uint32_t, GRUPPEN + 1>;
+
+struct Ablage {
+  uint32_t knoten;
+  uint8_t* pool;
+  std::size_t groesse;
+  uint32_t& link(ptr q, int at) const {
+    return *reinterpret_cast<uint32_t*>(pool + std::size_t{q - 1} * groesse + at);
+  }
+};
+
+// Pass 1. naechster[g]: the slot before the first of group g.
+bool verteilen(const Ablage& a, Gruppenzahlen naechster, const Fortschritt& f) {
+  constexpr uint32_t VORAUS = 8;
+  for (ptr q = 1; q <= a.knoten; ++q) {
+    if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return false;
+    if (q + VORAUS <= a.knoten) {
+      const uint32_t v = a.link(q + VORAUS, 4);
+      __builtin_prefetch(&a.link(naechster[(v >> PLATZBITS) >> GRUPPENBITS] + 1, 0), 1);
     }
-    for (std::size_t j = 0; j < m; ++j) {
-      const ptr q = c[m - 1 - j];
-      std::size_t r = link(q, 8);
-      if (r > j) r = j;
+    const uint32_t v = a.link(q, 4);
+    const uint32_t b = v >> PLATZBITS;
+    const ptr slot = ++naechster[b >> GRUPPENBITS];
+    a.link(slot, 0) = q;
+    a.link(slot, 8) = ((b & GRUPPENMASKE) << PLATZBITS) | (v & PLATZMASKE);
+  }
+  return true;
+}
+
+struct Eintrag {
+  ptr q;
+  uint32_t r;
+};
+
+// Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
+// hold zahl entries.
+void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
+  uint32_t ende[(1u << GRUPPENBITS) + 1] = {};
+  for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
+  for (uint32_t i = 1; i <= (1u << GRUPPENBITS); ++i) ende[i] += ende[i - 1];
+  for (uint32_t k = 1; k <= zahl; ++k) {
+    const uint32_t w = a.link(erster + k, 8);
+    paare[ende[w >> PLATZBITS]++] = {a.link(erster + k, 0), w & PLATZMASKE};
+  }
+  // ende[i] is now the end of bucket i.
+  uint32_t anfang = 0;
+  for (uint32_t i = 0; i < (1u << GRUPPENBITS); ++i) {
+    ptr* o = ord + anfang;
+    const Eintrag* e = paare + anfang;
+    const uint32_t m = ende[i] - anfang;
+    for (uint32_t j = 0; j < m; ++j) {
+      const uint32_t r = std::min(e[j].r, j);
       std::memmove(o + r + 1, o + r, (j - r) * sizeof(ptr));
-      o[r] = q;
+      o[r] = e[j].q;
     }
-    if (last != NIL)
-      link(last, 4) = o[0];
-    else
-      first = o[0];
-    for (std::size_t j = 0; j + 1 < m; ++j) link(o[j], 4) = o[j + 1];
-    for (std::size_t j = 0; j < m; ++j) {
-      link(o[j], 0) = rang;
-      rang += RANGABSTAND;
-    }
-    last = o[m - 1];
-  };
-  auto gruppe = [&]() {
-    for (int k = 0; k < g; ++k) {
-      laenge[k] = 0;
-      lang[k].clear();
-    }
-    for (bool weiter = true; weiter;) {
-      weiter = false;
-      for (int k = 0; k < g; ++k) {
-        if (cur[k] == NIL) continue;
-        if (laenge[k] < KURZ) {
-          kette[k][laenge[k]++] = cur[k];
-        } else {
-          if (lang[k].empty()) lang[k].assign(kette[k], kette[k] + KURZ);
-          lang[k].push_back(cur[k]);
-        }
-        cur[k] = link(cur[k], 4);
-        weiter = true;
-      }
-    }
-    for (int k = 0; k < g; ++k) {
-      if (lang[k].empty())
-        anhaengen(kette[k], laenge[k]);
-      else
-        anhaengen(lang[k].data(), lang[k].size());
-    }
-    g = 0;
-  };
+    anfang = ende[i];
+  }
+  for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+}
+
+bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Fortschritt& f) {
+  if (!verteilen(a, anfang, f)) return false;
+  uint32_t groesste = 0;
+  for (int32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
+  const std::size_t bytes = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
+  auto* arbeit = static_cast<uint8_t*>(BLOCK_HOLEN(bytes, true));
+  if (!arbeit && bytes != 0) return false;
+  auto* paare = reinterpret_cast<Eintrag*>(arbeit);
+  auto* ord = reinterpret_cast<ptr*>(arbeit + std::size_t{groesste} * sizeof(Eintrag));
   bool gestoppt = false;
-  mischung.koepfe([&](ptr kopf) {
-    if (gestoppt) return;
-    cur[g++] = kopf;
-    if (g == GRUPPE) {
-      gruppe();
-      gestoppt = f.halt();
-    }
-  });
+  for (int32_t g = 0; g < GRUPPEN && !gestoppt; ++g) {
+    gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
+    gestoppt = f.halt();
+  }
+  BLOCK_FREIGEBEN(arbeit, bytes);
   if (gestoppt) return false;
-  gruppe();
-  if (last != NIL) link(last, 4) = NIL;
-  VERS = first;
-  SCHLUSSLICHT = last;
+  // Pass 3.
+  constexpr uint32_t VORAUS = 16;
+  const uint32_t n = a.knoten;
+  for (uint32_t p = 1; p <= n; ++p) {
+    if ((p & (HALTSCHRITT - 1)) == 0 && f.halt()) return false;
+    if (p + VORAUS <= n) __builtin_prefetch(&a.link(a.link(p + VORAUS, 8), 0), 1);
+    const ptr q = a.link(p, 8);
+    a.link(q, 0) = (p - 1) * RANGABSTAND;
+    a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
+  }
+  VERS = n > 0 ? a.link(1, 8) : NIL;
+  SCHLUSSLICHT = n > 0 ? a.link(n, 8) : NIL;
   return true;
 }
 
@@ -348,6 +341,8 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const std::size_t groesse = SIZERATEN;
   Mischung mischung;
   if (!mischung.anlegen(anzahl)) return false;
+  // Nodes per group of buckets, shifted by one: the first slots of the groups.
+  Gruppenzahlen anfang{};
   for (int64_t pass = 0; pass < anzahl; ++pass) {
     if ((pass & 255) == 0) {
       f.erledigt.store(pass, std::memory_order_relaxed);
@@ -365,9 +360,8 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
       case 64: std::memcpy(node, bild, 64); break;
       default: std::memcpy(node, bild, groesse); break;
     }
-    VERSLOE = q;
-
-    LOESLINK(q) = mischung.einfuegen(q, b);
+    RATELINK(q) = (b << PLATZBITS) | mischung.einfuegen(b);
+    ++anfang[(b >> GRUPPENBITS) + 1];
 
     // Next code: position 1 is the fastest digit.
     int j = 1;
@@ -377,11 +371,13 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
     }
     if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
   }
+  VERSLOE = RATEKNOTEN;
+  mischung.freigeben();
+  for (int32_t g = 1; g <= GRUPPEN; ++g) anfang[g] += anfang[g - 1];
 
   f.erledigt.store(anzahl);
   f.phase.store(1);
-  mischung.ketten(static_cast<uint32_t>(anzahl));
-  if (!gesamtliste(mischung, f)) return false;
+  if (!gesamtliste({RATEKNOTEN, RATEPOOL, groesse}, anfang, f)) return false;
   if (f.halt()) return false;
   loesungsliste(vacant);
   return !f.halt();
