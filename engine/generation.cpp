@@ -3,12 +3,14 @@
 //
 // The shuffle puts every node into one of MISCHGROESSE buckets (a random
 // draw) at a random place r among the nodes already there (a second draw),
-// and the guess list is the buckets one after another. While the nodes are
-// made, each bucket is kept as a plain chain, newest node first, and the
-// node keeps its place r in its solution link; afterwards each bucket is
-// ordered once in a small work list by replaying the insertions. The
-// result is the order of inserting each node at its place at once, with
-// one memory access per node instead of a walk through the bucket.
+// and the guess list is the buckets one after another. The draws are made
+// in allocation order, one node after the other, and each node only notes
+// its bucket and its place; the list is then made by passes over the pool
+// (see gesamtliste), each bucket ordered once in a small work area by
+// replaying its insertions. The result is the order of inserting each node
+// at its place at once. Every pass but the draws runs on all the engine's
+// threads, each on its share of the pool; what they make does not depend
+// on the number of threads.
 #include "engine/generation.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "engine/opening_guess.h"
 #include "engine/store.h"
 #include "engine/random.h"
+#include "engine/threads.h"
 
 namespace qv {
 
@@ -104,28 +107,35 @@ class Mischung {
   uint64_t* belegt_ = nullptr;
 };
 
-// The guess list is made from what each node notes while the nodes are
-// made, in its guess link: its bucket b and its place r (below 2^PLATZBITS;
-// it never exceeds 256). The buckets fall into GRUPPEN groups of
-// 2^GRUPPENBITS neighbouring buckets; every pass below reads the pool in
-// allocation order or writes a few streams of it.
+// The guess list is made from what each node notes while the draws are
+// made, in its guess link: its bucket b and its place r (below
+// 2^PLATZBITS; it never exceeds 256). The buckets fall into GRUPPEN groups
+// of 2^GRUPPENBITS neighbouring buckets, the pool into pieces of
+// 2^STUECKBITS nodes, and the draws count the nodes of each group in each
+// piece. Then:
 //  1. Spreading: node q goes to the next free slot of its group's range of
 //     slots (the groups one after another, each in allocation order): the
 //     slot's allocation link gets q, its solution link the bucket within
-//     the group and the place.
+//     the group and the place. A thread spreads whole pieces, reading them
+//     in order and writing one stream per group.
 //  2. Each group's range, in a small work area: sorted by bucket (in
 //     allocation order within a bucket), each bucket ordered by replaying
 //     its insertions, oldest first, at their places; the slot at list
 //     place p (node p + 1) then holds in its solution link the node that
 //     comes p-th in the guess list.
-//  3. Every node gets its rank and its guess link from that.
+//  3. Every node gets its rank and its guess link from that: the slots are
+//     read in order, each node written where it is.
+//  4. The possible-solution list, in allocation order.
 constexpr int PLATZBITS = 9;
 constexpr uint32_t PLATZMASKE = (1u << PLATZBITS) - 1;
 constexpr int GRUPPENBITS = 10;
 constexpr uint32_t GRUPPENMASKE = (1u << GRUPPENBITS) - 1;
-constexpr int32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
+constexpr uint32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
+constexpr int STUECKBITS = 20;
 // The stop flag is looked at after every so many nodes of a pass.
 constexpr uint32_t HALTSCHRITT = 4096;
+// A store smaller than this is made on one thread.
+constexpr uint32_t KLEIN = 1u << 18;
 using Gruppenzahlen = std::array<uint32_t, GRUPPEN + 1>;
 
 struct Ablage {
@@ -137,22 +147,53 @@ struct Ablage {
   }
 };
 
-// Pass 1. naechster[g]: the slot before the first of group g.
-bool verteilen(const Ablage& a, Gruppenzahlen naechster, const Fortschritt& f) {
-  constexpr uint32_t VORAUS = 8;
-  for (ptr q = 1; q <= a.knoten; ++q) {
-    if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return false;
-    if (q + VORAUS <= a.knoten) {
-      const uint32_t v = a.link(q + VORAUS, 4);
-      __builtin_prefetch(&a.link(naechster[(v >> PLATZBITS) >> GRUPPENBITS] + 1, 0), 1);
-    }
-    const uint32_t v = a.link(q, 4);
-    const uint32_t b = v >> PLATZBITS;
-    const ptr slot = ++naechster[b >> GRUPPENBITS];
-    a.link(slot, 0) = q;
-    a.link(slot, 8) = ((b & GRUPPENMASKE) << PLATZBITS) | (v & PLATZMASKE);
+// Thread t's share [anteil(m, t, T), anteil(m, t + 1, T)) of m units.
+uint32_t anteil(uint32_t menge, int t, int faeden) {
+  return static_cast<uint32_t>(uint64_t{menge} * static_cast<uint32_t>(t) / static_cast<uint32_t>(faeden));
+}
+
+// Nodes of each group in each piece: zahl[piece * GRUPPEN + group].
+struct Zaehlung {
+  uint32_t* zahl = nullptr;
+  uint32_t stuecke = 0;
+  std::size_t bytes = 0;
+  bool anlegen(uint32_t knoten) {
+    stuecke = (knoten >> STUECKBITS) + 1;
+    bytes = std::size_t{stuecke} * GRUPPEN * sizeof(uint32_t);
+    zahl = static_cast<uint32_t*>(BLOCK_HOLEN(bytes, true));
+    if (zahl) std::memset(zahl, 0, bytes);
+    return zahl != nullptr;
   }
-  return true;
+  ~Zaehlung() { BLOCK_FREIGEBEN(zahl, bytes); }
+};
+
+// Pass 1. anfang[g]: the slot before the first of group g.
+bool verteilen(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
+               const Fortschritt& f) {
+  GLEICHZEITIG(faeden, [&](int t) {
+    const uint32_t von = anteil(z.stuecke, t, faeden), bis = anteil(z.stuecke, t + 1, faeden);
+    Gruppenzahlen naechster;
+    for (uint32_t g = 0; g < GRUPPEN; ++g) {
+      naechster[g] = anfang[g];
+      for (uint32_t s = 0; s < von; ++s) naechster[g] += z.zahl[s * GRUPPEN + g];
+    }
+    const ptr erster = (von << STUECKBITS) + 1;
+    const ptr letzter = std::min(bis << STUECKBITS, a.knoten);
+    constexpr uint32_t VORAUS = 8;
+    for (ptr q = erster; q <= letzter; ++q) {
+      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+      if (q + VORAUS <= letzter) {
+        const uint32_t v = a.link(q + VORAUS, 4);
+        __builtin_prefetch(&a.link(naechster[(v >> PLATZBITS) >> GRUPPENBITS] + 1, 0), 1);
+      }
+      const uint32_t v = a.link(q, 4);
+      const uint32_t b = v >> PLATZBITS;
+      const ptr slot = ++naechster[b >> GRUPPENBITS];
+      a.link(slot, 0) = q;
+      a.link(slot, 8) = ((b & GRUPPENMASKE) << PLATZBITS) | (v & PLATZMASKE);
+    }
+  });
+  return !f.halt();
 }
 
 struct Eintrag {
@@ -163,22 +204,22 @@ struct Eintrag {
 // Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
 // hold zahl entries.
 void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
-  uint32_t ende[(1u << GRUPPENBITS) + 1] = {};
+  uint32_t ende[GRUPPENMASKE + 2] = {};
   for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
-  for (uint32_t i = 1; i <= (1u << GRUPPENBITS); ++i) ende[i] += ende[i - 1];
+  for (uint32_t i = 1; i <= GRUPPENMASKE + 1; ++i) ende[i] += ende[i - 1];
   for (uint32_t k = 1; k <= zahl; ++k) {
     const uint32_t w = a.link(erster + k, 8);
     paare[ende[w >> PLATZBITS]++] = {a.link(erster + k, 0), w & PLATZMASKE};
   }
   // ende[i] is now the end of bucket i.
   uint32_t anfang = 0;
-  for (uint32_t i = 0; i < (1u << GRUPPENBITS); ++i) {
+  for (uint32_t i = 0; i <= GRUPPENMASKE; ++i) {
     ptr* o = ord + anfang;
     const Eintrag* e = paare + anfang;
     const uint32_t m = ende[i] - anfang;
     for (uint32_t j = 0; j < m; ++j) {
       const uint32_t r = std::min(e[j].r, j);
-      std::memmove(o + r + 1, o + r, (j - r) * sizeof(ptr));
+      for (uint32_t k = j; k > r; --k) o[k] = o[k - 1];
       o[r] = e[j].q;
     }
     anfang = ende[i];
@@ -186,67 +227,150 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
 }
 
-bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Fortschritt& f) {
-  if (!verteilen(a, anfang, f)) return false;
+bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f) {
   uint32_t groesste = 0;
-  for (int32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
-  const std::size_t bytes = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
-  auto* arbeit = static_cast<uint8_t*>(BLOCK_HOLEN(bytes, true));
-  if (!arbeit && bytes != 0) return false;
-  auto* paare = reinterpret_cast<Eintrag*>(arbeit);
-  auto* ord = reinterpret_cast<ptr*>(arbeit + std::size_t{groesste} * sizeof(Eintrag));
-  bool gestoppt = false;
-  for (int32_t g = 0; g < GRUPPEN && !gestoppt; ++g) {
-    gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
-    gestoppt = f.halt();
+  for (uint32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
+  const std::size_t je = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
+  // A work area per thread; with less room, fewer threads.
+  uint8_t* arbeit = nullptr;
+  for (; faeden >= 1 && !arbeit; faeden /= 2) {
+    arbeit = static_cast<uint8_t*>(BLOCK_HOLEN(je * static_cast<std::size_t>(faeden), true));
+    if (arbeit) break;
   }
-  BLOCK_FREIGEBEN(arbeit, bytes);
-  if (gestoppt) return false;
-  // Pass 3.
-  constexpr uint32_t VORAUS = 16;
-  const uint32_t n = a.knoten;
-  for (uint32_t p = 1; p <= n; ++p) {
-    if ((p & (HALTSCHRITT - 1)) == 0 && f.halt()) return false;
-    if (p + VORAUS <= n) __builtin_prefetch(&a.link(a.link(p + VORAUS, 8), 0), 1);
-    const ptr q = a.link(p, 8);
-    a.link(q, 0) = (p - 1) * RANGABSTAND;
-    a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
-  }
-  VERS = n > 0 ? a.link(1, 8) : NIL;
-  SCHLUSSLICHT = n > 0 ? a.link(n, 8) : NIL;
-  return true;
+  if (!arbeit) return false;
+  GLEICHZEITIG(faeden, [&](int t) {
+    auto* paare = reinterpret_cast<Eintrag*>(arbeit + je * static_cast<std::size_t>(t));
+    auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(Eintrag));
+    for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
+      gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
+  });
+  BLOCK_FREIGEBEN(arbeit, je * static_cast<std::size_t>(faeden));
+  return !f.halt();
 }
 
-// The possible-solution list in allocation-chain order, newest first.
-void loesungsliste(bool vacant) {
+// Pass 3.
+bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
+  const uint32_t n = a.knoten;
+  GLEICHZEITIG(faeden, [&](int t) {
+    const uint32_t bis = anteil(n, t + 1, faeden);
+    constexpr uint32_t VORAUS = 32;
+    for (uint32_t p = anteil(n, t, faeden) + 1; p <= bis; ++p) {
+      if ((p & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+      if (p + VORAUS <= bis) __builtin_prefetch(&a.link(a.link(p + VORAUS, 8), 0), 1);
+      const ptr q = a.link(p, 8);
+      a.link(q, 0) = (p - 1) * RANGABSTAND;
+      a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
+    }
+  });
+  VERS = n > 0 ? a.link(1, 8) : NIL;
+  SCHLUSSLICHT = n > 0 ? a.link(n, 8) : NIL;
+  return !f.halt();
+}
+
+bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
+                 Fortschritt& f) {
+  return verteilen(a, anfang, z, faeden, f) && ordnen(a, anfang, faeden, f) && verketten(a, faeden, f);
+}
+
+// Pass 4: the possible-solution list in allocation-chain order, newest
+// first; each thread links its share, the shares are joined after.
+void loesungsliste(const Ablage& a, bool vacant, int faeden) {
   const bool alle = X.wiederholung && !vacant;
+  struct Teil {
+    ptr erster = NIL, letzter = NIL;
+    int32_t zahl = 0;
+  };
+  Teil teile[64];
+  faeden = std::min(faeden, 64);
+  GLEICHZEITIG(faeden, [&](int t) {
+    Teil& teil = teile[t];
+    const ptr unten = anteil(a.knoten, t, faeden);
+    for (ptr q = anteil(a.knoten, t + 1, faeden); q > unten; --q) {
+      const uint8_t* d = a.pool + std::size_t{q - 1} * a.groesse + (LINKBYTES_RATEN - 1);
+      bool moeglich = true;
+      if (!alle) {
+        if (vacant && d[FARBE0] != 0) moeglich = false;
+        if (moeglich && !X.wiederholung)
+          for (int s = FARBE1; s <= ENDFARBE; ++s)
+            if (d[s] > 1) {
+              moeglich = false;
+              break;
+            }
+      }
+      if (!moeglich) {
+        a.link(q, 8) = KEINE_LOESUNG;
+        continue;
+      }
+      if (teil.letzter != NIL)
+        a.link(teil.letzter, 8) = q;
+      else
+        teil.erster = q;
+      teil.letzter = q;
+      ++teil.zahl;
+    }
+  });
   ptr last = NIL;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
-  for (ptr q = VERSLOE; q != NIL; --q) {
-    const uint8_t* d = DATEN(q);
-    bool moeglich = true;
-    if (!alle) {
-      if (vacant && d[FARBE0] != 0) moeglich = false;
-      if (moeglich && !X.wiederholung)
-        for (int s = FARBE1; s <= ENDFARBE; ++s)
-          if (d[s] > 1) {
-            moeglich = false;
-            break;
-          }
-    }
-    if (!moeglich) {
-      LOESLINK(q) = KEINE_LOESUNG;
-      continue;
-    }
+  for (int t = faeden - 1; t >= 0; --t) {
+    const Teil& teil = teile[t];
+    if (teil.erster == NIL) continue;
     if (last != NIL)
-      LOESLINK(last) = q;
+      a.link(last, 8) = teil.erster;
     else
-      ERLAUBT = q;
-    last = q;
-    ++ZAHL_ERLAUBT;
+      ERLAUBT = teil.erster;
+    last = teil.letzter;
+    ZAHL_ERLAUBT += teil.zahl;
   }
-  if (last != NIL) LOESLINK(last) = NIL;
+  if (last != NIL) a.link(last, 8) = NIL;
+}
+
+// Nodes von + 1 .. bis: the codes with the indices the odometer gives them
+// (position 1 the fastest digit), relabelled, with their counts; the links
+// are left for the draws.
+void fuellen(const Ablage& a, uint32_t von, uint32_t bis, bool vacant, const Fortschritt& f) {
+  const int n = X.laenge;
+  const int fz = MAXFARBE;
+  const int lo = vacant ? 0 : 1;
+  const uint32_t basis = static_cast<uint32_t>(fz - lo + 1);
+  // With the vacant sign the all-vacant code (index 0) is skipped.
+  uint64_t index = von + (vacant ? 1 : 0);
+  Arr<uint8_t, 1, 9> c;
+  for (int p = 1; p <= 9; ++p) {
+    c[p] = static_cast<uint8_t>(lo + index % basis);
+    index /= basis;
+  }
+  uint8_t bild[64 + 16] = {};
+  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
+  for (int p = 1; p <= n; ++p) {
+    d[PERMZTM[p]] = PERMFTM[c[p]];
+    ++d[FARBEPL + PERMFTM[c[p]]];
+  }
+  auto setze = [&](int p, uint8_t v) {
+    --d[FARBEPL + PERMFTM[c[p]]];
+    ++d[FARBEPL + PERMFTM[v]];
+    d[PERMZTM[p]] = PERMFTM[v];
+    c[p] = v;
+  };
+  const std::size_t groesse = a.groesse;
+  for (ptr q = von + 1; q <= bis; ++q) {
+    if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+    uint8_t* node = a.pool + std::size_t{q - 1} * groesse;
+    // The node's size is a multiple of 16 up to 64: copied in whole words.
+    switch (groesse) {
+      case 32: std::memcpy(node, bild, 32); break;
+      case 48: std::memcpy(node, bild, 48); break;
+      case 64: std::memcpy(node, bild, 64); break;
+      default: std::memcpy(node, bild, groesse); break;
+    }
+    // Next code: position 1 is the fastest digit.
+    int j = 1;
+    while (j <= n && c[j] == fz) {
+      setze(j, static_cast<uint8_t>(lo));
+      ++j;
+    }
+    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
+  }
 }
 
 }  // namespace
@@ -307,79 +431,43 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
   const int fz = MAXFARBE;
   const bool vacant = X.leerzeichen != 0;
-  const int lo = vacant ? 0 : 1;
   const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
   const int64_t anzahl = KANDIDATEN_ZAHL();
   f.gesamt.store(anzahl);
-
-  // Enumeration start; with the vacant sign the all-vacant code is skipped.
-  Arr<uint8_t, 1, 9> c;
-  uint8_t cnt[37] = {};
-  for (int p = 1; p <= 9; ++p) c[p] = static_cast<uint8_t>(lo);
-  cnt[lo] = static_cast<uint8_t>(n);
-  if (vacant) {
-    c[1] = 1;
-    cnt[0] = static_cast<uint8_t>(n - 1);
-    cnt[1] = 1;
-  }
-
   if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) return false;
+  const uint32_t knoten = static_cast<uint32_t>(anzahl);
+  const Ablage a{knoten, RATEPOOL, SIZERATEN};
+  const int faeden = knoten < KLEIN ? 1 : RECHENKERNE();
 
-  // The node as it is written: links, then the relabelled code and its
-  // counts; updated with every odometer step.
-  uint8_t bild[64 + 16] = {};
-  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
-  for (int p = 1; p <= n; ++p) d[PERMZTM[p]] = PERMFTM[c[p]];
-  for (int s = lo; s <= fz; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
-  auto setze = [&](int p, uint8_t v) {
-    --d[FARBEPL + PERMFTM[c[p]]];
-    ++d[FARBEPL + PERMFTM[v]];
-    d[PERMZTM[p]] = PERMFTM[v];
-    c[p] = v;
-  };
+  GLEICHZEITIG(faeden, [&](int t) { fuellen(a, anteil(knoten, t, faeden), anteil(knoten, t + 1, faeden), vacant, f); });
+  if (f.halt()) return false;
+  RATEKNOTEN = VERSLOE = knoten;
 
-  const std::size_t groesse = SIZERATEN;
-  Mischung mischung;
-  if (!mischung.anlegen(anzahl)) return false;
-  // Nodes per group of buckets, shifted by one: the first slots of the groups.
+  // The draws, in allocation order.
+  Zaehlung z;
   Gruppenzahlen anfang{};
-  for (int64_t pass = 0; pass < anzahl; ++pass) {
-    if ((pass & 255) == 0) {
-      f.erledigt.store(pass, std::memory_order_relaxed);
-      if (f.halt()) return false;
+  {
+    Mischung mischung;
+    if (!z.anlegen(knoten) || !mischung.anlegen(knoten)) return false;
+    for (ptr q = 1; q <= knoten; ++q) {
+      if ((q & 255) == 1) {
+        f.erledigt.store(q - 1, std::memory_order_relaxed);
+        if (f.halt()) return false;
+      }
+      const uint32_t b = RANDOM(MISCHGROESSE);
+      mischung.vorholen(b);
+      a.link(q, 4) = (b << PLATZBITS) | mischung.einfuegen(b);
+      ++z.zahl[((q - 1) >> STUECKBITS) * GRUPPEN + (b >> GRUPPENBITS)];
     }
-    const ptr q = NEUER_RATEKNOTEN();
-    if (q == NIL) return false;
-    const uint32_t b = RANDOM(MISCHGROESSE);
-    mischung.vorholen(b);
-    uint8_t* node = KNOTEN(q);
-    // The node's size is a multiple of 16 up to 64: copied in whole words.
-    switch (groesse) {
-      case 32: std::memcpy(node, bild, 32); break;
-      case 48: std::memcpy(node, bild, 48); break;
-      case 64: std::memcpy(node, bild, 64); break;
-      default: std::memcpy(node, bild, groesse); break;
-    }
-    RATELINK(q) = (b << PLATZBITS) | mischung.einfuegen(b);
-    ++anfang[(b >> GRUPPENBITS) + 1];
-
-    // Next code: position 1 is the fastest digit.
-    int j = 1;
-    while (j <= n && c[j] == fz) {
-      setze(j, static_cast<uint8_t>(lo));
-      ++j;
-    }
-    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
   }
-  VERSLOE = RATEKNOTEN;
-  mischung.freigeben();
-  for (int32_t g = 1; g <= GRUPPEN; ++g) anfang[g] += anfang[g - 1];
+  for (uint32_t s = 0; s < z.stuecke; ++s)
+    for (uint32_t g = 0; g < GRUPPEN; ++g) anfang[g + 1] += z.zahl[s * GRUPPEN + g];
+  for (uint32_t g = 1; g <= GRUPPEN; ++g) anfang[g] += anfang[g - 1];
 
   f.erledigt.store(anzahl);
   f.phase.store(1);
-  if (!gesamtliste({RATEKNOTEN, RATEPOOL, groesse}, anfang, f)) return false;
-  if (f.halt()) return false;
-  loesungsliste(vacant);
+  if (!gesamtliste(a, anfang, z, faeden, f)) return false;
+  loesungsliste(a, vacant, faeden);
   return !f.halt();
 }
 
