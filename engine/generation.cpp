@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "engine/answer_order.h"
 #include "engine/memory.h"
@@ -164,7 +162,11 @@ struct Zaehlung {
     if (zahl) std::memset(zahl, 0, bytes);
     return zahl != nullptr;
   }
-  ~Zaehlung() { BLOCK_FREIGEBEN(zahl, bytes); }
+  ~Zaehlung() { freigeben(); }
+  void freigeben() {
+    BLOCK_FREIGEBEN(zahl, bytes);
+    zahl = nullptr;
+  }
 };
 
 // Pass 1. anfang[g]: the slot before the first of group g.
@@ -267,14 +269,15 @@ bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
   return !f.halt();
 }
 
-bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
-                 Fortschritt& f) {
-  return verteilen(a, anfang, z, faeden, f) && ordnen(a, anfang, faeden, f) && verketten(a, faeden, f);
+bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int faeden, const Fortschritt& f) {
+  if (!verteilen(a, anfang, z, faeden, f)) return false;
+  z.freigeben();  // room for the work areas
+  return ordnen(a, anfang, faeden, f) && verketten(a, faeden, f);
 }
 
 // Pass 4: the possible-solution list in allocation-chain order, newest
 // first; each thread links its share, the shares are joined after.
-void loesungsliste(const Ablage& a, bool vacant, int faeden) {
+bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& f) {
   const bool alle = X.wiederholung && !vacant;
   struct Teil {
     ptr erster = NIL, letzter = NIL;
@@ -286,6 +289,7 @@ void loesungsliste(const Ablage& a, bool vacant, int faeden) {
     Teil& teil = teile[t];
     const ptr unten = anteil(a.knoten, t, faeden);
     for (ptr q = anteil(a.knoten, t + 1, faeden); q > unten; --q) {
+      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
       const uint8_t* d = a.pool + std::size_t{q - 1} * a.groesse + (LINKBYTES_RATEN - 1);
       bool moeglich = true;
       if (!alle) {
@@ -323,6 +327,7 @@ void loesungsliste(const Ablage& a, bool vacant, int faeden) {
     ZAHL_ERLAUBT += teil.zahl;
   }
   if (last != NIL) a.link(last, 8) = NIL;
+  return !f.halt();
 }
 
 // Nodes von + 1 .. bis: the codes with the indices the odometer gives them
@@ -467,8 +472,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   f.erledigt.store(anzahl);
   f.phase.store(1);
   if (!gesamtliste(a, anfang, z, faeden, f)) return false;
-  loesungsliste(a, vacant, faeden);
-  return !f.halt();
+  return loesungsliste(a, vacant, faeden, f);
 }
 
 }  // namespace qv
