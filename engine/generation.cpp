@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "engine/answer_order.h"
 #include "engine/memory.h"
@@ -130,6 +133,13 @@ constexpr int GRUPPENBITS = 10;
 constexpr uint32_t GRUPPENMASKE = (1u << GRUPPENBITS) - 1;
 constexpr uint32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
 constexpr int STUECKBITS = 20;
+// The draws are made into a ring of chunks of 2^HAPPENBITS nodes, which the
+// writers of the nodes empty: RINGHAPPEN chunks when they run beside the
+// draws, one when the same thread does both.
+constexpr int HAPPENBITS = 14;
+constexpr uint32_t RINGHAPPEN = 16;
+// Writers beside the draws: enough to keep up with them.
+constexpr int SCHREIBER = 4;
 // The stop flag is looked at after every so many nodes of a pass.
 constexpr uint32_t HALTSCHRITT = 4096;
 // A store smaller than this is made on one thread.
@@ -150,18 +160,27 @@ uint32_t anteil(uint32_t menge, int t, int faeden) {
   return static_cast<uint32_t>(uint64_t{menge} * static_cast<uint32_t>(t) / static_cast<uint32_t>(faeden));
 }
 
-// Nodes of each group in each piece: zahl[piece * GRUPPEN + group].
+// Nodes of each group in each piece: zahl[piece * GRUPPEN + group]; and
+// in the same block the ring of `ringHappen` chunks into which the draws
+// are made before the nodes are written.
 struct Zaehlung {
   uint32_t* zahl = nullptr;
-  uint32_t stuecke = 0;
+  uint32_t* ring = nullptr;
+  uint32_t stuecke = 0, ringHappen = 0;
   std::size_t bytes = 0;
-  bool anlegen(uint32_t knoten) {
+  bool anlegen(uint32_t knoten, uint32_t happen) {
     stuecke = (knoten >> STUECKBITS) + 1;
-    bytes = std::size_t{stuecke} * GRUPPEN * sizeof(uint32_t);
+    ringHappen = happen;
+    const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
+    const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
+    bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
     zahl = static_cast<uint32_t*>(BLOCK_HOLEN(bytes, true));
-    if (zahl) std::memset(zahl, 0, bytes);
-    return zahl != nullptr;
+    if (!zahl) return false;
+    std::memset(zahl, 0, zahlen * sizeof(uint32_t));
+    ring = zahl + zahlen;
+    return true;
   }
+  uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
   ~Zaehlung() { freigeben(); }
   void freigeben() {
     BLOCK_FREIGEBEN(zahl, bytes);
@@ -331,9 +350,10 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
 }
 
 // Nodes von + 1 .. bis: the codes with the indices the odometer gives them
-// (position 1 the fastest digit), relabelled, with their counts; the links
-// are left for the draws.
-void fuellen(const Ablage& a, uint32_t von, uint32_t bis, bool vacant, const Fortschritt& f) {
+// (position 1 the fastest digit), relabelled, with their counts, and in the
+// guess link what the draws noted for each.
+void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notizen, bool vacant,
+             const Fortschritt& f) {
   const int n = X.laenge;
   const int fz = MAXFARBE;
   const int lo = vacant ? 0 : 1;
@@ -361,6 +381,7 @@ void fuellen(const Ablage& a, uint32_t von, uint32_t bis, bool vacant, const For
   for (ptr q = von + 1; q <= bis; ++q) {
     if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
     uint8_t* node = a.pool + std::size_t{q - 1} * groesse;
+    std::memcpy(bild + 4, &notizen[q - von - 1], 4);
     // The node's size is a multiple of 16 up to 64: copied in whole words.
     switch (groesse) {
       case 32: std::memcpy(node, bild, 32); break;
@@ -444,26 +465,76 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const Ablage a{knoten, RATEPOOL, SIZERATEN};
   const int faeden = knoten < KLEIN ? 1 : RECHENKERNE();
 
-  GLEICHZEITIG(faeden, [&](int t) { fuellen(a, anteil(knoten, t, faeden), anteil(knoten, t + 1, faeden), vacant, f); });
-  if (f.halt()) return false;
   RATEKNOTEN = VERSLOE = knoten;
-
-  // The draws, in allocation order.
+  const int schreiber = std::min(faeden - 1, SCHREIBER);
+  const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
   Zaehlung z;
   Gruppenzahlen anfang{};
   {
     Mischung mischung;
-    if (!z.anlegen(knoten) || !mischung.anlegen(knoten)) return false;
-    for (ptr q = 1; q <= knoten; ++q) {
-      if ((q & 255) == 1) {
-        f.erledigt.store(q - 1, std::memory_order_relaxed);
-        if (f.halt()) return false;
+    if (!z.anlegen(knoten, schreiber == 0 ? 1 : RINGHAPPEN) || !mischung.anlegen(knoten)) return false;
+    auto nodes = [&](uint32_t c) {
+      return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
+    };
+    // The draws of chunk c, in allocation order.
+    auto ziehen = [&](uint32_t c) {
+      const auto [von, bis] = nodes(c);
+      uint32_t* notiz = z.notizen(c);
+      uint32_t* zahl = z.zahl + std::size_t{von >> STUECKBITS} * GRUPPEN;
+      for (ptr q = von + 1; q <= bis; ++q) {
+        if ((q & 255) == 1) {
+          f.erledigt.store(q - 1, std::memory_order_relaxed);
+          if (f.halt()) return false;
+        }
+        const uint32_t b = RANDOM(MISCHGROESSE);
+        mischung.vorholen(b);
+        *notiz++ = (b << PLATZBITS) | mischung.einfuegen(b);
+        ++zahl[b >> GRUPPENBITS];
       }
-      const uint32_t b = RANDOM(MISCHGROESSE);
-      mischung.vorholen(b);
-      a.link(q, 4) = (b << PLATZBITS) | mischung.einfuegen(b);
-      ++z.zahl[((q - 1) >> STUECKBITS) * GRUPPEN + (b >> GRUPPENBITS)];
+      return true;
+    };
+    auto schreiben = [&](uint32_t c) {
+      const auto [von, bis] = nodes(c);
+      fuellen(a, von, bis, z.notizen(c), vacant, f);
+    };
+    if (schreiber == 0) {
+      for (uint32_t c = 0; c < happen; ++c) {
+        if (!ziehen(c)) return false;
+        schreiben(c);
+      }
+    } else {
+      // This thread draws; writer w (1 ..) writes the chunks w - 1,
+      // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
+      // A chunk is written after its draws, and its place in the ring is
+      // drawn into again after it was written.
+      std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
+      std::atomic<uint32_t> gezogen{0};
+      std::atomic<bool> aus{false};
+      const auto s = static_cast<uint32_t>(schreiber);
+      auto geschrieben = [&](uint32_t c) { return fertig[c % s + 1].load(std::memory_order_acquire) > c / s; };
+      GLEICHZEITIG(schreiber + 1, [&](int t) {
+        if (t == 0) {
+          for (uint32_t c = 0; c < happen; ++c) {
+            while (c >= RINGHAPPEN && !geschrieben(c - RINGHAPPEN) && !f.halt()) std::this_thread::yield();
+            if (!ziehen(c)) break;
+            gezogen.store(c + 1, std::memory_order_release);
+          }
+          aus = true;
+          return;
+        }
+        for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
+          for (;;) {
+            const bool ende = aus.load();  // when set, gezogen is final
+            if (gezogen.load(std::memory_order_acquire) > c) break;
+            if (ende || f.halt()) return;
+            std::this_thread::yield();
+          }
+          schreiben(c);
+          fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+        }
+      });
     }
+    if (f.halt()) return false;
   }
   for (uint32_t s = 0; s < z.stuecke; ++s)
     for (uint32_t g = 0; g < GRUPPEN; ++g) anfang[g + 1] += z.zahl[s * GRUPPEN + g];
