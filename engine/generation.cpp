@@ -4,13 +4,15 @@
 // The shuffle puts every node into one of MISCHGROESSE buckets (a random
 // draw) at a random place r among the nodes already there (a second draw),
 // and the guess list is the buckets one after another. The draws are made
-// in allocation order, one node after the other, and each node only notes
-// its bucket and its place; the list is then made by passes over the pool
-// (see gesamtliste), each bucket ordered once in a small work area by
-// replaying its insertions. The result is the order of inserting each node
-// at its place at once. Every pass but the draws runs on all the engine's
-// threads, each on its share of the pool; what they make does not depend
-// on the number of threads.
+// on one thread in allocation order, each node's bucket and place noted in
+// a small ring that the threads writing the codes empty into the nodes;
+// the list is then made by passes over the pool (see gesamtliste), each
+// bucket ordered once in a small work area by replaying its insertions.
+// The result is the order of inserting each node at its place at once.
+// Every pass but the draws runs on all the engine's threads, each on its
+// share of the pool; what they make does not depend on the number of
+// threads. Only the last pass writes nodes in list order, and no pass
+// follows a link from node to node.
 #include "engine/generation.h"
 
 #include <algorithm>
@@ -125,7 +127,8 @@ class Mischung {
 //     place p (node p + 1) then holds in its solution link the node that
 //     comes p-th in the guess list.
 //  3. Every node gets its rank and its guess link from that: the slots are
-//     read in order, each node written where it is.
+//     read in order, each node written where it is (writes that do not
+//     wait for one another, unlike a walk along the list).
 //  4. The possible-solution list, in allocation order.
 constexpr int PLATZBITS = 9;
 constexpr uint32_t PLATZMASKE = (1u << PLATZBITS) - 1;
