@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   bool fehler = false;
 
-  std::printf("candidate generation\n");
+  std::printf("candidate generation (%d threads)\n", RECHENKERNE());
   const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
   for (const Bedingungen& b : gen) {
     if (quick && b.n > 5) break;
