@@ -4,6 +4,7 @@
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 //   quorvandelmist-bench --cores  only the search on every core
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
+//   quorvandelmist-bench --generation  only the candidate generation
 #include <cstdio>
 #include <cstring>
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   bool fehler = false;
 
-  std::printf("candidate generation\n");
+  std::printf("candidate generation (%d threads)\n", RECHENKERNE());
   const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
   for (const Bedingungen& b : gen) {
     if (quick && b.n > 5) break;
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
                 e.was.c_str(), e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.memsetSekunden,
                 e.sekunden / e.memsetSekunden);
   }
+  if (argc > 1 && std::strcmp(argv[1], "--generation") == 0) return fehler ? 1 : 0;
 
   std::printf("guess search (after the opening; every guess against every possible secret)\n");
   struct S {

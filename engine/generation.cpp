@@ -3,35 +3,42 @@
 //
 // The shuffle puts every node into one of MISCHGROESSE buckets (a random
 // draw) at a random place r among the nodes already there (a second draw),
-// and the guess list is the buckets one after another. While the nodes are
-// made, each bucket is kept as a plain chain, newest node first, and the
-// node keeps its place r in its solution link; afterwards each bucket is
-// ordered once in a small work list by replaying the insertions. The
-// result is the order of inserting each node at its place at once, with
-// one memory access per node instead of a walk through the bucket.
+// and the guess list is the buckets one after another. The draws are made
+// on one thread in allocation order, each node's bucket and place noted in
+// a small ring that the threads writing the codes empty into the nodes;
+// the list is then made by passes over the pool (see gesamtliste), each
+// bucket ordered once in a small work area by replaying its insertions.
+// The result is the order of inserting each node at its place at once.
+// Every pass but the draws runs on all the engine's threads, each on its
+// share of the pool; what they make does not depend on the number of
+// threads. Only the last pass writes nodes in list order, and no pass
+// follows a link from node to node.
 #include "engine/generation.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
-#include <string>
-#include <vector>
+#include <thread>
+#include <utility>
 
 #include "engine/answer_order.h"
 #include "engine/memory.h"
 #include "engine/opening_guess.h"
 #include "engine/store.h"
 #include "engine/random.h"
+#include "engine/threads.h"
 
 namespace qv {
 
 namespace {
 
-// The shuffle state: the head and the counter of each bucket. A large
-// store keeps them in the direct tables MISCHFELD and MISCHZ; a small one
-// in a hash table of its buckets in use, whose size follows the store.
+// The shuffle state: the counter of each bucket and whether it is in use.
+// A large store keeps them in MISCHZ and a bit table (small enough for the
+// cache); a small one in a hash table of its buckets in use, whose size
+// follows the store.
 struct Fach {
   uint32_t bucket;  // bucket + 1; 0: a free place
-  ptr kopf;
   uint8_t zaehler;
 };
 
@@ -39,10 +46,6 @@ class Mischung {
  public:
   bool anlegen(int64_t knoten) {
     if (knoten >= MISCHGROESSE / 16) {
-      // A large store: while the nodes are made only the counters and
-      // which buckets are in use are touched (small enough for the
-      // cache); each node notes its bucket in its guess link, and the
-      // buckets' chains are made afterwards (ketten()).
       belegt_ = static_cast<uint64_t*>(BLOCK_HOLEN(BELEGT_BYTES, true));
       if (!belegt_) return false;
       std::memset(belegt_, 0, BELEGT_BYTES);
@@ -55,9 +58,12 @@ class Mischung {
     std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
     return true;
   }
-  ~Mischung() {
+  ~Mischung() { freigeben(); }
+  void freigeben() {
     BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
     BLOCK_FREIGEBEN(belegt_, BELEGT_BYTES);
+    faecher_ = nullptr;
+    belegt_ = nullptr;
     INITFELD();
   }
   void vorholen(uint32_t b) const {
@@ -68,28 +74,23 @@ class Mischung {
       __builtin_prefetch(&MISCHZ[b], 1);
     }
   }
-  // Node q goes into bucket b; returns its place r among the bucket's
+  // A node goes into bucket b; returns its place r among the bucket's
   // nodes, drawn when the bucket already has some.
-  uint32_t einfuegen(ptr q, uint32_t b) {
-    ptr* kopf;
+  uint32_t einfuegen(uint32_t b) {
     uint8_t* zaehler;
     bool leer;
     if (faecher_) {
       std::size_t i = platz(b);
       while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
+      leer = faecher_[i].bucket == 0;
       faecher_[i].bucket = b + 1;
-      kopf = &faecher_[i].kopf;
       zaehler = &faecher_[i].zaehler;
-      leer = *kopf == NIL;
-      RATELINK(q) = *kopf;
-      *kopf = q;
     } else {
       uint64_t& wort = belegt_[b >> 6];
       const uint64_t bit = uint64_t{1} << (b & 63);
       zaehler = &MISCHZ[b];
       leer = (wort & bit) == 0;
       wort |= bit;
-      RATELINK(q) = b;
     }
     if (leer) {
       *zaehler = 0;
@@ -100,31 +101,6 @@ class Mischung {
     *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
     return r;
   }
-  // A large store's chains, newest node first, from the buckets noted in
-  // the nodes 1..knoten.
-  void ketten(uint32_t knoten) {
-    if (faecher_) return;
-    constexpr uint32_t VORAUS = 16;
-    for (ptr q = 1; q <= knoten; ++q) {
-      if (q + VORAUS <= knoten) __builtin_prefetch(&MISCHFELD[RATELINK(q + VORAUS)], 1);
-      const uint32_t b = RATELINK(q);
-      RATELINK(q) = MISCHFELD[b];
-      MISCHFELD[b] = q;
-    }
-  }
-  // The heads of the buckets in use, in bucket order, to f(head).
-  template <class F>
-  void koepfe(F f) {
-    if (!faecher_) {
-      for (int32_t b = 0; b < MISCHGROESSE; ++b)
-        if (MISCHFELD[b] != NIL) f(MISCHFELD[b]);
-      return;
-    }
-    std::sort(faecher_, faecher_ + plaetze_, [](const Fach& a, const Fach& b) {
-      return a.bucket - 1u < b.bucket - 1u;  // free places (0) last
-    });
-    for (std::size_t i = 0; i < plaetze_ && faecher_[i].bucket != 0; ++i) f(faecher_[i].kopf);
-  }
 
  private:
   static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
@@ -134,126 +110,296 @@ class Mischung {
   uint64_t* belegt_ = nullptr;
 };
 
-// The guess list: the buckets in index order, each ordered by replaying
-// the insertions of its nodes (oldest first) at their places. The chains
-// of GRUPPE buckets are walked side by side, so that the memory accesses
-// to their scattered nodes overlap.
-bool gesamtliste(Mischung& mischung, Fortschritt& f) {
-  constexpr int GRUPPE = 16;
-  constexpr std::size_t KURZ = 128;  // a longer bucket is ordered in a vector
-  uint8_t* const pool = RATEPOOL;
-  const std::size_t groesse = SIZERATEN;
-  auto link = [&](ptr q, int at) -> uint32_t& {
-    return *reinterpret_cast<uint32_t*>(pool + (q - 1) * groesse + at);
-  };
-  ptr kette[GRUPPE][KURZ];
-  std::size_t laenge[GRUPPE];
-  std::vector<ptr> lang[GRUPPE], order;
-  ptr first = NIL, last = NIL;
-  uint32_t rang = 0;
-  ptr cur[GRUPPE];
-  int g = 0;
-  // Appends the nodes of a bucket (its chain newest first) in the order of
-  // inserting each, oldest first, at its place.
-  auto anhaengen = [&](ptr* c, std::size_t m) {
-    ptr ord[KURZ];
-    ptr* o = ord;
-    if (m > KURZ) {
-      order.resize(m);
-      o = order.data();
-    }
-    for (std::size_t j = 0; j < m; ++j) {
-      const ptr q = c[m - 1 - j];
-      std::size_t r = link(q, 8);
-      if (r > j) r = j;
-      std::memmove(o + r + 1, o + r, (j - r) * sizeof(ptr));
-      o[r] = q;
-    }
-    if (last != NIL)
-      link(last, 4) = o[0];
-    else
-      first = o[0];
-    for (std::size_t j = 0; j + 1 < m; ++j) link(o[j], 4) = o[j + 1];
-    for (std::size_t j = 0; j < m; ++j) {
-      link(o[j], 0) = rang;
-      rang += RANGABSTAND;
-    }
-    last = o[m - 1];
-  };
-  auto gruppe = [&]() {
-    for (int k = 0; k < g; ++k) {
-      laenge[k] = 0;
-      lang[k].clear();
-    }
-    for (bool weiter = true; weiter;) {
-      weiter = false;
-      for (int k = 0; k < g; ++k) {
-        if (cur[k] == NIL) continue;
-        if (laenge[k] < KURZ) {
-          kette[k][laenge[k]++] = cur[k];
-        } else {
-          if (lang[k].empty()) lang[k].assign(kette[k], kette[k] + KURZ);
-          lang[k].push_back(cur[k]);
-        }
-        cur[k] = link(cur[k], 4);
-        weiter = true;
-      }
-    }
-    for (int k = 0; k < g; ++k) {
-      if (lang[k].empty())
-        anhaengen(kette[k], laenge[k]);
-      else
-        anhaengen(lang[k].data(), lang[k].size());
-    }
-    g = 0;
-  };
-  bool gestoppt = false;
-  mischung.koepfe([&](ptr kopf) {
-    if (gestoppt) return;
-    cur[g++] = kopf;
-    if (g == GRUPPE) {
-      gruppe();
-      gestoppt = f.halt();
-    }
-  });
-  if (gestoppt) return false;
-  gruppe();
-  if (last != NIL) link(last, 4) = NIL;
-  VERS = first;
-  SCHLUSSLICHT = last;
-  return true;
+// The guess list is made from what each node notes while the draws are
+// made, in its guess link: its bucket b and its place r (below
+// 2^PLATZBITS; it never exceeds 256). The buckets fall into GRUPPEN groups
+// of 2^GRUPPENBITS neighbouring buckets, the pool into pieces of
+// 2^STUECKBITS nodes, and the draws count the nodes of each group in each
+// piece. Then:
+//  1. Spreading: node q goes to the next free slot of its group's range of
+//     slots (the groups one after another, each in allocation order): the
+//     slot's allocation link gets q, its solution link the bucket within
+//     the group and the place. A thread spreads whole pieces, reading them
+//     in order and writing one stream per group.
+//  2. Each group's range, in a small work area: sorted by bucket (in
+//     allocation order within a bucket), each bucket ordered by replaying
+//     its insertions, oldest first, at their places; the slot at list
+//     place p (node p + 1) then holds in its solution link the node that
+//     comes p-th in the guess list.
+//  3. Every node gets its rank and its guess link from that: the slots are
+//     read in order, each node written where it is (writes that do not
+//     wait for one another, unlike a walk along the list).
+//  4. The possible-solution list, in allocation order.
+constexpr int PLATZBITS = 9;
+constexpr uint32_t PLATZMASKE = (1u << PLATZBITS) - 1;
+constexpr int GRUPPENBITS = 10;
+constexpr uint32_t GRUPPENMASKE = (1u << GRUPPENBITS) - 1;
+constexpr uint32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
+constexpr int STUECKBITS = 20;
+// The draws are made into a ring of chunks of 2^HAPPENBITS nodes, which the
+// writers of the nodes empty: RINGHAPPEN chunks when they run beside the
+// draws, one when the same thread does both.
+constexpr int HAPPENBITS = 14;
+constexpr uint32_t RINGHAPPEN = 16;
+// Writers beside the draws: enough to keep up with them.
+constexpr int SCHREIBER = 4;
+// The stop flag is looked at after every so many nodes of a pass.
+constexpr uint32_t HALTSCHRITT = 4096;
+// A store smaller than this is made on one thread.
+constexpr uint32_t KLEIN = 1u << 18;
+using Gruppenzahlen = std::array<uint32_t, GRUPPEN + 1>;
+
+struct Ablage {
+  uint32_t knoten;
+  uint8_t* pool;
+  std::size_t groesse;
+  uint32_t& link(ptr q, int at) const {
+    return *reinterpret_cast<uint32_t*>(pool + std::size_t{q - 1} * groesse + at);
+  }
+};
+
+// Thread t's share [anteil(m, t, T), anteil(m, t + 1, T)) of m units.
+uint32_t anteil(uint32_t menge, int t, int faeden) {
+  return static_cast<uint32_t>(uint64_t{menge} * static_cast<uint32_t>(t) / static_cast<uint32_t>(faeden));
 }
 
-// The possible-solution list in allocation-chain order, newest first.
-void loesungsliste(bool vacant) {
+// Nodes of each group in each piece: zahl[piece * GRUPPEN + group]; and
+// in the same block the ring of `ringHappen` chunks into which the draws
+// are made before the nodes are written.
+struct Zaehlung {
+  uint32_t* zahl = nullptr;
+  uint32_t* ring = nullptr;
+  uint32_t stuecke = 0, ringHappen = 0;
+  std::size_t bytes = 0;
+  bool anlegen(uint32_t knoten, uint32_t happen) {
+    stuecke = (knoten >> STUECKBITS) + 1;
+    ringHappen = happen;
+    const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
+    const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
+    bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
+    zahl = static_cast<uint32_t*>(BLOCK_HOLEN(bytes, true));
+    if (!zahl) return false;
+    std::memset(zahl, 0, zahlen * sizeof(uint32_t));
+    ring = zahl + zahlen;
+    return true;
+  }
+  uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
+  ~Zaehlung() { freigeben(); }
+  void freigeben() {
+    BLOCK_FREIGEBEN(zahl, bytes);
+    zahl = nullptr;
+  }
+};
+
+// Pass 1. anfang[g]: the slot before the first of group g.
+bool verteilen(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
+               const Fortschritt& f) {
+  GLEICHZEITIG(faeden, [&](int t) {
+    const uint32_t von = anteil(z.stuecke, t, faeden), bis = anteil(z.stuecke, t + 1, faeden);
+    Gruppenzahlen naechster;
+    for (uint32_t g = 0; g < GRUPPEN; ++g) {
+      naechster[g] = anfang[g];
+      for (uint32_t s = 0; s < von; ++s) naechster[g] += z.zahl[s * GRUPPEN + g];
+    }
+    const ptr erster = (von << STUECKBITS) + 1;
+    const ptr letzter = std::min(bis << STUECKBITS, a.knoten);
+    constexpr uint32_t VORAUS = 8;
+    for (ptr q = erster; q <= letzter; ++q) {
+      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+      if (q + VORAUS <= letzter) {
+        const uint32_t v = a.link(q + VORAUS, 4);
+        __builtin_prefetch(&a.link(naechster[(v >> PLATZBITS) >> GRUPPENBITS] + 1, 0), 1);
+      }
+      const uint32_t v = a.link(q, 4);
+      const uint32_t b = v >> PLATZBITS;
+      const ptr slot = ++naechster[b >> GRUPPENBITS];
+      a.link(slot, 0) = q;
+      a.link(slot, 8) = ((b & GRUPPENMASKE) << PLATZBITS) | (v & PLATZMASKE);
+    }
+  });
+  return !f.halt();
+}
+
+struct Eintrag {
+  ptr q;
+  uint32_t r;
+};
+
+// Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
+// hold zahl entries.
+void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
+  uint32_t ende[GRUPPENMASKE + 2] = {};
+  for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
+  for (uint32_t i = 1; i <= GRUPPENMASKE + 1; ++i) ende[i] += ende[i - 1];
+  for (uint32_t k = 1; k <= zahl; ++k) {
+    const uint32_t w = a.link(erster + k, 8);
+    paare[ende[w >> PLATZBITS]++] = {a.link(erster + k, 0), w & PLATZMASKE};
+  }
+  // ende[i] is now the end of bucket i.
+  uint32_t anfang = 0;
+  for (uint32_t i = 0; i <= GRUPPENMASKE; ++i) {
+    ptr* o = ord + anfang;
+    const Eintrag* e = paare + anfang;
+    const uint32_t m = ende[i] - anfang;
+    for (uint32_t j = 0; j < m; ++j) {
+      const uint32_t r = std::min(e[j].r, j);
+      for (uint32_t k = j; k > r; --k) o[k] = o[k - 1];
+      o[r] = e[j].q;
+    }
+    anfang = ende[i];
+  }
+  for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+}
+
+bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f) {
+  uint32_t groesste = 0;
+  for (uint32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
+  const std::size_t je = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
+  // A work area per thread; with less room, fewer threads.
+  uint8_t* arbeit = nullptr;
+  for (; faeden >= 1 && !arbeit; faeden /= 2) {
+    arbeit = static_cast<uint8_t*>(BLOCK_HOLEN(je * static_cast<std::size_t>(faeden), true));
+    if (arbeit) break;
+  }
+  if (!arbeit) return false;
+  GLEICHZEITIG(faeden, [&](int t) {
+    auto* paare = reinterpret_cast<Eintrag*>(arbeit + je * static_cast<std::size_t>(t));
+    auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(Eintrag));
+    for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
+      gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
+  });
+  BLOCK_FREIGEBEN(arbeit, je * static_cast<std::size_t>(faeden));
+  return !f.halt();
+}
+
+// Pass 3.
+bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
+  const uint32_t n = a.knoten;
+  GLEICHZEITIG(faeden, [&](int t) {
+    const uint32_t bis = anteil(n, t + 1, faeden);
+    constexpr uint32_t VORAUS = 32;
+    for (uint32_t p = anteil(n, t, faeden) + 1; p <= bis; ++p) {
+      if ((p & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+      if (p + VORAUS <= bis) __builtin_prefetch(&a.link(a.link(p + VORAUS, 8), 0), 1);
+      const ptr q = a.link(p, 8);
+      a.link(q, 0) = (p - 1) * RANGABSTAND;
+      a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
+    }
+  });
+  VERS = n > 0 ? a.link(1, 8) : NIL;
+  SCHLUSSLICHT = n > 0 ? a.link(n, 8) : NIL;
+  return !f.halt();
+}
+
+bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int faeden, const Fortschritt& f) {
+  if (!verteilen(a, anfang, z, faeden, f)) return false;
+  z.freigeben();  // room for the work areas
+  return ordnen(a, anfang, faeden, f) && verketten(a, faeden, f);
+}
+
+// Pass 4: the possible-solution list in allocation-chain order, newest
+// first; each thread links its share, the shares are joined after.
+bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& f) {
   const bool alle = X.wiederholung && !vacant;
+  struct Teil {
+    ptr erster = NIL, letzter = NIL;
+    int32_t zahl = 0;
+  };
+  Teil teile[64];
+  faeden = std::min(faeden, 64);
+  GLEICHZEITIG(faeden, [&](int t) {
+    Teil& teil = teile[t];
+    const ptr unten = anteil(a.knoten, t, faeden);
+    for (ptr q = anteil(a.knoten, t + 1, faeden); q > unten; --q) {
+      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+      const uint8_t* d = a.pool + std::size_t{q - 1} * a.groesse + (LINKBYTES_RATEN - 1);
+      bool moeglich = true;
+      if (!alle) {
+        if (vacant && d[FARBE0] != 0) moeglich = false;
+        if (moeglich && !X.wiederholung)
+          for (int s = FARBE1; s <= ENDFARBE; ++s)
+            if (d[s] > 1) {
+              moeglich = false;
+              break;
+            }
+      }
+      if (!moeglich) {
+        a.link(q, 8) = KEINE_LOESUNG;
+        continue;
+      }
+      if (teil.letzter != NIL)
+        a.link(teil.letzter, 8) = q;
+      else
+        teil.erster = q;
+      teil.letzter = q;
+      ++teil.zahl;
+    }
+  });
   ptr last = NIL;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
-  for (ptr q = VERSLOE; q != NIL; --q) {
-    const uint8_t* d = DATEN(q);
-    bool moeglich = true;
-    if (!alle) {
-      if (vacant && d[FARBE0] != 0) moeglich = false;
-      if (moeglich && !X.wiederholung)
-        for (int s = FARBE1; s <= ENDFARBE; ++s)
-          if (d[s] > 1) {
-            moeglich = false;
-            break;
-          }
-    }
-    if (!moeglich) {
-      LOESLINK(q) = KEINE_LOESUNG;
-      continue;
-    }
+  for (int t = faeden - 1; t >= 0; --t) {
+    const Teil& teil = teile[t];
+    if (teil.erster == NIL) continue;
     if (last != NIL)
-      LOESLINK(last) = q;
+      a.link(last, 8) = teil.erster;
     else
-      ERLAUBT = q;
-    last = q;
-    ++ZAHL_ERLAUBT;
+      ERLAUBT = teil.erster;
+    last = teil.letzter;
+    ZAHL_ERLAUBT += teil.zahl;
   }
-  if (last != NIL) LOESLINK(last) = NIL;
+  if (last != NIL) a.link(last, 8) = NIL;
+  return !f.halt();
+}
+
+// Nodes von + 1 .. bis: the codes with the indices the odometer gives them
+// (position 1 the fastest digit), relabelled, with their counts, and in the
+// guess link what the draws noted for each.
+void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notizen, bool vacant,
+             const Fortschritt& f) {
+  const int n = X.laenge;
+  const int fz = MAXFARBE;
+  const int lo = vacant ? 0 : 1;
+  const uint32_t basis = static_cast<uint32_t>(fz - lo + 1);
+  // With the vacant sign the all-vacant code (index 0) is skipped.
+  uint64_t index = von + (vacant ? 1 : 0);
+  Arr<uint8_t, 1, 9> c;
+  for (int p = 1; p <= 9; ++p) {
+    c[p] = static_cast<uint8_t>(lo + index % basis);
+    index /= basis;
+  }
+  uint8_t bild[64 + 16] = {};
+  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
+  for (int p = 1; p <= n; ++p) {
+    d[PERMZTM[p]] = PERMFTM[c[p]];
+    ++d[FARBEPL + PERMFTM[c[p]]];
+  }
+  auto setze = [&](int p, uint8_t v) {
+    --d[FARBEPL + PERMFTM[c[p]]];
+    ++d[FARBEPL + PERMFTM[v]];
+    d[PERMZTM[p]] = PERMFTM[v];
+    c[p] = v;
+  };
+  const std::size_t groesse = a.groesse;
+  for (ptr q = von + 1; q <= bis; ++q) {
+    if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
+    uint8_t* node = a.pool + std::size_t{q - 1} * groesse;
+    std::memcpy(bild + 4, &notizen[q - von - 1], 4);
+    // The node's size is a multiple of 16 up to 64: copied in whole words.
+    switch (groesse) {
+      case 32: std::memcpy(node, bild, 32); break;
+      case 48: std::memcpy(node, bild, 48); break;
+      case 64: std::memcpy(node, bild, 64); break;
+      default: std::memcpy(node, bild, groesse); break;
+    }
+    // Next code: position 1 is the fastest digit.
+    int j = 1;
+    while (j <= n && c[j] == fz) {
+      setze(j, static_cast<uint8_t>(lo));
+      ++j;
+    }
+    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
+  }
 }
 
 }  // namespace
@@ -314,77 +460,93 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
   const int fz = MAXFARBE;
   const bool vacant = X.leerzeichen != 0;
-  const int lo = vacant ? 0 : 1;
   const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
   const int64_t anzahl = KANDIDATEN_ZAHL();
   f.gesamt.store(anzahl);
-
-  // Enumeration start; with the vacant sign the all-vacant code is skipped.
-  Arr<uint8_t, 1, 9> c;
-  uint8_t cnt[37] = {};
-  for (int p = 1; p <= 9; ++p) c[p] = static_cast<uint8_t>(lo);
-  cnt[lo] = static_cast<uint8_t>(n);
-  if (vacant) {
-    c[1] = 1;
-    cnt[0] = static_cast<uint8_t>(n - 1);
-    cnt[1] = 1;
-  }
-
   if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) return false;
+  const uint32_t knoten = static_cast<uint32_t>(anzahl);
+  const Ablage a{knoten, RATEPOOL, SIZERATEN};
+  const int faeden = knoten < KLEIN ? 1 : RECHENKERNE();
 
-  // The node as it is written: links, then the relabelled code and its
-  // counts; updated with every odometer step.
-  uint8_t bild[64 + 16] = {};
-  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
-  for (int p = 1; p <= n; ++p) d[PERMZTM[p]] = PERMFTM[c[p]];
-  for (int s = lo; s <= fz; ++s) d[FARBEPL + PERMFTM[s]] = cnt[s];
-  auto setze = [&](int p, uint8_t v) {
-    --d[FARBEPL + PERMFTM[c[p]]];
-    ++d[FARBEPL + PERMFTM[v]];
-    d[PERMZTM[p]] = PERMFTM[v];
-    c[p] = v;
-  };
-
-  const std::size_t groesse = SIZERATEN;
-  Mischung mischung;
-  if (!mischung.anlegen(anzahl)) return false;
-  for (int64_t pass = 0; pass < anzahl; ++pass) {
-    if ((pass & 255) == 0) {
-      f.erledigt.store(pass, std::memory_order_relaxed);
-      if (f.halt()) return false;
+  RATEKNOTEN = VERSLOE = knoten;
+  const int schreiber = std::min(faeden - 1, SCHREIBER);
+  const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
+  Zaehlung z;
+  Gruppenzahlen anfang{};
+  {
+    Mischung mischung;
+    if (!z.anlegen(knoten, schreiber == 0 ? 1 : RINGHAPPEN) || !mischung.anlegen(knoten)) return false;
+    auto nodes = [&](uint32_t c) {
+      return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
+    };
+    // The draws of chunk c, in allocation order.
+    auto ziehen = [&](uint32_t c) {
+      const auto [von, bis] = nodes(c);
+      uint32_t* notiz = z.notizen(c);
+      uint32_t* zahl = z.zahl + std::size_t{von >> STUECKBITS} * GRUPPEN;
+      for (ptr q = von + 1; q <= bis; ++q) {
+        if ((q & 255) == 1) {
+          f.erledigt.store(q - 1, std::memory_order_relaxed);
+          if (f.halt()) return false;
+        }
+        const uint32_t b = RANDOM(MISCHGROESSE);
+        mischung.vorholen(b);
+        *notiz++ = (b << PLATZBITS) | mischung.einfuegen(b);
+        ++zahl[b >> GRUPPENBITS];
+      }
+      return true;
+    };
+    auto schreiben = [&](uint32_t c) {
+      const auto [von, bis] = nodes(c);
+      fuellen(a, von, bis, z.notizen(c), vacant, f);
+    };
+    if (schreiber == 0) {
+      for (uint32_t c = 0; c < happen; ++c) {
+        if (!ziehen(c)) return false;
+        schreiben(c);
+      }
+    } else {
+      // This thread draws; writer w (1 ..) writes the chunks w - 1,
+      // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
+      // A chunk is written after its draws, and its place in the ring is
+      // drawn into again after it was written.
+      std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
+      std::atomic<uint32_t> gezogen{0};
+      std::atomic<bool> aus{false};
+      const auto s = static_cast<uint32_t>(schreiber);
+      auto geschrieben = [&](uint32_t c) { return fertig[c % s + 1].load(std::memory_order_acquire) > c / s; };
+      GLEICHZEITIG(schreiber + 1, [&](int t) {
+        if (t == 0) {
+          for (uint32_t c = 0; c < happen; ++c) {
+            while (c >= RINGHAPPEN && !geschrieben(c - RINGHAPPEN) && !f.halt()) std::this_thread::yield();
+            if (!ziehen(c)) break;
+            gezogen.store(c + 1, std::memory_order_release);
+          }
+          aus = true;
+          return;
+        }
+        for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
+          for (;;) {
+            const bool ende = aus.load();  // when set, gezogen is final
+            if (gezogen.load(std::memory_order_acquire) > c) break;
+            if (ende || f.halt()) return;
+            std::this_thread::yield();
+          }
+          schreiben(c);
+          fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+        }
+      });
     }
-    const ptr q = NEUER_RATEKNOTEN();
-    if (q == NIL) return false;
-    const uint32_t b = RANDOM(MISCHGROESSE);
-    mischung.vorholen(b);
-    uint8_t* node = KNOTEN(q);
-    // The node's size is a multiple of 16 up to 64: copied in whole words.
-    switch (groesse) {
-      case 32: std::memcpy(node, bild, 32); break;
-      case 48: std::memcpy(node, bild, 48); break;
-      case 64: std::memcpy(node, bild, 64); break;
-      default: std::memcpy(node, bild, groesse); break;
-    }
-    VERSLOE = q;
-
-    LOESLINK(q) = mischung.einfuegen(q, b);
-
-    // Next code: position 1 is the fastest digit.
-    int j = 1;
-    while (j <= n && c[j] == fz) {
-      setze(j, static_cast<uint8_t>(lo));
-      ++j;
-    }
-    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
+    if (f.halt()) return false;
   }
+  for (uint32_t s = 0; s < z.stuecke; ++s)
+    for (uint32_t g = 0; g < GRUPPEN; ++g) anfang[g + 1] += z.zahl[s * GRUPPEN + g];
+  for (uint32_t g = 1; g <= GRUPPEN; ++g) anfang[g] += anfang[g - 1];
 
   f.erledigt.store(anzahl);
   f.phase.store(1);
-  mischung.ketten(static_cast<uint32_t>(anzahl));
-  if (!gesamtliste(mischung, f)) return false;
-  if (f.halt()) return false;
-  loesungsliste(vacant);
-  return !f.halt();
+  if (!gesamtliste(a, anfang, z, faeden, f)) return false;
+  return loesungsliste(a, vacant, faeden, f);
 }
 
 }  // namespace qv

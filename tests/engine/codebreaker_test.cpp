@@ -19,6 +19,7 @@
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
+#include "engine/threads.h"
 #include "shell/typed_answer.h"
 #include "shell/computer_turn.h"
 #include "shell/runner.h"
@@ -205,37 +206,58 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
 }
 
 // The guess list is the buckets one after another, each node at the place
-// drawn for it among the nodes already in its bucket.
+// drawn for it among the nodes already in its bucket; the ranks follow the
+// list. Small stores, and large ones made on one thread or on several.
 TEST_F(Codebreaker, ShuffleOrderIsTheOrderOfTheBucketInsertions) {
-  for (uint64_t seed : {7, 8}) {
-    prepare('1', '6', 4, true);
-    RANDSEED(seed);
-    ASSERT_TRUE(initRaten());
+  struct Fall {
+    char last;
+    int n;
+    uint64_t seed;
+    int threads;
+  };
+  const Fall faelle[] = {{'6', 4, 7, 0}, {'6', 4, 8, 0}, {'9', 5, 9, 0}, {'8', 6, 10, 1}, {'8', 6, 10, 3}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << c.n << " of 1.." << c.last << " threads " << c.threads);
+    prepare('1', c.last, c.n, true);
+    RECHENKERNE_SETZEN(c.threads);
+    RANDSEED(c.seed);
+    const bool ok = initRaten();
+    RECHENKERNE_SETZEN(0);
+    ASSERT_TRUE(ok);
     const std::vector<ptr> got = rateliste();
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(LISTENPLATZ(got[i]), i * RANGABSTAND);
+    EXPECT_EQ(SCHLUSSLICHT, got.back());
 
-    RANDSEED(seed);
+    RANDSEED(c.seed);
     uint8_t t[40], w[40];
-    ZIEHE_ANORDNUNG(t, w, nullptr, 4);
-    ZIEHE_ANORDNUNG(t, w, nullptr, 6);
-    ZIEHE_ANORDNUNG(t, w, nullptr, 4);
-    ZIEHE_ANORDNUNG(t, w, nullptr, 6);
-    std::map<uint32_t, std::vector<ptr>> buckets;
-    std::map<uint32_t, int> counter;
-    for (ptr q = 1; q <= 1296; ++q) {
+    const int f = c.last - '0';
+    ZIEHE_ANORDNUNG(t, w, nullptr, c.n);
+    ZIEHE_ANORDNUNG(t, w, nullptr, f);
+    ZIEHE_ANORDNUNG(t, w, nullptr, c.n);
+    ZIEHE_ANORDNUNG(t, w, nullptr, f);
+    // The buckets in use (by their number) and each one's nodes and counter.
+    std::vector<int32_t> platz(MISCHGROESSE, -1);
+    std::vector<std::vector<ptr>> buckets;
+    std::vector<int> counter;
+    for (ptr q = 1; q <= RATEKNOTEN; ++q) {
       const uint32_t b = RANDOM(MISCHGROESSE);
-      std::vector<ptr>& v = buckets[b];
-      if (v.empty()) {
-        counter[b] = 0;
-        v.push_back(q);
+      if (platz[b] < 0) {
+        platz[b] = static_cast<int32_t>(buckets.size());
+        buckets.push_back({q});
+        counter.push_back(0);
       } else {
-        const uint32_t m = static_cast<uint32_t>(counter[b]) + 1;
+        std::vector<ptr>& v = buckets[static_cast<std::size_t>(platz[b])];
+        int& z = counter[static_cast<std::size_t>(platz[b])];
+        const uint32_t m = static_cast<uint32_t>(z) + 1;
         const uint32_t r = RANDOM(m + 1);
         v.insert(v.begin() + r, q);
-        counter[b] = counter[b] < 255 ? counter[b] + 1 : counter[b] - 1;
+        z = z < 255 ? z + 1 : z - 1;
       }
     }
     std::vector<ptr> expected;
-    for (auto& [b, v] : buckets) expected.insert(expected.end(), v.begin(), v.end());
+    for (int32_t i : platz)
+      if (i >= 0) expected.insert(expected.end(), buckets[static_cast<std::size_t>(i)].begin(),
+                                  buckets[static_cast<std::size_t>(i)].end());
     EXPECT_EQ(got, expected);
   }
 }
