@@ -29,10 +29,12 @@ namespace qv {
 class KeyDecoder {
  public:
   // The wait for a lone Esc, unless ESCDELAY says otherwise. The bytes of
-  // one key leave the terminal together; over ssh they may still arrive
-  // in two packets, apart by the link's jitter, and a user hardly notices
-  // 200 ms before Esc acts.
-  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 200;
+  // one key leave the terminal in one write, and ssh sends them in one
+  // packet; only a split right after the Esc depends on this wait, since
+  // the rest of a sequence that has begun is waited for much longer. 75 ms
+  // covers the jitter of an ordinary link and keeps Esc prompt: it still
+  // stops a computation within a tenth of a second.
+  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 75;
   static constexpr int MIN_ESC_TIMEOUT_MS = 10;
   static constexpr int MAX_ESC_TIMEOUT_MS = 5000;
   // The wait for the rest of a sequence that has begun (at least this,

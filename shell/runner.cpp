@@ -1,8 +1,6 @@
 #include "shell/runner.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <string>
 
 #include "shell/clock.h"
@@ -138,17 +136,14 @@ bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschrit
   if (!imTakt && art != Rechenart::Stille && aufsicht.tasten()) return false;
   Takt takt;
   if (imTakt) f.takt = &takt;
-  std::mutex m;
-  std::condition_variable cv;
-  bool fertig = false;
+  std::atomic<bool> fertig{false};
   // One thread for every computation of the run.
   static Nebenfaden* const worker = new Nebenfaden;
   worker->starte([&] {
     arbeit(f);
     if (f.takt) f.takt->ende();
-    std::lock_guard<std::mutex> lock(m);
-    fertig = true;
-    cv.notify_all();
+    fertig.store(true);
+    con::wakeWaiter();
   });
   bool gestoppt = false;
   if (imTakt) {
@@ -160,12 +155,11 @@ bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschrit
       takt.weiter();
     }
   } else {
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return fertig; });
-        if (fertig) break;
-      }
+    // The main thread sleeps until a key comes (or a held Esc counts), the
+    // computation is done, or 50 ms have passed for the clock and the stars.
+    while (!fertig.load()) {
+      con::waitInput(50);
+      if (fertig.load()) break;
       if (aufsicht.schauen()) {
         gestoppt = true;
         f.stop.store(true);
