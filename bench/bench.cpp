@@ -35,9 +35,15 @@ bool grenzen(bool quick, Headless& h) {
       if (quick && l.b.n > 5) break;
       const Grenze g = mitZeitlimit(e, l.b, 3, l.secret, 1, l.zuege, quick ? 0.05 : 3.0);
       fehler |= g.zuege == 0 || g.spitze > g.budget;
-      std::printf("  %-22s preparation %.2f s  longest of %d trials %.2f s (limit 10 s + 1 s)  Esc took %.3f s"
+      char esc[48];
+      // A game solved before the Esc was due has no Esc to time.
+      if (g.escNach < 0)
+        std::snprintf(esc, sizeof esc, "solved before the Esc");
+      else
+        std::snprintf(esc, sizeof esc, "Esc took %.3f s", g.escNach);
+      std::printf("  %-22s preparation %.2f s  longest of %d trials %.2f s (limit 10 s + 1 s)  %s"
                   "  charged at most %.1f of %.1f MiB\n",
-                  g.was.c_str(), g.vorbereitung, g.zuege, g.laengsterZug, g.escNach, g.spitze / 1048576.0,
+                  g.was.c_str(), g.vorbereitung, g.zuege, g.laengsterZug, esc, g.spitze / 1048576.0,
                   g.budget / 1048576.0);
     }
     con::use(h);
