@@ -33,7 +33,6 @@ farbfeld ERL_FARBE{};
 uint8_t* LOESTABELLE_DATEN = nullptr;
 std::size_t LOESTABELLE_BYTES = 0;
 bool LOESTABELLE_GUELTIG = false;
-ptr* MISCHFELD = nullptr;
 uint8_t* MISCHZ = nullptr;
 
 namespace {
@@ -239,7 +238,7 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
 }
 
 namespace {
-constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE} * (sizeof(ptr) + 1);
+constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE};
 }  // namespace
 
 bool MISCHFELD_ANLEGEN() {
@@ -247,14 +246,12 @@ bool MISCHFELD_ANLEGEN() {
   auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(MISCHBYTES, true));
   if (!block) return false;
   std::memset(block, 0, MISCHBYTES);
-  MISCHFELD = reinterpret_cast<ptr*>(block);
-  MISCHZ = block + std::size_t{MISCHGROESSE} * sizeof(ptr);
+  MISCHZ = block;
   return true;
 }
 
 void INITFELD() {
-  BLOCK_FREIGEBEN(MISCHFELD, MISCHBYTES);
-  MISCHFELD = nullptr;
+  BLOCK_FREIGEBEN(MISCHZ, MISCHBYTES);
   MISCHZ = nullptr;
 }
 

@@ -106,11 +106,11 @@ extern uint8_t FARBE0, FARBEPL, FARBE1, FARBE2, FARBE3, ENDFARBE, ENDFARBEPL1;
 // Per symbol number: 1 = may still occur in the secret.
 extern farbfeld ERL_FARBE;
 
-// The shuffle buckets of the preparation and their counters: one block
-// taken for the preparation (charged to the budget, or to the fixed part
-// when the store fills the budget) and given back after it; null outside.
+// The shuffle buckets of the preparation: a large store keeps only their
+// counters, one block taken for the preparation (charged to the budget, or
+// to the fixed part when the store fills the budget) and given back after
+// it; null outside.
 constexpr int32_t MISCHGROESSE = 1310720;
-extern ptr* MISCHFELD;
 extern uint8_t* MISCHZ;
 
 extern uint16_t SIZERATEN, SIZEMOGELN;

@@ -201,7 +201,7 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
     for (int s = 1; s <= 36; ++s) EXPECT_EQ(ERL_FARBE[s], s <= MAXFARBE ? 1 : 0);
     EXPECT_EQ(ERL_FARBE[0], 0);
     EXPECT_EQ(GENUGPLATZ, c.n + MAXFARBE + 12 + (c.vacant ? 1 : 0) < SIZERATEN);
-    EXPECT_EQ(MISCHFELD, nullptr);  // the shuffle state is given back
+    EXPECT_EQ(MISCHZ, nullptr);  // the shuffle state is given back
   }
 }
 
@@ -296,7 +296,7 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     EXPECT_EQ(VERSLOE, NIL);
     EXPECT_FALSE(ZEITEIN);
     EXPECT_FALSE(RATEN_ZEITANZEIGE);
-    EXPECT_EQ(MISCHFELD, nullptr);
+    EXPECT_EQ(MISCHZ, nullptr);
     EXPECT_EQ(BELEGT(), 0);
     SYSTEMGRENZE = -1;
     while (!h.scriptEmpty()) READKEY();
