@@ -1,11 +1,8 @@
 // The built program in a pseudo-terminal, its output read by a terminal
 // emulator, keys typed as the bytes a terminal sends.
 //
-// Each session gets a fresh folder with a link to the program in it, so
-// the conditions file lands there. The program runs without the right to
-// set the clock, in a process group of its own in the foreground of the
-// pseudo-terminal, below a small keeper process that plays the part of
-// the shell (it reports the program's id and, at the end, its status).
+// Each session (tests/e2e/session.h) gets a fresh folder with a copy of
+// the program in it, so the conditions file lands there.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
