@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t NOBODY = 65534;
 constexpr gid_t NOGROUP = 65534;
-const std::string BANNER = " ********  Quorvandelmist  ***";
-const std::string TITLE = "Operating instructions:";
 
 using Bytes = std::vector<unsigned char>;
 
@@ -97,7 +95,7 @@ void runToTheEnd(Session& s, const std::string& keys = "e", bool* ended = nullpt
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.waitFor(BANNER)) << "no language page:\n" << s.dump();
   s.type(keys);
-  ASSERT_TRUE(s.waitFor(TITLE)) << s.dump();
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
   s.type("9");
   int status = -1;
   ASSERT_TRUE(s.waitExit(status)) << s.dump();

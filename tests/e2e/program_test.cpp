@@ -36,15 +36,6 @@ namespace {
 
 using namespace qv::e2e;
 
-const std::string BANNER = " ********  Quorvandelmist  ***";
-const std::string GERMAN_TITLE = "Bedienungsanleitung:";
-const std::string ENGLISH_TITLE = "Operating instructions:";
-
-// Starts the program and waits for the language page.
-#define START(s)                                                          \
-  ASSERT_TRUE((s).start());                                               \
-  ASSERT_TRUE((s).waitFor(BANNER)) << "no language page:\n" << (s).dump()
-
 void expectEndedWell(Session& s, int status, const char* how) {
   SCOPED_TRACE(how);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;

@@ -357,4 +357,14 @@ class Session {
   termios before_{};
 };
 
+// The first line of the language page, and the title pages' headings.
+const std::string BANNER = " ********  Quorvandelmist  ***";
+const std::string GERMAN_TITLE = "Bedienungsanleitung:";
+const std::string ENGLISH_TITLE = "Operating instructions:";
+
 }  // namespace qv::e2e
+
+// Starts the program and waits for the language page.
+#define START(s)                                                          \
+  ASSERT_TRUE((s).start());                                               \
+  ASSERT_TRUE((s).waitFor(qv::e2e::BANNER)) << "no language page:\n" << (s).dump()

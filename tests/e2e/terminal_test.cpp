@@ -21,13 +21,7 @@ namespace {
 
 using namespace qv::e2e;
 
-const std::string BANNER = " ********  Quorvandelmist  ***";
-const std::string GERMAN_TITLE = "Bedienungsanleitung:";
 const std::string CONDITIONS = "Gewünschte Spielbedingungen:";
-
-#define START(s)                                                          \
-  ASSERT_TRUE((s).start());                                               \
-  ASSERT_TRUE((s).waitFor(BANNER)) << "no language page:\n" << (s).dump()
 
 // Conditions for a long computation: the computer guesses (and devises)
 // 7 positions over the 13 symbols 0..c with repetition, 10 s per trial.
