@@ -144,6 +144,20 @@ inline int einfacheKlasse(const uint8_t* g, const uint8_t* s, int n, int f) {
   return KLASSE_INDEX(t, p);
 }
 
+// The computer's preparation and its opening trial against a fixed
+// secret, for the conditions and seed set before; false: no store.
+inline bool eroeffnung(const Bedingungen& b, const std::string& secret, code& guess, uint8_t& P,
+                       uint8_t& Z, char& key) {
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return false;
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  NUMMER = 1;
+  RATE_CODE(guess, P, Z, key);
+  return true;
+}
+
 // After the opening trial against a fixed secret: every guess of the guess
 // list scored in full against every possible secret, by the search's
 // scorer and by the straightforward one; then one real search (pruned).
@@ -152,16 +166,10 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   RANDSEED(seed);
   Suche r;
   r.was = name(b);
-  bool ok = false;
-  INIT_RATEN(ok);
-  if (!ok) return r;
-  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
-  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  NUMMER = 1;
-  RATE_CODE(guess, P, Z, key);  // the opening
+  if (!eroeffnung(b, secret, guess, P, Z, key)) return r;
   LOESTABELLE_AUFFRISCHEN();
   std::vector<ptr> guesses;
   for (ptr q = VERS; q != NIL; q = RATELINK(q)) guesses.push_back(q);
@@ -226,16 +234,10 @@ inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string&
   Gross r;
   r.was = name(b);
   r.threads = RECHENKERNE();
-  bool ok = false;
-  INIT_RATEN(ok);
-  if (!ok) return r;
-  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
-  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  NUMMER = 1;
-  RATE_CODE(guess, P, Z, key);  // the opening
+  if (!eroeffnung(b, secret, guess, P, Z, key)) return r;
   LOESTABELLE_AUFFRISCHEN(r.threads);
   r.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
   std::vector<ptr> kandidaten;
@@ -286,16 +288,10 @@ inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::str
                              std::string& zug) {
   bedingungen(b);
   RANDSEED(seed);
-  bool ok = false;
-  INIT_RATEN(ok);
-  if (!ok) return 0;
-  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
-  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  NUMMER = 1;
-  RATE_CODE(guess, P, Z, key);  // the opening
+  if (!eroeffnung(b, secret, guess, P, Z, key)) return 0;
   NUMMER = 2;
   RECHENKERNE_SETZEN(threads);
   const auto t0 = std::chrono::steady_clock::now();
