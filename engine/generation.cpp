@@ -352,6 +352,19 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
   return !f.halt();
 }
 
+// The pool's memory made present before it is written, in parts, on every
+// thread: a fault per page would cost about as much as all the passes.
+bool vorbelegen(const Ablage& a, int faeden, const Fortschritt& f) {
+  constexpr std::size_t TEIL = std::size_t{64} << 20;
+  const std::size_t bytes = std::size_t{a.knoten} * a.groesse;
+  const std::size_t teile = (bytes + TEIL - 1) / TEIL;
+  GLEICHZEITIG(faeden, [&](int t) {
+    for (auto i = static_cast<std::size_t>(t); i < teile && !f.halt(); i += static_cast<std::size_t>(faeden))
+      BLOCK_VORBELEGEN(a.pool, i * TEIL, std::min(bytes, (i + 1) * TEIL));
+  });
+  return !f.halt();
+}
+
 // Nodes von + 1 .. bis: the codes with the indices the odometer gives them
 // (position 1 the fastest digit), relabelled, with their counts, and in the
 // guess link what the draws noted for each.
@@ -468,6 +481,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const Ablage a{knoten, RATEPOOL, SIZERATEN};
   const int faeden = knoten < KLEIN ? 1 : RECHENKERNE();
 
+  if (!vorbelegen(a, faeden, f)) return false;
   RATEKNOTEN = VERSLOE = knoten;
   const int schreiber = std::min(faeden - 1, SCHREIBER);
   const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;

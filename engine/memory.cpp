@@ -1,5 +1,9 @@
 #include "engine/memory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -21,42 +25,83 @@ int64_t belegt = 0, spitze = 0, festBelegt = 0;
 constexpr int FEST_PLAETZE = 4;
 void* festeBloecke[FEST_PLAETZE] = {};
 
+// A block of GROSS bytes or more is mapped from the system by itself,
+// aligned to a large page and advised to use large pages, so that its
+// pages can be made in large steps (BLOCK_VORBELEGEN); smaller ones come
+// from the heap. A mapped block has one page more behind it than it needs,
+// for the margin (mapped memory is zero).
+constexpr std::size_t GROSS = std::size_t{16} << 20;
+constexpr std::size_t GROSSE_SEITE = std::size_t{2} << 20;
+
+std::size_t seite() {
+  static const std::size_t s = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return s;
+}
+
+std::size_t abgebildet(std::size_t bytes) { return (bytes + seite() - 1) / seite() * seite() + seite(); }
+
+void* abbilden(std::size_t bytes) {
+  const std::size_t laenge = abgebildet(bytes);
+  void* roh = mmap(nullptr, laenge + GROSSE_SEITE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (roh == MAP_FAILED) return nullptr;
+  // Kept: laenge bytes from the first large-page boundary on.
+  const auto anfang = reinterpret_cast<uintptr_t>(roh);
+  const uintptr_t block = (anfang + GROSSE_SEITE - 1) & ~uintptr_t{GROSSE_SEITE - 1};
+  const uintptr_t ende = anfang + laenge + GROSSE_SEITE;
+  if (block > anfang) munmap(roh, block - anfang);
+  if (ende > block + laenge) munmap(reinterpret_cast<void*>(block + laenge), ende - block - laenge);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(block), laenge, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(block);
+}
+
+void zurueckgeben(void* block, std::size_t bytes) {
+  if (bytes >= GROSS)
+    munmap(block, abgebildet(bytes));
+  else
+    std::free(block);
+}
+
 // A large block goes back to the system on a thread of its own, since
 // unmapping a gigabyte takes tens of milliseconds (an Esc would wait for
 // it); blocks given back meanwhile queue behind it. The next block is
 // taken only once they are all back, so that the memory in use never
 // holds both.
-constexpr std::size_t NEBENHER_FREI = std::size_t{16} << 20;
+struct Rueckgabe {
+  void* block;
+  std::size_t bytes;
+};
 constexpr int WARTEPLAETZE = 16;
 std::mutex freigabeSperre;
-void* zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
+Rueckgabe zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
 int zahlZurueck = 0;
 bool freigabeLaeuft = false;
 Nebenfaden* freigabe = nullptr;  // made for the first large block
 
 void freigeben(void* block, std::size_t bytes) {
   std::unique_lock<std::mutex> lock(freigabeSperre);
-  if (bytes < NEBENHER_FREI || zahlZurueck == WARTEPLAETZE) {
+  if (bytes < GROSS || zahlZurueck == WARTEPLAETZE) {
     lock.unlock();
-    std::free(block);
+    zurueckgeben(block, bytes);
     return;
   }
-  zurueck[zahlZurueck++] = block;
+  zurueck[zahlZurueck++] = {block, bytes};
   if (freigabeLaeuft) return;
   freigabeLaeuft = true;
   if (!freigabe) freigabe = new Nebenfaden;
   freigabe->starte([] {
     for (;;) {
-      void* b;
+      Rueckgabe r;
       {
         std::lock_guard<std::mutex> l(freigabeSperre);
         if (zahlZurueck == 0) {
           freigabeLaeuft = false;
           return;
         }
-        b = zurueck[--zahlZurueck];
+        r = zurueck[--zahlZurueck];
       }
-      std::free(b);
+      zurueckgeben(r.block, r.bytes);
     }
   });
 }
@@ -86,9 +131,15 @@ void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
     while (platz < FEST_PLAETZE && festeBloecke[platz]) ++platz;
     if (platz == FEST_PLAETZE) return nullptr;
   }
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes + margin + 1));
-  if (!block) return nullptr;
-  std::memset(block + bytes, 0, margin);
+  unsigned char* block;
+  if (bytes >= GROSS) {
+    block = static_cast<unsigned char*>(abbilden(bytes));
+    if (!block) return nullptr;
+  } else {
+    block = static_cast<unsigned char*>(std::malloc(bytes + margin + 1));
+    if (!block) return nullptr;
+    std::memset(block + bytes, 0, margin);
+  }
   if (imBudget) {
     belegt += b;
     if (belegt > spitze) spitze = belegt;
@@ -111,6 +162,20 @@ void BLOCK_FREIGEBEN(void* block, std::size_t bytes) {
       return;
     }
   belegt -= b;
+}
+
+void BLOCK_VORBELEGEN(void* block, std::size_t von, std::size_t bis) {
+#ifdef MADV_POPULATE_WRITE
+  // Whole pages inside [von, bis): the block's own pages only.
+  auto* b = static_cast<unsigned char*>(block);
+  const auto a = (reinterpret_cast<uintptr_t>(b + von) + seite() - 1) & ~uintptr_t{seite() - 1};
+  const auto e = reinterpret_cast<uintptr_t>(b + bis) & ~uintptr_t{seite() - 1};
+  if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)von;
+  (void)bis;
+#endif
 }
 
 int64_t BELEGT() {

@@ -17,9 +17,18 @@ constexpr std::size_t FESTER_TEIL = std::size_t{8} << 20;
 
 // A block of `bytes`, charged to MEMGES; with fromFixed to the fixed part
 // when the budget has no room. `margin` bytes more behind it are readable
-// (zero), charged to the fixed part: the scoring loads whole words from the
-// last node of a pool. Null: no room, or refused.
+// (zero), charged to the fixed part, at most 4096: the scoring loads whole
+// words from the last node of a pool. Null: no room, or refused. A block
+// of 16 MiB or more starts on a large-page boundary and uses large pages
+// where the system gives them.
 void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0);
+// Makes the memory of bytes [von, bis) of a block present at once, as a
+// first write would, but in large steps: for a large block about five
+// times faster than a fault per page where the system offers it (nothing
+// where it does not). Meant for a block about to be written in
+// full; takes about a millisecond per 8 MiB, so a long block is done in
+// parts with a look at the stop flag between them.
+void BLOCK_VORBELEGEN(void* block, std::size_t von, std::size_t bis);
 // Gives a block back (null is harmless); bytes as when it was taken.
 void BLOCK_FREIGEBEN(void* block, std::size_t bytes);
 
