@@ -61,6 +61,10 @@ bool aufAllenKernen(bool quick) {
   std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6, 2 threads 0.9)%s\n",
               k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
               k.gleich ? "" : "  DIFFERENT GUESS");
+  const double decke = k.deckeAlle > 0 ? k.deckeEins / k.deckeAlle : 0;
+  std::printf("  %-22s the machine's ceiling: the scoring alone, guesses in full, nothing shared: one %.3f s"
+              "  all %.3f s  speed-up %.2f (%.2f x the threads); the search reaches %.2f of it\n",
+              "", k.deckeEins, k.deckeAlle, decke, decke / k.threads, decke > 0 ? ratio / decke : 0);
   return !k.gleich;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -280,7 +281,30 @@ struct Kerne {
   int threads = 1;
   double sekundenEins = 0, sekundenAlle = 0;
   bool gleich = false;  // the same guess and answer with one thread and with all
+  // The machine's own speed-up for the scoring: the same kernel, the same
+  // table, each thread scoring guesses of its own in full, with nothing
+  // shared but the table (a processor whose threads share their cores
+  // shows it here).
+  double deckeEins = 0, deckeAlle = 0;
 };
+
+// Scores the first `zahl` guesses of the guess list in full against the
+// table of the possible secrets, on `threads` threads (guesses taken in
+// groups of 16 from a shared counter); the seconds it took.
+inline double vollBewerten(const std::vector<ptr>& guesses, int threads) {
+  std::atomic<std::size_t> naechste{0};
+  const auto t0 = std::chrono::steady_clock::now();
+  GLEICHZEITIG(threads, [&](int) {
+    uint32_t klassen[KLASSEN_ZAHL];
+    Bewertet ohne, r;
+    ohne.quadrate = INT64_MAX;
+    uint64_t pairs = 0;
+    for (std::size_t a; (a = naechste.fetch_add(16)) < guesses.size();)
+      for (std::size_t i = a; i < std::min(a + 16, guesses.size()); ++i)
+        BEWERTE_KANDIDAT(DATEN(guesses[i]) + 1, ohne, klassen, r, pairs);
+  });
+  return since(t0);
+}
 
 // The second trial's search (after the opening against a fixed secret),
 // timed with `threads` threads; the guess and answer in `zug`.
@@ -317,6 +341,25 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
     k.sekundenEins = r == 0 ? s1 : std::min(k.sekundenEins, s1);
     k.sekundenAlle = r == 0 ? sa : std::min(k.sekundenAlle, sa);
     k.gleich &= !eins.empty() && eins == alle;
+  }
+  // The ceiling, in the situation of the second trial: after the opening,
+  // the guesses of the list against the narrowed possible secrets.
+  bedingungen(b);
+  RANDSEED(seed);
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  if (eroeffnung(b, secret, guess, P, Z, key)) {
+    LOESTABELLE_AUFFRISCHEN(RECHENKERNE());
+    std::vector<ptr> guesses;
+    const std::size_t zahl = std::max<std::size_t>(64, (std::size_t{400} << 20) / std::max(ZAHL_ERLAUBT, 1) / 16 * 16);
+    for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = RATELINK(q)) guesses.push_back(q);
+    for (int r = 0; r < runden; ++r) {
+      const double s1 = vollBewerten(guesses, 1), sa = vollBewerten(guesses, k.threads);
+      k.deckeEins = r == 0 ? s1 : std::min(k.deckeEins, s1);
+      k.deckeAlle = r == 0 ? sa : std::min(k.deckeAlle, sa);
+    }
+    LISTEN_FREIGEBEN(true);
   }
   return k;
 }

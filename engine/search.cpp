@@ -529,24 +529,28 @@ void NACH_VORN(ptr node, int threads, Fortschritt& f) {
 
 namespace {
 
-// Puts the nodes of block in list order. Many of them: their keys (place
-// in the list, node) in two blocks charged to the budget, sorted in parts
-// on every thread and merged pairwise, with a look at the stop flag
-// between the steps (without room for the keys: in place, on this
-// thread). false: stopped.
+// Puts the nodes of block in list order, sorting their keys (place in the
+// list, node) in a block charged to the budget, so that each node's rank
+// is read once. Many of them: sorted in parts on every thread and merged
+// pairwise into a second block, with a look at the stop flag between the
+// steps. Without room for the keys: in place, on this thread. false:
+// stopped.
 bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschritt& f) {
   constexpr uint32_t TEIL = 65536;
-  if (zahl <= TEIL) {
-    std::sort(block, block + zahl, [](uint32_t a, uint32_t b) { return LISTENPLATZ(a) < LISTENPLATZ(b); });
-    return true;
-  }
   const std::size_t bytes = std::size_t{zahl} * sizeof(uint64_t);
   auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(bytes));
-  auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
-  if (!b) {
+  auto* b = a && zahl > TEIL ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  if (!a || (zahl > TEIL && !b)) {
     // No room for the keys: sorted in place on this thread.
     BLOCK_FREIGEBEN(a, bytes);
     std::sort(block, block + zahl, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
+    return true;
+  }
+  if (zahl <= TEIL) {
+    for (uint32_t j = 0; j < zahl; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
+    std::sort(a, a + zahl);
+    for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+    BLOCK_FREIGEBEN(a, bytes);
     return true;
   }
   const uint32_t teile = (zahl + TEIL - 1) / TEIL;

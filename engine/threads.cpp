@@ -1,5 +1,7 @@
 #include "engine/threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,8 +17,22 @@ namespace qv {
 namespace {
 int vorgabe = 0;
 
+// The cores this process may run on (a process confined to some of the
+// machine's cores, by taskset or a container, uses those), else the
+// machine's.
+int kerneDesProzesses() {
+#ifdef __linux__
+  cpu_set_t erlaubt;
+  if (sched_getaffinity(0, sizeof erlaubt, &erlaubt) == 0) {
+    const int zahl = CPU_COUNT(&erlaubt);
+    if (zahl >= 1) return zahl;
+  }
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 int ausDerUmgebung() {
-  int kerne = static_cast<int>(std::thread::hardware_concurrency());
+  int kerne = kerneDesProzesses();
   if (kerne < 1) kerne = 1;
   // A number the user gives is taken only when it is a plain positive
   // number below the cores; anything else leaves the machine's choice.

@@ -9,7 +9,8 @@
 
 namespace qv {
 
-// The machine's cores, or fewer when the environment variable
+// The cores the process may run on (all of the machine's unless it is
+// confined to some), or fewer when the environment variable
 // QUORVANDELMIST_THREADS names a smaller number (at least 1).
 int RECHENKERNE();
 // Fixes the number for the rest of the run (tests, the benchmark);
