@@ -25,7 +25,7 @@ template <class F>
 bool eingrenzen(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const bool kurz = static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8;
-  const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
   struct Teil {
     ptr erster = NIL, letzter = NIL;
     int32_t zahl = 0;
@@ -90,7 +90,7 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
 // that stays (a leaving node's link still points on along the old list).
 bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 65536) + 1));
+  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
   auto teil = [&](int i, auto&& schritt) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
