@@ -288,9 +288,9 @@ struct Kerne {
   double deckeEins = 0, deckeAlle = 0;
 };
 
-// Scores the first `zahl` guesses of the guess list in full against the
-// table of the possible secrets, on `threads` threads (guesses taken in
-// groups of 16 from a shared counter); the seconds it took.
+// Scores the guesses in full against the table of the possible secrets,
+// on `threads` threads (taken in groups of 16 from a shared counter); the
+// seconds it took.
 inline double vollBewerten(const std::vector<ptr>& guesses, int threads) {
   std::atomic<std::size_t> naechste{0};
   const auto t0 = std::chrono::steady_clock::now();
