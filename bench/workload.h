@@ -145,10 +145,12 @@ inline int einfacheKlasse(const uint8_t* g, const uint8_t* s, int n, int f) {
   return KLASSE_INDEX(t, p);
 }
 
-// The computer's preparation and its opening trial against a fixed
-// secret, for the conditions and seed set before; false: no store.
-inline bool eroeffnung(const Bedingungen& b, const std::string& secret, code& guess, uint8_t& P,
+// The conditions and the seed set, the computer's preparation and its
+// opening trial against a fixed secret; false: no store.
+inline bool eroeffnung(const Bedingungen& b, uint64_t seed, const std::string& secret, code& guess, uint8_t& P,
                        uint8_t& Z, char& key) {
+  bedingungen(b);
+  RANDSEED(seed);
   bool ok = false;
   INIT_RATEN(ok);
   if (!ok) return false;
@@ -163,14 +165,12 @@ inline bool eroeffnung(const Bedingungen& b, const std::string& secret, code& gu
 // list scored in full against every possible secret, by the search's
 // scorer and by the straightforward one; then one real search (pruned).
 inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secret) {
-  bedingungen(b);
-  RANDSEED(seed);
   Suche r;
   r.was = name(b);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  if (!eroeffnung(b, secret, guess, P, Z, key)) return r;
+  if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return r;
   LOESTABELLE_AUFFRISCHEN();
   std::vector<ptr> guesses;
   for (ptr q = VERS; q != NIL; q = RATELINK(q)) guesses.push_back(q);
@@ -230,15 +230,13 @@ struct Gross {
 // search does (in batches against a large table) with one thread and with
 // all.
 inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string& secret, uint32_t zahl) {
-  bedingungen(b);
-  RANDSEED(seed);
   Gross r;
   r.was = name(b);
   r.threads = RECHENKERNE();
   code guess;
   uint8_t P, Z;
   char key = 0;
-  if (!eroeffnung(b, secret, guess, P, Z, key)) return r;
+  if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return r;
   LOESTABELLE_AUFFRISCHEN(r.threads);
   r.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
   std::vector<ptr> kandidaten;
@@ -310,12 +308,10 @@ inline double vollBewerten(const std::vector<ptr>& guesses, int threads) {
 // timed with `threads` threads; the guess and answer in `zug`.
 inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::string& secret, int threads,
                              std::string& zug) {
-  bedingungen(b);
-  RANDSEED(seed);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  if (!eroeffnung(b, secret, guess, P, Z, key)) return 0;
+  if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return 0;
   NUMMER = 2;
   RECHENKERNE_SETZEN(threads);
   const auto t0 = std::chrono::steady_clock::now();
@@ -344,12 +340,10 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
   }
   // The ceiling, in the situation of the second trial: after the opening,
   // the guesses of the list against the narrowed possible secrets.
-  bedingungen(b);
-  RANDSEED(seed);
   code guess;
   uint8_t P, Z;
   char key = 0;
-  if (eroeffnung(b, secret, guess, P, Z, key)) {
+  if (eroeffnung(b, seed, secret, guess, P, Z, key)) {
     LOESTABELLE_AUFFRISCHEN(RECHENKERNE());
     std::vector<ptr> guesses;
     const std::size_t zahl = std::max<std::size_t>(64, (std::size_t{400} << 20) / std::max(ZAHL_ERLAUBT, 1) / 16 * 16);
