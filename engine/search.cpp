@@ -529,65 +529,31 @@ void NACH_VORN(ptr node, int threads, Fortschritt& f) {
 
 namespace {
 
-// Puts the nodes of block in list order, sorting their keys (place in the
-// list, node) in a block charged to the budget, so that each node's rank
-// is read once. Many of them: sorted in parts on every thread and merged
-// pairwise into a second block, with a look at the stop flag between the
-// steps. Without room for the keys: in place, on this thread. false:
-// stopped.
-bool inListenordnung(uint32_t* block, uint32_t zahl, int threads, const Fortschritt& f) {
-  constexpr uint32_t TEIL = 65536;
-  const std::size_t bytes = std::size_t{zahl} * sizeof(uint64_t);
-  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(bytes));
-  auto* b = a && zahl > TEIL ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
-  if (!a || (zahl > TEIL && !b)) {
-    // No room for the keys: sorted in place on this thread.
-    BLOCK_FREIGEBEN(a, bytes);
-    std::sort(block, block + zahl, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
-    return true;
-  }
-  if (zahl <= TEIL) {
-    for (uint32_t j = 0; j < zahl; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
-    std::sort(a, a + zahl);
-    for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
-    BLOCK_FREIGEBEN(a, bytes);
-    return true;
-  }
-  const uint32_t teile = (zahl + TEIL - 1) / TEIL;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(teile)));
-  // Every thread takes the parts (or pairs) i, i + t, ... of a step.
-  auto jeder = [&](uint32_t anzahl, auto&& schritt) {
-    GLEICHZEITIG(t, [&](int i) {
-      for (uint32_t k = static_cast<uint32_t>(i); k < anzahl && !f.halt(); k += static_cast<uint32_t>(t)) schritt(k);
-    });
-    return !f.halt();
-  };
-  bool ok = jeder(teile, [&](uint32_t k) {
-    const uint32_t von = k * TEIL, bis = std::min(zahl, von + TEIL);
-    for (uint32_t j = von; j < bis; ++j) a[j] = uint64_t{LISTENPLATZ(block[j])} << 32 | block[j];
-    std::sort(a + von, a + bis);
-  });
-  for (uint64_t breite = TEIL; ok && breite < zahl; breite *= 2) {
-    const uint32_t paare = static_cast<uint32_t>((zahl + 2 * breite - 1) / (2 * breite));
-    ok = jeder(paare, [&](uint32_t k) {
-      const uint64_t von = k * 2 * breite, mitte = std::min<uint64_t>(zahl, von + breite),
-                     bis = std::min<uint64_t>(zahl, von + 2 * breite);
-      std::merge(a + von, a + mitte, a + mitte, a + bis, b + von);
-    });
+// Sorts zahl keys (place in the list, node) by their places, which are
+// unique: a byte of the place at a time, lowest first, between a and b,
+// with a look at the stop flag between the steps. The sorted keys (in a
+// or in b); null: stopped.
+uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortschritt& f) {
+  for (int schiebung = 32; schiebung < 64; schiebung += 8) {
+    if (f.halt()) return nullptr;
+    uint32_t ende[257] = {};
+    for (uint32_t j = 0; j < zahl; ++j) ++ende[((a[j] >> schiebung) & 255) + 1];
+    if (std::find(ende + 1, ende + 257, zahl) != ende + 257) continue;  // one value: nothing to do
+    for (int i = 1; i <= 256; ++i) ende[i] += ende[i - 1];
+    for (uint32_t j = 0; j < zahl; ++j) b[ende[(a[j] >> schiebung) & 255]++] = a[j];
     std::swap(a, b);
   }
-  if (ok)
-    for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
-  BLOCK_FREIGEBEN(a, bytes);
-  BLOCK_FREIGEBEN(b, bytes);
-  return ok;
+  return a;
 }
 
 }  // namespace
 
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
                              Fortschritt& f) {
-  // Counted per part of the pool, then written at each part's offset.
+  // Counted per part of the pool, then written at each part's offset: as
+  // keys (place in the list, node), sorted into list order, each node's
+  // rank read where the node is read anyway. Without room for the keys the
+  // nodes are written and sorted in place, on this thread.
   std::vector<uint32_t> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1, 0);
   poolweise(threads, f, [&](int i, ptr q) {
     if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1];
@@ -597,17 +563,37 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   zahl = 0;
   if (f.halt() || summe > grenze) return nullptr;
   for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
-  auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(summe * sizeof(uint32_t)));
+  const std::size_t blockBytes = summe * sizeof(uint32_t), schluesselBytes = summe * sizeof(uint64_t);
+  auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(blockBytes));
   if (!block) return nullptr;
-  poolweise(threads, f, [&](int i, ptr q) {
-    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) block[teile[static_cast<std::size_t>(i)]++] = q;
-  });
-  if (f.halt()) {
-    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
-    return nullptr;
+  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(schluesselBytes));
+  auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(schluesselBytes)) : nullptr;
+  if (!b) {
+    BLOCK_FREIGEBEN(a, schluesselBytes);
+    a = nullptr;
   }
-  if (!inListenordnung(block, static_cast<uint32_t>(summe), threads, f)) {
-    BLOCK_FREIGEBEN(block, summe * sizeof(uint32_t));
+  poolweise(threads, f, [&](int i, ptr q) {
+    if (!IN_RATELISTE(q) || !um.zulaessig(DATEN(q))) return;
+    const uint32_t platz = teile[static_cast<std::size_t>(i)]++;
+    if (a)
+      a[platz] = uint64_t{LISTENPLATZ(q)} << 32 | q;
+    else
+      block[platz] = q;
+  });
+  const uint64_t* sortiert = nullptr;
+  if (!f.halt()) {
+    if (a) {
+      sortiert = schluesselOrdnen(a, b, static_cast<uint32_t>(summe), f);
+      if (sortiert)
+        for (uint64_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(sortiert[j]);
+    } else {
+      std::sort(block, block + summe, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
+    }
+  }
+  BLOCK_FREIGEBEN(a, schluesselBytes);
+  BLOCK_FREIGEBEN(b, schluesselBytes);
+  if (f.halt() || (a && !sortiert)) {
+    BLOCK_FREIGEBEN(block, blockBytes);
     return nullptr;
   }
   zahl = static_cast<uint32_t>(summe);
