@@ -531,16 +531,22 @@ namespace {
 
 // Sorts zahl keys (place in the list, node) by their places, which are
 // unique: a byte of the place at a time, lowest first, between a and b,
-// with a look at the stop flag between the steps. The sorted keys (in a
-// or in b); null: stopped.
+// with a look at the stop flag after every 2^20 keys. The sorted keys (in
+// a or in b); null: stopped.
 uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortschritt& f) {
+  constexpr uint32_t SCHRITT = (1u << 20) - 1;
   for (int schiebung = 32; schiebung < 64; schiebung += 8) {
-    if (f.halt()) return nullptr;
     uint32_t ende[257] = {};
-    for (uint32_t j = 0; j < zahl; ++j) ++ende[((a[j] >> schiebung) & 255) + 1];
+    for (uint32_t j = 0; j < zahl; ++j) {
+      if ((j & SCHRITT) == 0 && f.halt()) return nullptr;
+      ++ende[((a[j] >> schiebung) & 255) + 1];
+    }
     if (std::find(ende + 1, ende + 257, zahl) != ende + 257) continue;  // one value: nothing to do
     for (int i = 1; i <= 256; ++i) ende[i] += ende[i - 1];
-    for (uint32_t j = 0; j < zahl; ++j) b[ende[(a[j] >> schiebung) & 255]++] = a[j];
+    for (uint32_t j = 0; j < zahl; ++j) {
+      if ((j & SCHRITT) == 0 && f.halt()) return nullptr;
+      b[ende[(a[j] >> schiebung) & 255]++] = a[j];
+    }
     std::swap(a, b);
   }
   return a;
