@@ -5,6 +5,7 @@
 //   quorvandelmist-bench --cores  only the search on every core
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
 //   quorvandelmist-bench --generation  only the candidate generation
+//   quorvandelmist-bench --kernels  only the scoring kernels on one core
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
   bool fehler = false;
 
   std::printf("candidate generation (%d threads)\n", RECHENKERNE());

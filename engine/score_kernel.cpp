@@ -671,6 +671,112 @@ uint32_t classifySse2Any(uint8_t* records, uint32_t first, uint32_t end, const R
   }
 }
 
+// Two records at a time, one in each half of a vector, and no table per
+// position: T is the number of code positions k whose symbol occurs fewer
+// times before k than in the trial (which is the sum over the trial's
+// symbols of the smaller count). The earlier occurrences come from
+// comparing the code with itself shifted by 1 .. N-1 bytes, the trial's
+// count of each code symbol from one byte shuffle per 16 symbols. The
+// counts are kept by class byte and moved to their entries at the end.
+// Per byte of each half: how many of the bytes before it are equal to it,
+// counting back 1 .. sizeof...(D) bytes.
+template <int... D>
+__attribute__((target("avx2"))) inline __m256i earlierSame(__m256i w, std::integer_sequence<int, D...>) {
+  const __m256i fill = _mm256_set1_epi8(static_cast<char>(0xFF));  // shifted in: no symbol, never equal
+  __m256i before = _mm256_setzero_si256();
+  ((before = _mm256_sub_epi8(before, _mm256_cmpeq_epi8(w, _mm256_alignr_epi8(w, fill, 15 - D)))), ...);
+  return before;
+}
+
+template <int N, bool KNOWN, bool WIDE>
+__attribute__((target("avx2"))) uint32_t classifyAvx2(uint8_t* records, uint32_t first, uint32_t end,
+                                                      const RecordLayout& layout, const Trial& tr,
+                                                      uint32_t* counts) {
+  alignas(32) uint8_t trialBytes[32] = {}, agree[32] = {}, tcBytes[48] = {};
+  for (int h = 0; h < 2; ++h)
+    for (int i = 0; i < N; ++i) {
+      trialBytes[16 * h + i] = tr.code[i];
+      agree[16 * h + i] = 1;
+    }
+  for (int s = 0; s < 48; ++s)
+    if (tr.slot[s] != kNoSlot) tcBytes[s] = tr.slotCount[tr.slot[s]];
+  const __m256i trialV = _mm256_load_si256(reinterpret_cast<const __m256i*>(trialBytes));
+  const __m256i agreeV = _mm256_load_si256(reinterpret_cast<const __m256i*>(agree));
+  const __m256i sixteenV = _mm256_slli_epi16(agreeV, 4);
+  const __m256i tc0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes)));
+  const __m256i tc1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 16)));
+  const __m256i tc2 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 32)));
+  const __m256i fifteen = _mm256_set1_epi8(15), thirtyOne = _mm256_set1_epi8(31);
+  const __m256i sixteen = _mm256_set1_epi8(16), thirtyTwo = _mm256_set1_epi8(32);
+  const __m256i zero = _mm256_setzero_si256();
+
+  uint32_t byClass[4][kClassCount] = {};  // four, so that a run of one class does not wait on one store
+  const std::size_t stride = layout.stride, co = layout.codeOffset, cl = layout.classOffset;
+  const std::size_t limit = static_cast<std::size_t>(end) * stride;
+  // Pairs whose 16 bytes from the second code lie inside the records.
+  uint32_t wide = end;
+  while (wide > first && static_cast<std::size_t>(wide - 1) * stride + co + 16 > limit) --wide;
+  if ((wide - first) % 2) --wide;
+  uint32_t live = 0;
+  uint8_t* r = records + static_cast<std::size_t>(first) * stride;
+  for (uint32_t i = first; i < wide; i += 2, r += 2 * stride) {
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchBytes), _MM_HINT_T0);
+    const bool keep0 = r[cl] != kDropped, keep1 = r[stride + cl] != kDropped;
+    if (!keep0 && !keep1) continue;
+    const __m256i w = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + co))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + stride + co)), 1);
+    __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, trialV), agreeV);
+    if constexpr (!KNOWN) {
+      const __m256i before = earlierSame(w, std::make_integer_sequence<int, N - 1>{});
+      // The trial's count of each code symbol; a shuffle gives 0 where an index has its top bit set.
+      __m256i tc = _mm256_shuffle_epi8(tc0, _mm256_or_si256(w, _mm256_cmpgt_epi8(w, fifteen)));
+      if constexpr (WIDE) {
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc1, _mm256_or_si256(_mm256_sub_epi8(w, sixteen),
+                                                                            _mm256_cmpgt_epi8(w, thirtyOne))));
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc2, _mm256_sub_epi8(w, thirtyTwo)));
+      }
+      sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(tc, before), sixteenV));
+    }
+    __m256i s = _mm256_sad_epu8(sum, zero);
+    s = _mm256_add_epi64(s, _mm256_srli_si256(s, 8));
+    const uint32_t v0 = static_cast<uint32_t>(_mm256_cvtsi256_si32(s));
+    const uint32_t v1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(s, 1)));
+    const uint32_t sub = (i >> 1 & 1) * 2;
+    if (keep0) {
+      r[cl] = static_cast<uint8_t>(v0);
+      ++byClass[sub][v0];
+      ++live;
+    }
+    if (keep1) {
+      r[stride + cl] = static_cast<uint8_t>(v1);
+      ++byClass[sub + 1][v1];
+      ++live;
+    }
+  }
+  for (uint32_t v = 0; v < kClassCount; ++v) {
+    const uint32_t c = byClass[0][v] + byClass[1][v] + byClass[2][v] + byClass[3][v];
+    if (c) counts[entryOf(v, tr.knownT)] += c;
+  }
+  Histograms rest(counts, kClassCount, false);
+  return live + classifyPlain(records, wide, end, layout, tr, rest);
+}
+
+template <bool KNOWN, bool WIDE>
+uint32_t classifyAvx2Any(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
+                         const Trial& tr, uint32_t* counts) {
+  switch (tr.n) {
+    case 2: return classifyAvx2<2, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 3: return classifyAvx2<3, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 4: return classifyAvx2<4, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 5: return classifyAvx2<5, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 6: return classifyAvx2<6, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 7: return classifyAvx2<7, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    case 8: return classifyAvx2<8, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+    default: return classifyAvx2<9, KNOWN, WIDE>(records, first, end, layout, tr, counts);
+  }
+}
+
 #endif
 
 }  // namespace
@@ -678,6 +784,15 @@ uint32_t classifySse2Any(uint8_t* records, uint32_t first, uint32_t end, const R
 uint32_t classifyRecords(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const uint8_t* trial, int n, SymbolSet counted, int knownT, uint32_t* counts) {
   const Trial tr(trial, n, counted, knownT);
+#if defined(__x86_64__)
+  if (simdLevel() == SimdLevel::avx2 && n >= 2 && n <= 9) {
+    if (knownT >= 0) return classifyAvx2Any<true, false>(records, first, end, layout, tr, counts);
+    // Symbols from 16 on need the trial's counts of 16 .. 47 too.
+    const bool wide = (counted >> 16) != 0;
+    return wide ? classifyAvx2Any<false, true>(records, first, end, layout, tr, counts)
+                : classifyAvx2Any<false, false>(records, first, end, layout, tr, counts);
+  }
+#endif
   Histograms hs(counts, kClassCount, true);
   uint32_t live;
 #if defined(__x86_64__)
