@@ -26,7 +26,8 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const bool kurz = static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8;
   const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
-  struct Teil {
+  // A cache line each: the threads write their parts all the time.
+  struct alignas(64) Teil {
     ptr erster = NIL, letzter = NIL;
     int32_t zahl = 0;
   };

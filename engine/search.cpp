@@ -380,6 +380,12 @@ class Suche {
 
 namespace {
 
+// A count of one thread, on a cache line of its own, so that threads
+// counting side by side do not take the line from each other.
+struct alignas(64) Zaehler {
+  uint32_t n = 0;
+};
+
 // f(q) for every node of the pool, split among threads; stops early when
 // the stop flag is set.
 template <class F>
@@ -434,14 +440,14 @@ bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   }
   Fortschritt ohne;
   const Fortschritt& fs = f ? *f : ohne;
-  std::vector<uint32_t> teile(static_cast<std::size_t>(threads) + 1, 0);
+  std::vector<Zaehler> teile(static_cast<std::size_t>(threads) + 1);
   poolweise(threads, fs, [&](int i, ptr q) {
-    if (IN_LOESUNGEN(q)) ++teile[static_cast<std::size_t>(i) + 1];
+    if (IN_LOESUNGEN(q)) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
-  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
-  if (fs.halt() || teile.back() != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
+  if (fs.halt() || teile.back().n != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
   poolweise(threads, fs, [&](int i, ptr q) {
-    if (IN_LOESUNGEN(q)) t.put(teile[static_cast<std::size_t>(i)]++, DATEN(q) + 1);
+    if (IN_LOESUNGEN(q)) t.put(teile[static_cast<std::size_t>(i)].n++, DATEN(q) + 1);
   });
   if (fs.halt()) return false;
   t.filled(static_cast<uint32_t>(ZAHL_ERLAUBT));
@@ -560,15 +566,15 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   // keys (place in the list, node), sorted into list order, each node's
   // rank read where the node is read anyway. Without room for the keys the
   // nodes are written and sorted in place, on this thread.
-  std::vector<uint32_t> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1, 0);
+  std::vector<Zaehler> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
   poolweise(threads, f, [&](int i, ptr q) {
-    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1];
+    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
   uint64_t summe = 0;
-  for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i];
+  for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
   zahl = 0;
   if (f.halt() || summe > grenze) return nullptr;
-  for (std::size_t i = 1; i < teile.size(); ++i) teile[i] += teile[i - 1];
+  for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
   const std::size_t blockBytes = summe * sizeof(uint32_t), schluesselBytes = summe * sizeof(uint64_t);
   auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(blockBytes));
   if (!block) return nullptr;
@@ -580,7 +586,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   }
   poolweise(threads, f, [&](int i, ptr q) {
     if (!IN_RATELISTE(q) || !um.zulaessig(DATEN(q))) return;
-    const uint32_t platz = teile[static_cast<std::size_t>(i)]++;
+    const uint32_t platz = teile[static_cast<std::size_t>(i)].n++;
     if (a)
       a[platz] = uint64_t{LISTENPLATZ(q)} << 32 | q;
     else
