@@ -51,17 +51,23 @@ int ausDerUmgebung() {
 // so that looking costs nothing to a busy machine.
 constexpr auto WACH = std::chrono::milliseconds(2);
 
-// Waits until value != alt: looks for WACH, then sleeps. The new value.
+// Waits until value != alt: looks for WACH (and on while *beschaeftigt is
+// not 0, then WACH more), then sleeps. The new value.
 template <class T>
-T warteAuf(const std::atomic<T>& wert, T alt) {
+T warteAuf(const std::atomic<T>& wert, T alt, const std::atomic<int>* beschaeftigt = nullptr) {
   T v = wert.load(std::memory_order_acquire);
   if (v != alt) return v;
-  const auto ende = std::chrono::steady_clock::now() + WACH;
+  auto ende = std::chrono::steady_clock::now() + WACH;
   for (int i = 1;; ++i) {
     std::this_thread::yield();
     v = wert.load(std::memory_order_acquire);
     if (v != alt) return v;
-    if ((i & 15) == 0 && std::chrono::steady_clock::now() >= ende) break;
+    if ((i & 15) != 0) continue;
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (beschaeftigt && beschaeftigt->load(std::memory_order_relaxed) != 0)
+      ende = jetzt + WACH;
+    else if (jetzt >= ende)
+      break;
   }
   while ((v = wert.load(std::memory_order_acquire)) == alt) wert.wait(alt, std::memory_order_acquire);
   return v;
@@ -99,7 +105,11 @@ class Pool {
   void faden(const Faden& f, int nr) {
     uint32_t gesehen = 0;
     for (;;) {
-      gesehen = warteAuf(f.runde, gesehen);
+      // A thread done with its part keeps looking while the others are
+      // at theirs: the next part of the computation follows at once, and
+      // a sleeping thread can take milliseconds to wake (a virtual
+      // machine gives an idle core away).
+      gesehen = warteAuf(f.runde, gesehen, &offen_);
       (*job_)(nr);
       if (offen_.fetch_sub(1, std::memory_order_acq_rel) == 1) offen_.notify_one();
     }
