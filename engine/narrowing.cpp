@@ -20,12 +20,16 @@ namespace {
 // Keeps the possible secrets for which keep(data entry 1) holds, in order;
 // the others are marked. The list runs down the pool: a long one is taken
 // from the pool in parts, one per thread, each part linked on its own and
-// the parts joined; a short one is walked. false: stopped.
+// the parts joined; a short one is walked: shorter than an eighth of the
+// pool, and on t threads shorter than a third of it divided by t - 1 (a
+// node of the pool costs a part about a third of what a secret costs the
+// walk). false: stopped.
 template <class F>
 bool eingrenzen(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const bool kurz = static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 8;
-  const int t = kurz ? 1 : std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
+  const int moeglich = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
+  const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
+  const int t = kurz ? 1 : moeglich;
   // A cache line each: the threads write their parts all the time.
   struct alignas(64) Teil {
     ptr erster = NIL, letzter = NIL;
