@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <deque>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -170,16 +169,16 @@ bool verworfen(const Bewertet& r, const Bewertet& best) {
   return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
 }
 
-// A lock for the few instructions the threads of a search share per block:
-// a thread that finds it taken yields rather than sleeps, since waking a
-// sleeping thread takes far longer than the lock is held.
+// A lock for the few instructions the threads of a search share per block.
+// Only the walk of the guess list waits for it; the merge is only tried.
 class Riegel {
  public:
   void lock() {
     while (belegt_.exchange(true, std::memory_order_acquire))
       while (belegt_.load(std::memory_order_relaxed)) std::this_thread::yield();
   }
-  void unlock() { belegt_.store(false, std::memory_order_release); }
+  bool try_lock() { return !belegt_.exchange(true); }
+  void unlock() { belegt_.store(false); }
 
  private:
   std::atomic<bool> belegt_{false};
@@ -198,13 +197,25 @@ struct Block {
   std::vector<Eintrag> eintraege;
   ptr letzter = NIL;     // its last candidate
   std::size_t zahl = 0;  // its candidates
-  bool fertig = false;
+  std::atomic<bool> fertig{false};
 };
 
+// Blocks in flight: a block is taken at most this many blocks ahead of the
+// merged prefix, whose place it takes in a ring.
+constexpr std::size_t RING = 1024;
+
+// No thread of a search waits for another while both have work: blocks
+// are numbered by one counter (their candidates follow from the number
+// when the candidates are given; a walk of the list takes a lock), the
+// best known is read from two words the merge writes, and a thread that
+// finds the merge busy leaves its block to the thread that merges.
 class Suche {
  public:
-  Suche(const Suchauftrag& a, Fortschritt& f) : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()) {
+  Suche(const Suchauftrag& a, Fortschritt& f)
+      : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()),
+        groesste_(f.takt ? 1 : stapeln_ ? STAPEL : 64), ring_(RING) {
     best_.quadrate = OBERGRENZE;
+    schrankeSetzen();
   }
 
   void arbeiten() {
@@ -214,11 +225,7 @@ class Suche {
     std::vector<Eintrag> eintraege;
     const Halt halt{&f_, true};
     while (!anhalten() && holen(nr, kandidaten)) {
-      Bewertet lokal;
-      {
-        std::lock_guard<Riegel> lock(merge_);
-        lokal = best_;
-      }
+      Bewertet lokal = schranke();
       eintraege.clear();
       if (!(stapeln_ ? stapelweise(kandidaten, lokal, eintraege, pairs, halt)
                      : einzeln(kandidaten, lokal, eintraege, pairs)))
@@ -229,20 +236,37 @@ class Suche {
     PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
   }
 
+  // Once every thread is done.
   Suchergebnis ergebnis() {
     std::lock_guard<Riegel> lock(merge_);
+    zusammenfuehren();
     Suchergebnis e;
     e.ok = !f_.halt() && bestNode_ != NIL;
     e.best = bestNode_;
     e.bestPred = bestPred_;
     e.lastScored = letzter_;
     e.bewertet = static_cast<int32_t>(bewertet_);
-    e.frueh = gemischt_ < bloecke_.size() || !listeEnde_;
+    e.frueh = gemischt_.load() < genommen_.load() || !listeEnde_.load();
     return e;
   }
 
  private:
   bool anhalten() const { return f_.halt() || f_.entscheiden.load(std::memory_order_relaxed); }
+
+  // The best known, for the pruning, in two words: written squares first,
+  // read largest first, so that a reader that meets a change halfway gets
+  // a bound no tighter than a best that was (its largest class is then the
+  // older, larger one, or the same one with the newer squares).
+  void schrankeSetzen() {
+    schrankeQuadrate_.store(best_.quadrate, std::memory_order_relaxed);
+    schrankeGroesste_.store(best_.groesste, std::memory_order_release);
+  }
+  Bewertet schranke() const {
+    Bewertet b;
+    b.groesste = schrankeGroesste_.load(std::memory_order_acquire);
+    b.quadrate = schrankeQuadrate_.load(std::memory_order_relaxed);
+    return b;
+  }
 
   // The candidates of a block one by one, each against the best before
   // it. false: stopped.
@@ -282,64 +306,80 @@ class Suche {
     return !anhalten();
   }
 
-  // The next block of admissible candidates in list order. The first
-  // blocks are short, so that the merged prefix grows from the start (an
-  // early decision waits for the first candidates), later ones up to 64,
-  // or one batch against a large table.
+  // Block nr's size: the first blocks are short, so that the merged prefix
+  // grows from the start (an early decision waits for the first
+  // candidates), later ones up to 64, or one batch against a large table.
+  std::size_t groesse(std::size_t nr) const { return std::min(groesste_, 1 + nr / 4); }
+  // Where block nr begins: four blocks of each size 1 .. groesste_ - 1, then
+  // blocks of groesste_.
+  std::size_t anfang(std::size_t nr) const {
+    const std::size_t rampe = 4 * (groesste_ - 1), m = std::min(nr, rampe), q = m / 4, r = m % 4;
+    return 2 * q * (q + 1) + r * (q + 1) + (nr - m) * groesste_;
+  }
+
+  // The next block of admissible candidates in list order.
   bool holen(std::size_t& nr, std::vector<Kandidat>& k) {
-    std::lock_guard<Riegel> lock(quelle_);
     k.clear();
-    const std::size_t groesse =
-        f_.takt ? 1 : std::min<std::size_t>(stapeln_ ? STAPEL : 64, 1 + bloecke_.size() / 4);
     if (a_.kandidaten) {
       // The candidates in list order, found in the pool beforehand.
-      while (platz_ < a_.zahl && k.size() < groesse) {
-        k.push_back({a_.kandidaten[platz_], NIL});
-        ++platz_;
+      nr = genommen_.fetch_add(1);
+      const std::size_t von = anfang(nr);
+      if (von >= a_.zahl) {
+        genommen_.fetch_sub(1);
+        return false;
       }
-      if (platz_ == a_.zahl) listeEnde_ = true;
+      const std::size_t bis = std::min<std::size_t>(a_.zahl, von + groesse(nr));
+      if (bis == a_.zahl) listeEnde_.store(true);
+      for (std::size_t i = von; i < bis; ++i) k.push_back({a_.kandidaten[i], NIL});
+    } else {
+      std::lock_guard<Riegel> lock(quelle_);
+      nr = genommen_.load(std::memory_order_relaxed);
+      int schritte = 0;
+      while (naechster_ != NIL && k.size() < groesse(nr)) {
+        if (++schritte == 4096) {
+          schritte = 0;
+          if (anhalten()) break;
+        }
+        const ptr g = naechster_;
+        naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
+        if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
+        pred_ = g;
+      }
+      if (naechster_ == NIL) listeEnde_.store(true);
       if (k.empty()) return false;
-      neuerBlock(nr, k);
-      return true;
+      genommen_.store(nr + 1);
     }
-    int schritte = 0;
-    while (naechster_ != NIL && k.size() < groesse) {
-      if (++schritte == 4096) {
-        schritte = 0;
-        if (anhalten()) break;
-      }
-      const ptr g = naechster_;
-      naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
-      if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
-      pred_ = g;
+    // Its place in the ring, once the block before it there is merged.
+    while (nr >= gemischt_.load(std::memory_order_acquire) + RING) {
+      if (anhalten()) return false;
+      std::this_thread::yield();
     }
-    if (naechster_ == NIL) listeEnde_ = true;
-    if (k.empty()) return false;
-    neuerBlock(nr, k);
+    Block& b = ring_[nr % RING];
+    b.letzter = k.back().knoten;
+    b.zahl = k.size();
     return true;
   }
 
-  void neuerBlock(std::size_t& nr, const std::vector<Kandidat>& k) {
-    std::lock_guard<Riegel> m(merge_);
-    nr = bloecke_.size();
-    bloecke_.emplace_back();
-    bloecke_.back().letzter = k.back().knoten;
-    bloecke_.back().zahl = k.size();
-  }
-
+  // The block's records, then the merge, unless another thread merges
+  // now: that one goes on to this block. Checking again after the unlock
+  // makes sure that a block finished meanwhile is not left behind.
   void abgeben(std::size_t nr, std::vector<Eintrag>& eintraege) {
-    std::lock_guard<Riegel> lock(merge_);
-    Block& b = bloecke_[nr];
+    Block& b = ring_[nr % RING];
     b.eintraege.swap(eintraege);
-    b.fertig = true;
-    zusammenfuehren();
+    b.fertig.store(true);
+    while (merge_.try_lock()) {
+      zusammenfuehren();
+      merge_.unlock();
+      if (!ring_[gemischt_.load() % RING].fertig.load()) return;
+    }
   }
 
   // Merges the finished blocks that follow the merged prefix, in order.
+  // Under merge_.
   void zusammenfuehren() {
-    while (gemischt_ < bloecke_.size() && bloecke_[gemischt_].fertig) {
-      Block& b = bloecke_[gemischt_];
-      for (const Eintrag& e : b.eintraege) {
+    std::size_t g = gemischt_.load(std::memory_order_relaxed);
+    for (Block* b; (b = &ring_[g % RING])->fertig.load(std::memory_order_acquire); ++g) {
+      for (const Eintrag& e : b->eintraege) {
         if (verworfen(e.mass, best_)) continue;
         bool gewonnen = false;
         if (gleich(e.mass, best_)) {
@@ -352,25 +392,32 @@ class Suche {
           bestNode_ = e.knoten;
           bestPred_ = e.vorgaenger;
           f_.neuerBester(e.knoten);
+          schrankeSetzen();
         }
       }
-      if (b.zahl > 0) letzter_ = b.letzter;
-      bewertet_ += b.zahl;
+      if (b->zahl > 0) letzter_ = b->letzter;
+      bewertet_ += b->zahl;
       f_.erledigt.store(static_cast<int64_t>(bewertet_), std::memory_order_relaxed);
-      std::vector<Eintrag>().swap(b.eintraege);
-      ++gemischt_;
+      std::vector<Eintrag>().swap(b->eintraege);
+      b->fertig.store(false, std::memory_order_relaxed);
+      gemischt_.store(g + 1, std::memory_order_release);
     }
   }
 
   const Suchauftrag& a_;
   Fortschritt& f_;
   Riegel quelle_, merge_;
-  std::deque<Block> bloecke_;
   ptr naechster_, pred_ = NIL;
-  uint32_t platz_ = 0;
-  bool listeEnde_ = false;
   const bool stapeln_;
-  std::size_t gemischt_ = 0, bewertet_ = 0;
+  const std::size_t groesste_;  // candidates of a full block
+  std::vector<Block> ring_;
+  std::atomic<bool> listeEnde_{false};
+  alignas(64) std::atomic<std::size_t> genommen_{0};  // blocks taken
+  alignas(64) std::atomic<std::size_t> gemischt_{0};  // blocks merged
+  alignas(64) std::atomic<uint32_t> schrankeGroesste_{0};
+  std::atomic<int64_t> schrankeQuadrate_{0};
+  // Of the merge:
+  std::size_t bewertet_ = 0;
   Bewertet best_;
   ptr bestNode_ = NIL, bestPred_ = NIL, letzter_ = NIL;
   uint32_t m_ = 2;
