@@ -51,10 +51,10 @@ int ausDerUmgebung() {
 // so that looking costs nothing to a busy machine.
 constexpr auto WACH = std::chrono::milliseconds(2);
 
-// Waits until value != alt: looks for WACH (and on while *beschaeftigt is
-// not 0, then WACH more), then sleeps. The new value.
-template <class T>
-T warteAuf(const std::atomic<T>& wert, T alt, const std::atomic<int>* beschaeftigt = nullptr) {
+// Waits until value != alt: looks for WACH (and on while beschaeftigt()
+// holds, then WACH more), then sleeps. The new value.
+template <class T, class B = bool (*)()>
+T warteAuf(const std::atomic<T>& wert, T alt, B beschaeftigt = [] { return false; }) {
   T v = wert.load(std::memory_order_acquire);
   if (v != alt) return v;
   auto ende = std::chrono::steady_clock::now() + WACH;
@@ -64,7 +64,7 @@ T warteAuf(const std::atomic<T>& wert, T alt, const std::atomic<int>* beschaefti
     if (v != alt) return v;
     if ((i & 15) != 0) continue;
     const auto jetzt = std::chrono::steady_clock::now();
-    if (beschaeftigt && beschaeftigt->load(std::memory_order_relaxed) != 0)
+    if (beschaeftigt())
       ende = jetzt + WACH;
     else if (jetzt >= ende)
       break;
@@ -87,6 +87,7 @@ class Pool {
           .detach();
     }
     job_ = &job;
+    beteiligt_.store(threads - 1, std::memory_order_relaxed);
     offen_.store(threads - 1, std::memory_order_relaxed);
     for (int i = 0; i < threads - 1; ++i) {
       faeden_[static_cast<std::size_t>(i)]->runde.fetch_add(1, std::memory_order_release);
@@ -105,11 +106,13 @@ class Pool {
   void faden(const Faden& f, int nr) {
     uint32_t gesehen = 0;
     for (;;) {
-      // A thread done with its part keeps looking while the others are
-      // at theirs: the next part of the computation follows at once, and
-      // a sleeping thread can take milliseconds to wake (a virtual
-      // machine gives an idle core away).
-      gesehen = warteAuf(f.runde, gesehen, &offen_);
+      // A thread done with its part keeps looking while the others of its
+      // round are at theirs: the next part of the computation follows at
+      // once, and a sleeping thread can take milliseconds to wake (a
+      // virtual machine gives an idle core away).
+      gesehen = warteAuf(f.runde, gesehen, [&] {
+        return nr <= beteiligt_.load(std::memory_order_relaxed) && offen_.load(std::memory_order_relaxed) != 0;
+      });
       (*job_)(nr);
       if (offen_.fetch_sub(1, std::memory_order_acq_rel) == 1) offen_.notify_one();
     }
@@ -119,6 +122,7 @@ class Pool {
   std::vector<std::unique_ptr<Faden>> faeden_;
   const std::function<void(int)>* job_ = nullptr;
   alignas(64) std::atomic<int> offen_{0};  // threads of the round still at work
+  std::atomic<int> beteiligt_{0};         // the pool's threads 1 .. beteiligt_ have a part in it
 };
 
 }  // namespace
