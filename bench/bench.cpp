@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
   bool fehler = false;
 
-  std::printf("candidate generation (%d threads)\n", RECHENKERNE());
+  std::printf("candidate generation (%d threads; the largest: the best of 2)\n", RECHENKERNE());
   const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
   for (const Bedingungen& b : gen) {
     if (quick && b.n > 5) break;
-    const Erzeugung e = erzeugung(b, 1);
+    const Erzeugung e = erzeugung(b, 1, quick || b.n < 8 ? 1 : 2);
     fehler |= e.knoten == 0;
     std::printf("  %-22s %9u nodes  %7.3f s  %6.2f M nodes/s  memset of the same bytes %.3f s (ratio %.1f)\n",
                 e.was.c_str(), e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.memsetSekunden,

@@ -98,26 +98,33 @@ struct Erzeugung {
   double sekunden = 0, memsetSekunden = 0;
 };
 
-inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed) {
-  bedingungen(b);
-  RANDSEED(seed);
+// The best of `runden` interleaved rounds of each: the first large block
+// of a run can wait on the host, which backs the memory anew.
+inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1) {
   Erzeugung e;
   e.was = name(b);
-  bool ok = false;
-  auto t0 = std::chrono::steady_clock::now();
-  INIT_RATEN(ok);
-  e.sekunden = since(t0);
-  e.knoten = ok ? RATEKNOTEN : 0;
-  const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
-  LISTEN_FREIGEBEN(true);
-  // The same bytes written with memset into a fresh block (first touch too).
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
-  t0 = std::chrono::steady_clock::now();
-  std::memset(block, 0x5a, bytes);
-  e.memsetSekunden = since(t0);
-  volatile unsigned char sink = block[bytes / 2];
-  (void)sink;
-  std::free(block);
+  for (int r = 0; r < runden; ++r) {
+    bedingungen(b);
+    RANDSEED(seed);
+    bool ok = false;
+    auto t0 = std::chrono::steady_clock::now();
+    INIT_RATEN(ok);
+    const double sekunden = since(t0);
+    e.sekunden = r == 0 ? sekunden : std::min(e.sekunden, sekunden);
+    e.knoten = ok ? RATEKNOTEN : 0;
+    const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
+    LISTEN_FREIGEBEN(true);
+    // The same bytes written with memset into a fresh block (first touch too).
+    auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+    t0 = std::chrono::steady_clock::now();
+    std::memset(block, 0x5a, bytes);
+    const double memsetSekunden = since(t0);
+    e.memsetSekunden = r == 0 ? memsetSekunden : std::min(e.memsetSekunden, memsetSekunden);
+    volatile unsigned char sink = block[bytes / 2];
+    (void)sink;
+    std::free(block);
+    if (!ok) break;
+  }
   return e;
 }
 
