@@ -213,7 +213,7 @@ class Suche {
  public:
   Suche(const Suchauftrag& a, Fortschritt& f)
       : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()),
-        groesste_(f.takt ? 1 : stapeln_ ? STAPEL : 64), ring_(RING) {
+        vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : 64), ring_(RING) {
     best_.quadrate = OBERGRENZE;
     schrankeSetzen();
   }
@@ -309,12 +309,12 @@ class Suche {
   // Block nr's size: the first blocks are short, so that the merged prefix
   // grows from the start (an early decision waits for the first
   // candidates), later ones up to 64, or one batch against a large table.
-  std::size_t groesse(std::size_t nr) const { return std::min(groesste_, 1 + nr / 4); }
-  // Where block nr begins: four blocks of each size 1 .. groesste_ - 1, then
-  // blocks of groesste_.
+  std::size_t groesse(std::size_t nr) const { return std::min(vollerBlock_, 1 + nr / 4); }
+  // Where block nr begins: four blocks of each size 1 .. vollerBlock_ - 1, then
+  // blocks of vollerBlock_.
   std::size_t anfang(std::size_t nr) const {
-    const std::size_t rampe = 4 * (groesste_ - 1), m = std::min(nr, rampe), q = m / 4, r = m % 4;
-    return 2 * q * (q + 1) + r * (q + 1) + (nr - m) * groesste_;
+    const std::size_t rampe = 4 * (vollerBlock_ - 1), m = std::min(nr, rampe), q = m / 4, r = m % 4;
+    return 2 * q * (q + 1) + r * (q + 1) + (nr - m) * vollerBlock_;
   }
 
   // The next block of admissible candidates in list order.
@@ -409,7 +409,7 @@ class Suche {
   Riegel quelle_, merge_;
   ptr naechster_, pred_ = NIL;
   const bool stapeln_;
-  const std::size_t groesste_;  // candidates of a full block
+  const std::size_t vollerBlock_;  // candidates of a full block
   std::vector<Block> ring_;
   std::atomic<bool> listeEnde_{false};
   alignas(64) std::atomic<std::size_t> genommen_{0};  // blocks taken
