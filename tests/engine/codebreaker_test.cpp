@@ -1068,5 +1068,63 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   }
 }
 
+// A long list of candidates goes out in blocks that grow from 1 to 64:
+// given as a list or walked, on one thread or on four, every candidate is
+// scored once and the choice and the draws are those of the rule applied
+// one candidate after the other.
+TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
+  prepare('0', '7', 5, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("12345");
+  uint8_t P, Z;
+  trial(P, Z);
+  std::vector<ptr> kandidaten;
+  for (ptr q = VERS; q != NIL; q = RATELINK(q)) kandidaten.push_back(q);
+  ASSERT_GT(kandidaten.size(), 20000u);  // past the 252 growing blocks
+
+  RANDSEED(11);
+  Bewertet best, ohne;
+  best.quadrate = ohne.quadrate = OBERGRENZE;
+  ptr erwartet = NIL;
+  uint32_t m = 2, klassen[KLASSEN_ZAHL];
+  uint64_t paare = 0;
+  const auto schluessel = [](const Bewertet& b) {
+    return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
+  };
+  for (ptr g : kandidaten) {
+    Bewertet r;
+    ASSERT_TRUE(BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare));
+    bool gewonnen = false;
+    if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
+    if (schluessel(r) < schluessel(best) || gewonnen) {
+      if (!gewonnen) m = 2;
+      best = r;
+      erwartet = g;
+    }
+  }
+  const uint32_t danach = RANDOM(1000000);
+
+  for (bool gegeben : {true, false})
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << (gegeben ? "given" : "walked") << ", threads " << threads);
+      RANDSEED(11);
+      Suchauftrag a;
+      a.start = VERS;
+      if (gegeben) {
+        a.kandidaten = kandidaten.data();
+        a.zahl = static_cast<uint32_t>(kandidaten.size());
+      }
+      a.threads = threads;
+      Fortschritt f;
+      const Suchergebnis e = SUCHE(a, f);
+      ASSERT_TRUE(e.ok);
+      EXPECT_EQ(e.bewertet, static_cast<int32_t>(kandidaten.size()));
+      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.lastScored, kandidaten.back());
+      EXPECT_EQ(e.best, erwartet);
+      EXPECT_EQ(RANDOM(1000000), danach);
+    }
+}
+
 }  // namespace
 }  // namespace qv
