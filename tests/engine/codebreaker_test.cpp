@@ -1002,6 +1002,31 @@ TEST_F(TypedAnswer, EscAbandons) {
   }
 }
 
+// The rule applied one candidate after the other, each scored in full
+// against the possible secrets; the chosen one (nil: one failed to score).
+ptr nachDerRegelEinzeln(const std::vector<ptr>& kandidaten) {
+  Bewertet best, ohne;
+  best.quadrate = ohne.quadrate = OBERGRENZE;
+  ptr gewaehlt = NIL;
+  uint32_t m = 2, klassen[KLASSEN_ZAHL];
+  uint64_t paare = 0;
+  const auto schluessel = [](const Bewertet& b) {
+    return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
+  };
+  for (ptr g : kandidaten) {
+    Bewertet r;
+    if (!BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare)) return NIL;
+    bool gewonnen = false;
+    if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
+    if (schluessel(r) < schluessel(best) || gewonnen) {
+      if (!gewonnen) m = 2;
+      best = r;
+      gewaehlt = g;
+    }
+  }
+  return gewaehlt;
+}
+
 // A table of the possible secrets larger than the cache is built from the
 // pool on several threads and scored in batches of guesses, range by
 // range. The search over it chooses, with one thread and with four, the
@@ -1029,25 +1054,8 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   // The rule one by one, each candidate scored in full along the list.
   LOESTABELLE_GUELTIG = false;
   RANDSEED(7);
-  Bewertet best, ohne;
-  best.quadrate = ohne.quadrate = OBERGRENZE;
-  ptr erwartet = NIL;
-  uint32_t m = 2, klassen[KLASSEN_ZAHL];
-  uint64_t paare = 0;
-  for (ptr g : kandidaten) {
-    Bewertet r;
-    ASSERT_TRUE(BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare));
-    const auto schluessel = [](const Bewertet& b) {
-      return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
-    };
-    bool gewonnen = false;
-    if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
-    if (schluessel(r) < schluessel(best) || gewonnen) {
-      if (!gewonnen) m = 2;
-      best = r;
-      erwartet = g;
-    }
-  }
+  const ptr erwartet = nachDerRegelEinzeln(kandidaten);
+  ASSERT_NE(erwartet, NIL);
   const uint32_t danach = RANDOM(1000000);
 
   for (int threads : {1, 4}) {
@@ -1083,25 +1091,8 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
   ASSERT_GT(kandidaten.size(), 20000u);  // past the 252 growing blocks
 
   RANDSEED(11);
-  Bewertet best, ohne;
-  best.quadrate = ohne.quadrate = OBERGRENZE;
-  ptr erwartet = NIL;
-  uint32_t m = 2, klassen[KLASSEN_ZAHL];
-  uint64_t paare = 0;
-  const auto schluessel = [](const Bewertet& b) {
-    return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
-  };
-  for (ptr g : kandidaten) {
-    Bewertet r;
-    ASSERT_TRUE(BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare));
-    bool gewonnen = false;
-    if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
-    if (schluessel(r) < schluessel(best) || gewonnen) {
-      if (!gewonnen) m = 2;
-      best = r;
-      erwartet = g;
-    }
-  }
+  const ptr erwartet = nachDerRegelEinzeln(kandidaten);
+  ASSERT_NE(erwartet, NIL);
   const uint32_t danach = RANDOM(1000000);
 
   for (bool gegeben : {true, false})
