@@ -27,7 +27,7 @@ namespace {
 template <class F>
 bool eingrenzen(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int moeglich = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
+  const int moeglich = POOLFAEDEN(threads);
   const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
   const int t = kurz ? 1 : moeglich;
   // A cache line each: the threads write their parts all the time.
@@ -95,7 +95,7 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
 // that stays (a leaving node's link still points on along the old list).
 bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
+  const int t = POOLFAEDEN(threads);
   auto teil = [&](int i, auto&& schritt) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);

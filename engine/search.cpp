@@ -438,7 +438,7 @@ struct alignas(64) Zaehler {
 template <class F>
 void poolweise(int threads, const Fortschritt& fs, F f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = std::max(1, std::min<int>(threads, static_cast<int>(knoten / 16384) + 1));
+  const int t = POOLFAEDEN(threads);
   GLEICHZEITIG(t, [&](int i) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);

@@ -33,6 +33,12 @@ constexpr std::size_t POOLRAND = 64;
 extern uint8_t* RATEPOOL;       // guess nodes; null while the store is empty
 extern uint32_t RATEKNOTEN;     // guess nodes allocated
 extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
+// Threads for a walk over the guess pool, at most `threads`: one for every
+// 16,384 nodes, so that a short walk does not wait on thread starts.
+inline int POOLFAEDEN(int threads) {
+  const int teile = static_cast<int>(RATEKNOTEN / 16384) + 1;
+  return threads < 1 ? 1 : threads < teile ? threads : teile;
+}
 extern uint8_t* MOGELPOOL;      // answer-code nodes
 extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
 
