@@ -4,9 +4,11 @@
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 //   quorvandelmist-bench --cores  only the search on every core
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
+//   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bench/kernel_bench.h"
@@ -83,6 +85,31 @@ bool grosseTabelle() {
   return !g.gleich;
 }
 
+// Trial 2 at the two stores too large for the compact table, after an
+// opening answered 0/1 and 1/0, with the time limit of 10 s on the
+// machine's clock: the candidates it scores. true: a run that did not
+// come about.
+bool zweiterZug(Headless& h, int nur) {
+  bool fehler = false;
+  std::printf("trial 2 at the largest stores, limit 10 s (the machine's clock): candidates scored\n");
+  Echtzeit e;
+  con::use(e);
+  const Bedingungen laeufe[] = {{'0', 'c', 7, true}, {'0', 'u', 5, true}};
+  for (const Bedingungen& b : laeufe)
+    for (int a = 0; a < 2 && (nur == 0 || nur == b.n || nur == 10 * b.n + a); ++a) {
+      const ZweiterZug z = zweiterZugImLimit(b, 3, a, 1 - a, 1);
+      fehler |= !z.ok;
+      std::printf("  %-22s opening %s  %9d possible secrets  %7d of %9d candidates in %.2f s (%.1f a second)"
+                  "  %.2f of the secrets a candidate  charged at most %.1f of %.1f MiB%s\n",
+                  z.was.c_str(), z.antwort.c_str(), z.geheim, z.bewertet, z.gesamt, z.sekunden,
+                  z.sekunden > 0 ? z.bewertet / z.sekunden : 0.0,
+                  z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.spitze / 1048576.0, z.budget / 1048576.0,
+                  z.ok ? "" : "  NOT RUN");
+    }
+  con::use(h);
+  return fehler;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +119,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
   bool fehler = false;
 

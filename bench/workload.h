@@ -459,6 +459,83 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   return g;
 }
 
+// ---- The second trial at the largest stores ------------------------------------------
+struct ZweiterZug {
+  std::string was, antwort;  // the conditions, the opening's answer ("0/1")
+  int32_t geheim = 0;        // possible secrets in trial 2
+  int32_t bewertet = 0;      // candidates scored in trial 2
+  int32_t gesamt = 0;        // the progress record's total at its end
+  double sekunden = 0;       // trial 2, from the opening's answer to its guess
+  uint64_t paare = 0;        // pair scorings of trial 2
+  int64_t spitze = 0, budget = 0;
+  bool ok = false;
+};
+
+// The computer against a secret made for the opening it draws, so that
+// the opening is answered P/Z (0/1 or 1/0): the opening's first symbol,
+// at its place for 1/0 and at another place for 0/1, and elsewhere a
+// symbol the opening does not hold. Trial 2 then runs with a time limit
+// of zehner x 10 s on the machine's clock.
+inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, int Z, int zehner) {
+  ZweiterZug r;
+  r.was = name(b);
+  r.antwort = std::to_string(P) + "/" + std::to_string(Z);
+  bedingungen(b);
+  X.zeitlimit = static_cast<uint8_t>(zehner);
+  ZEITLIMIT = zehner * 1000;
+  ZEITLIMIT99 = ZEITLIMIT + 99;
+  ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+  ALLESTERNEDRUCKEN = true;
+  UNTERBR = 0;
+  r.budget = MEMGES;
+  SPITZE_ZURUECKSETZEN();
+  RANDSEED(seed);
+  UHR_VORBEREITEN();
+  UHR_STARTEN();
+  ZEITEIN = true;
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return r;
+  const uint8_t* o = DATEN(ANFANG_PTR);
+  bool drin[37] = {};
+  for (int i = 1; i <= b.n; ++i) drin[o[i]] = true;
+  int fremd = 0, ort = 0;
+  for (int s = 1; s <= MAXFARBE && fremd == 0; ++s)
+    if (!drin[s]) fremd = s;
+  for (int i = 2; i <= b.n && ort == 0; ++i)
+    if (o[i] != o[1]) ort = i;
+  if (fremd == 0 || (Z == 1 && ort == 0)) {
+    LISTEN_FREIGEBEN(true);
+    return r;
+  }
+  uint8_t geheim[10];
+  for (int i = 1; i <= b.n; ++i) geheim[i] = static_cast<uint8_t>(fremd);
+  geheim[Z == 1 ? ort : 1] = o[1];
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? FARBARRAY[geheim[i]] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t p = 0, z = 0;
+  char key = 0;
+  NUMMER = 1;
+  RATE_CODE(guess, p, z, key);
+  if (p == P && z == Z && !SPEICHER_LEER()) {
+    r.geheim = ZAHL_ERLAUBT;
+    NUMMER = 2;
+    const uint64_t vorher = PAARBEWERTUNGEN;
+    const auto t0 = std::chrono::steady_clock::now();
+    RATE_CODE(guess, p, z, key);
+    r.sekunden = since(t0);
+    r.paare = PAARBEWERTUNGEN - vorher;
+    r.bewertet = GERATENE_VERSUCHE;
+    r.gesamt = ZAHL_DER_VERSUCHE;
+    r.ok = key != 27;
+  }
+  r.spitze = BELEGT_SPITZE();
+  LISTEN_FREIGEBEN(true);
+  ZEITEIN = false;
+  return r;
+}
+
 // ---- Whole games ---------------------------------------------------------------
 struct Spiele {
   std::string was;

@@ -236,8 +236,12 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
       uint32_t zahl = 0;
       if (reduce) {
         if (uKnoten != NIL) NACH_VORN(uKnoten, auftrag.threads, fs);
-        kandidaten = ZULAESSIGE_SAMMELN(um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl, fs);
-        fs.gesamt.store(kandidaten ? zahl : ZAHLGESAMTVERSUCHE);
+        // The total is the admissible candidates also when the list is
+        // walked for them.
+        uint32_t zulaessig = 0;
+        kandidaten = ZULAESSIGE_SAMMELN(um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl,
+                                        zulaessig, fs);
+        fs.gesamt.store(kandidaten ? zahl : zulaessig);
       }
       auftrag.start = full ? VERS : ANFANG_PTR;
       auftrag.kandidaten = kandidaten;

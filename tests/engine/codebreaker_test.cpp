@@ -826,6 +826,50 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   }
 }
 
+// With the relabelling of the symbols not yet played, the progress total
+// is the admissible candidates also when the list is walked for them (here
+// because no block can be had): the time limit cuts the search, and the
+// total left for the stars and the estimate is their number, not the
+// list's length.
+TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  ZEITLIMIT_GR_0 = true;
+  t.step = 500;
+  ZAEHLE_VORH_FARBE = MAXFARBE;  // the symbols not yet played are relabelled
+  SYSTEMGRENZE = 0;
+  // Their number does not depend on the order drawn for the symbols: the
+  // candidates whose unplayed symbols come in increasing order, without
+  // the lowest ones when there are more of them than places.
+  std::vector<int> frei;
+  for (int s = 1; s <= MAXFARBE; ++s)
+    if (GESPIELT[s] == 0) frei.push_back(s);
+  ASSERT_GT(frei.size(), 2u);
+  const std::size_t weg = frei.size() > 4 ? frei.size() - 4 : 0;
+  int32_t zulaessig = 0;
+  for (ptr q : rateliste()) {
+    const uint8_t* d = DATEN(q);
+    std::size_t naechster = weg;
+    bool ok = true;
+    for (int i = 1; i <= 4 && ok; ++i) {
+      const auto it = std::find(frei.begin(), frei.end(), d[i]);
+      if (it == frei.end()) continue;
+      const std::size_t r = static_cast<std::size_t>(it - frei.begin());
+      ok = r >= weg && r <= naechster;
+      if (r == naechster) ++naechster;
+    }
+    zulaessig += ok;
+  }
+  ASSERT_LT(zulaessig, ZAHLGESAMTVERSUCHE);
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_GT(GERATENE_VERSUCHE, NUMMER_PLUS);
+  EXPECT_LT(GERATENE_VERSUCHE, zulaessig);
+  EXPECT_EQ(ZAHL_DER_VERSUCHE, zulaessig);
+}
+
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   t.step = 10;
   t.keys("\x1b");
@@ -1115,6 +1159,72 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(RANDOM(1000000), danach);
     }
+}
+
+// Without room in the budget for the table of the possible secrets, a
+// search scores them in pieces made from the order of the pool, on four
+// threads: whole games against fixed secrets play as with the table, guess
+// for guess, with the same classes and the same random draws (the opening
+// scored once on every thread, the vacant sign, secrets that all hold the
+// same symbols), and every block they take is given back.
+TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+    const char* secret;
+  };
+  const Case cases[] = {{'0', '7', 5, true, false, "12345"}, {'0', '9', 4, false, false, "1357"},
+                        {'0', '1', 8, true, true, "12211221"}, {'0', '4', 5, false, false, "31524"},
+                        {'1', '6', 4, true, false, "2525"}};
+  struct Zug {
+    std::string guess;
+    uint8_t P, Z;
+    std::vector<uint32_t> klassen;
+    bool operator==(const Zug&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " of " << c.first << ".." << c.last << " rep " << c.rep << " vacant "
+                                    << c.vacant);
+    auto spielen = [&](bool platz, uint32_t& danach) {
+      prepare(c.first, c.last, c.n, c.rep, c.vacant);
+      RANDSEED(5);
+      EXPECT_TRUE(initRaten());
+      fixedSecret(c.secret);
+      const int32_t memges = MEMGES;
+      const int64_t pool = BELEGT();
+      if (!platz) {
+        MEMGES = static_cast<int32_t>(pool);
+        STUECK_HOECHSTENS = 100;
+        RECHENKERNE_SETZEN(4);
+      }
+      std::vector<Zug> zuege;
+      uint8_t P = 0, Z = 0;
+      while (P < c.n && zuege.size() < 20 && !SPEICHER_LEER()) {
+        Zug z;
+        z.guess = trial(P, Z);
+        z.P = P;
+        z.Z = Z;
+        z.klassen.assign(KLASSEN, KLASSEN + KLASSEN_ZAHL);
+        zuege.push_back(z);
+        if (!platz && !SPEICHER_LEER()) {
+          EXPECT_EQ(BELEGT(), pool);
+        }
+      }
+      EXPECT_EQ(P, c.n);
+      danach = RANDOM(1000000);
+      MEMGES = memges;
+      STUECK_HOECHSTENS = 0;
+      RECHENKERNE_SETZEN(0);
+      return zuege;
+    };
+    uint32_t mit = 0, ohne = 0;
+    const std::vector<Zug> erwartet = spielen(true, mit);
+    const uint64_t stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, ohne), erwartet);
+    EXPECT_EQ(ohne, mit);
+    EXPECT_GT(STUECKE_GEMACHT.load(), stuecke + 2);
+  }
 }
 
 }  // namespace
