@@ -826,6 +826,71 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   }
 }
 
+// A search cut early leaves the guess list rotated: the next turn starts
+// with the first candidate it did not reach, and the candidates it scored
+// follow the last one; the chosen guess leaves the list wherever it stood,
+// also when it was the list's first (then its predecessor in the rotated
+// list is the old last node). Several openings, so that both places of the
+// guess occur.
+TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
+  bool guessWasFirst = false, guessWasLater = false;
+  for (uint64_t seed = 1; seed <= 40 && !(guessWasFirst && guessWasLater); ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    LISTEN_FREIGEBEN(true);
+    prepare('0', '9', 4, false);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    fixedSecret("2468");
+    UHR_VORBEREITEN();
+    UHR_STARTEN();
+    ZEITEIN = true;
+    UNTERBR = 0;
+    NUMMER = 0;
+    uint8_t P, Z;
+    trial(P, Z);  // the opening
+    ZAEHLE_VORH_FARBE = 0;
+    X.zeitlimit = 1;
+    ZEITLIMIT = 1000;
+    ZEITLIMIT99 = 1099;
+    ZEITLIMIT_DIV_10 = 100;
+    ZEITLIMIT_GR_0 = true;
+    t.step = 7000;  // the limit cuts after the fewest candidates it allows
+    const std::vector<ptr> before = rateliste();
+    trial(P, Z);
+    const ptr guess = AKTUELL;
+    const std::size_t scored = static_cast<std::size_t>(GERATENE_VERSUCHE);
+    ASSERT_LT(scored, before.size());
+    const auto at = std::find(before.begin(), before.end(), guess);
+    ASSERT_NE(at, before.end());
+    ASSERT_LT(static_cast<std::size_t>(at - before.begin()), scored);
+    (at == before.begin() ? guessWasFirst : guessWasLater) = true;
+
+    std::vector<ptr> rotated(before.begin() + static_cast<std::ptrdiff_t>(scored), before.end());
+    rotated.insert(rotated.end(), before.begin(), before.begin() + static_cast<std::ptrdiff_t>(scored));
+    rotated.erase(std::find(rotated.begin(), rotated.end(), guess));
+    const std::vector<ptr> after = rateliste();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(std::find(after.begin(), after.end(), guess), after.end());
+    EXPECT_EQ(static_cast<int32_t>(after.size()), ZAHLGESAMTVERSUCHE);
+    EXPECT_EQ(SCHLUSSLICHT, after.back());
+    EXPECT_EQ(RATELINK(SCHLUSSLICHT), NIL);
+    // What the narrowing keeps, in the rotated order.
+    auto next = rotated.begin();
+    for (ptr q : after) {
+      next = std::find(next, rotated.end(), q);
+      ASSERT_NE(next, rotated.end()) << "a node out of the rotated order";
+      ++next;
+    }
+    // The next turn starts with a candidate the cut search did not reach.
+    const std::set<ptr> unscored(before.begin() + static_cast<std::ptrdiff_t>(scored), before.end());
+    if (std::any_of(after.begin(), after.end(), [&](ptr q) { return unscored.count(q) > 0; })) {
+      EXPECT_EQ(unscored.count(VERS), 1u);
+    }
+  }
+  EXPECT_TRUE(guessWasFirst);
+  EXPECT_TRUE(guessWasLater);
+}
+
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   t.step = 10;
   t.keys("\x1b");
