@@ -7,11 +7,14 @@
 //   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --signature  one hash over the recorded games
+//   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bench/kernel_bench.h"
+#include "bench/recorded_games.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -121,6 +124,15 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
+    const auto records = recorded::playAll();
+    std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));
+    return records.empty() ? 1 : 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--record") == 0) {
+    for (const std::string& r : recorded::playAll()) std::fputs(r.c_str(), stdout);
+    return 0;
+  }
   bool fehler = false;
 
   std::printf("candidate generation (%d threads; the largest: the best of 2)\n", RECHENKERNE());
