@@ -103,10 +103,10 @@ bool zweiterZug(Headless& h, int nur) {
       const ZweiterZug z = zweiterZugImLimit(b, 3, a, 1 - a, 1);
       fehler |= !z.ok;
       std::printf("  %-22s opening %s  %9d possible secrets  %7d of %9d candidates in %.2f s (%.1f a second)"
-                  "  %.2f of the secrets a candidate  charged at most %.1f of %.1f MiB%s\n",
+                  "  %.2f of the secrets a candidate  (trial 1 %.2f s)  charged at most %.1f of %.1f MiB%s\n",
                   z.was.c_str(), z.antwort.c_str(), z.geheim, z.bewertet, z.gesamt, z.sekunden,
                   z.sekunden > 0 ? z.bewertet / z.sekunden : 0.0,
-                  z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.spitze / 1048576.0, z.budget / 1048576.0,
+                  z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.erster, z.spitze / 1048576.0, z.budget / 1048576.0,
                   z.ok ? "" : "  NOT RUN");
     }
   con::use(h);

@@ -460,6 +460,7 @@ struct ZweiterZug {
   int32_t bewertet = 0;      // candidates scored in trial 2
   int32_t gesamt = 0;        // the progress record's total at its end
   double sekunden = 0;       // trial 2, from the opening's answer to its guess
+  double erster = 0;         // trial 1 (the opening, scored, and its answer's narrowing)
   uint64_t paare = 0;        // pair scorings of trial 2
   int64_t spitze = 0, budget = 0;
   bool ok = false;
@@ -511,7 +512,9 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   uint8_t p = 0, z = 0;
   char key = 0;
   NUMMER = 1;
+  const auto t1 = std::chrono::steady_clock::now();
   RATE_CODE(guess, p, z, key);
+  r.erster = since(t1);
   if (p == P && z == Z && !SPEICHER_LEER()) {
     r.geheim = ZAHL_ERLAUBT;
     NUMMER = 2;

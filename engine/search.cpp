@@ -292,14 +292,18 @@ void stueckeAnlegen(int threads, const Fortschritt& f) {
   }
   stuecke.gezaehlt = symbolSet(ERL_FARBE.v);
   stuecke.gleich = KENNEALLEFARBEN;
-  // Long blocks first, then large pieces: (128, 8192) .. (64, 1024); but
-  // a block scores at most about 2^30 pairs (half a second on one core),
-  // so that what an early decision leaves unmerged stays short.
+  // Large pieces first, then long blocks: a piece of fewer than 2048
+  // secrets costs the scoring half as much again per pair (1024 with
+  // blocks of 64 is the last resort). A block scores at most about 2^30
+  // pairs (half a second on one core), so that what an early decision
+  // leaves unmerged stays short.
   int laengster = STUECKBLOCK;
   while (laengster > 64 && int64_t{laengster} * ZAHL_ERLAUBT > (int64_t{1} << 30)) laengster /= 2;
-  for (int block = laengster; block >= 64 && !stuecke.flaeche; block /= 2)
-    for (uint32_t platz = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 8192u) : 8192;
-         platz >= std::min(STUECK_HOECHSTENS > 0 ? STUECK_HOECHSTENS : 1024u, 1024u) && !stuecke.flaeche; platz /= 2) {
+  const uint32_t groesstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 8192u) : 8192;
+  const uint32_t kleinstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 1024u) : 1024;
+  for (uint32_t platz = groesstes; platz >= kleinstes && !stuecke.flaeche; platz /= 2)
+    for (int block = laengster; block >= 64 && !stuecke.flaeche; block /= 2) {
+      if (platz < 2048 && platz < groesstes && block > 64) continue;
       const std::size_t stueck = secretTableBytes(platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
       stuecke.zaehlBytes = sizeof(uint32_t) * KLASSEN_ZAHL * static_cast<std::size_t>(block);
       stuecke.jeFaden = (stuecke.zaehlBytes + stueck + 63) / 64 * 64;
