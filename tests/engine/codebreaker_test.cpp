@@ -751,12 +751,18 @@ class SearchClock : public Codebreaker {
     Codebreaker::SetUp();
     IM_TAKT = true;  // one look per candidate, as the clock moves per look
     con::use(t);
+    neuesSpiel(true);
+  }
+  // A game up to its second trial; without room in the budget for the
+  // table of the possible secrets when platz is false.
+  void neuesSpiel(bool platz) {
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     prepare('0', '9', 4, false);
     RANDSEED(21);
     CLRSCR();
     GOTOXY(WX, WY);
     ASSERT_TRUE(initRaten());
+    if (!platz) MEMGES = static_cast<int32_t>(BELEGT());
     fixedSecret("1357");
     UHR_VORBEREITEN();
     UHR_STARTEN();
@@ -934,6 +940,41 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
   }
   EXPECT_TRUE(guessWasFirst);
   EXPECT_TRUE(guessWasLater);
+}
+
+// The headless clock moves per candidate as well when the possible
+// secrets are scored in pieces (no room for their table): the time limit
+// and F4 cut the search after the same candidates, with the same guess,
+// the same time and the same random stream, as with the table.
+TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
+  struct Fall {
+    unsigned step;
+    bool limit, f4;
+  };
+  const Fall faelle[] = {{500, true, false}, {7000, true, false}, {100, false, true}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << (c.f4 ? " F4" : " limit"));
+    std::vector<std::tuple<std::string, int32_t, int32_t, int, uint32_t>> ergebnisse;
+    for (bool platz : {true, false}) {
+      neuesSpiel(platz);
+      ZEITLIMIT_GR_0 = c.limit;
+      X.zeitlimit = c.limit ? 1 : 0;
+      ZEITLIMIT = c.limit ? 1000 : 0;
+      ZEITLIMIT99 = ZEITLIMIT + 99;
+      ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+      t.step = c.step;
+      if (c.f4) t.ext(62);
+      const uint64_t stuecke = STUECKE_GEMACHT.load();
+      uint8_t P, Z;
+      const std::string g = trial(P, Z);
+      EXPECT_EQ(STUECKE_GEMACHT.load() > stuecke, !platz);
+      ergebnisse.emplace_back(g, GERATENE_VERSUCHE, SPIELZEIT, UNTERBR, RANDOM(1000000));
+      MERKEMEMAVAIL = -5;  // the budget as the memory choice gives it
+      LISTEN_FREIGEBEN(true);
+    }
+    EXPECT_LT(std::get<1>(ergebnisse[0]), 1000);
+    EXPECT_EQ(ergebnisse[1], ergebnisse[0]);
+  }
 }
 
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
