@@ -833,8 +833,12 @@ void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
     LOESTABELLE_DATEN = nullptr;
     LOESTABELLE_BYTES = 0;
     if (bytes > TABELLE_MAX) return;
-    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes));
-    if (!LOESTABELLE_DATEN) return;  // no room: the search reads the list
+    // Without room in the budget a small table takes the fixed part: the
+    // pieces' bits would take about as much there, and each block of
+    // candidates would go through all of them.
+    LOESTABELLE_DATEN =
+        static_cast<uint8_t*>(BLOCK_HOLEN(bytes, bytes <= FESTER_TEIL / 2 && STUECK_HOECHSTENS == 0));
+    if (!LOESTABELLE_DATEN) return;  // no room: the search makes pieces, or reads the list
     LOESTABELLE_BYTES = bytes;
   }
   tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);

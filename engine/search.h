@@ -103,7 +103,9 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;
 // Pieces of the possible secrets made by searches without room for the
 // table, since the start (for the benchmark and tests); and, for tests,
-// the secrets of a piece at most (0: as many as the room allows).
+// the secrets of a piece at most (0: as many as the room allows; with a
+// limit the table never takes the fixed part, so that a search without
+// room in the budget makes pieces however few the secrets).
 extern std::atomic<uint64_t> STUECKE_GEMACHT;
 extern uint32_t STUECK_HOECHSTENS;
 

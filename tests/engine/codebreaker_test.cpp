@@ -86,6 +86,7 @@ class Codebreaker : public ::testing::Test {
     LISTEN_FREIGEBEN(true);
     INITFELD();
     SYSTEMGRENZE = -1;
+    STUECK_HOECHSTENS = 0;
   }
   // Conditions and a sizing as the driver makes them.
   void prepare(char first, char last, int n, bool rep, bool vacant = false) {
@@ -762,7 +763,10 @@ class SearchClock : public Codebreaker {
     CLRSCR();
     GOTOXY(WX, WY);
     ASSERT_TRUE(initRaten());
-    if (!platz) MEMGES = static_cast<int32_t>(BELEGT());
+    if (!platz) {
+      MEMGES = static_cast<int32_t>(BELEGT());
+      STUECK_HOECHSTENS = 100;  // pieces, not a table in the fixed part
+    }
     fixedSecret("1357");
     UHR_VORBEREITEN();
     UHR_STARTEN();
@@ -970,6 +974,7 @@ TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
       EXPECT_EQ(STUECKE_GEMACHT.load() > stuecke, !platz);
       ergebnisse.emplace_back(g, GERATENE_VERSUCHE, SPIELZEIT, UNTERBR, RANDOM(1000000));
       MERKEMEMAVAIL = -5;  // the budget as the memory choice gives it
+      STUECK_HOECHSTENS = 0;
       LISTEN_FREIGEBEN(true);
     }
     EXPECT_LT(std::get<1>(ergebnisse[0]), 1000);
@@ -1335,10 +1340,11 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
 
 // Without room in the budget for the table of the possible secrets, a
 // search scores them in pieces made from the order of the pool, on four
-// threads: whole games against fixed secrets play as with the table, guess
-// for guess, with the same classes and the same random draws (the opening
-// scored once on every thread, the vacant sign, secrets that all hold the
-// same symbols), and every block they take is given back.
+// threads (or, when the table is small, against the table in the fixed
+// part): whole games against fixed secrets play as with the table in the
+// budget, guess for guess, with the same classes and the same random draws
+// (the opening scored once on every thread, the vacant sign, secrets that
+// all hold the same symbols), and every block they take is given back.
 TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
   struct Case {
     char first, last;
@@ -1358,7 +1364,7 @@ TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.n << " of " << c.first << ".." << c.last << " rep " << c.rep << " vacant "
                                     << c.vacant);
-    auto spielen = [&](bool platz, uint32_t& danach) {
+    auto spielen = [&](bool platz, bool stuecke, uint32_t& danach) {
       prepare(c.first, c.last, c.n, c.rep, c.vacant);
       RANDSEED(5);
       EXPECT_TRUE(initRaten());
@@ -1367,7 +1373,7 @@ TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
       const int64_t pool = BELEGT();
       if (!platz) {
         MEMGES = static_cast<int32_t>(pool);
-        STUECK_HOECHSTENS = 100;
+        STUECK_HOECHSTENS = stuecke ? 100 : 0;
         RECHENKERNE_SETZEN(4);
       }
       std::vector<Zug> zuege;
@@ -1390,12 +1396,16 @@ TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
       RECHENKERNE_SETZEN(0);
       return zuege;
     };
-    uint32_t mit = 0, ohne = 0;
-    const std::vector<Zug> erwartet = spielen(true, mit);
-    const uint64_t stuecke = STUECKE_GEMACHT.load();
-    EXPECT_EQ(spielen(false, ohne), erwartet);
+    uint32_t mit = 0, ohne = 0, fest = 0;
+    const std::vector<Zug> erwartet = spielen(true, false, mit);
+    uint64_t stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, true, ohne), erwartet);
     EXPECT_EQ(ohne, mit);
     EXPECT_GT(STUECKE_GEMACHT.load(), stuecke + 2);
+    stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, false, fest), erwartet);
+    EXPECT_EQ(fest, mit);
+    EXPECT_EQ(STUECKE_GEMACHT.load(), stuecke);
   }
 }
 
