@@ -29,6 +29,11 @@ constexpr char LEAVE_SCREEN[] = "\033[0m\033(B\033[?1049l\033[?7h\033[?25h";
 // of it is dropped.
 constexpr int OUTPUT_WAIT_MS = 1500;
 
+// How often a program continued in the background looks whether it is in
+// the foreground again (the shell's fg also sends SIGCONT, which wakes it
+// at once).
+constexpr int BACKGROUND_CHECK_MS = 500;
+
 // What the signal handlers note for the program, which acts on it the
 // next time it calls the terminal (never inside a handler).
 volatile sig_atomic_t g_note = 0;  // any of the ones below
@@ -41,6 +46,7 @@ volatile sig_atomic_t g_continued = 0;
 // give it back.
 volatile sig_atomic_t g_active = 0;
 struct termios g_savedForHandlers;
+struct termios g_rawForHandlers;
 int g_outFd = STDOUT_FILENO;
 int g_wakeRead = -1, g_wakeWrite = -1;  // wakes a poll that waits for keys
 bool g_ending = false;                  // the end handler runs
@@ -81,11 +87,49 @@ void onStop(int) { note(g_stopRequested); }
 void onResize(int) { note(g_resized); }
 void onContinue(int) { note(g_continued); }
 
+// Whether the program's process group is the terminal's foreground group
+// (or the terminal cannot tell, as when it is gone). Async-signal-safe.
+bool inForeground() {
+  const pid_t group = tcgetpgrp(STDIN_FILENO);
+  return group < 0 || group == getpgrp();
+}
+
+bool sameModes(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Sets the terminal's modes to those found at the start. From the
+// background (a stopped program continued to end it, as the shell's kill
+// does) only while the terminal still holds the program's own modes:
+// then nobody took it over, and SIGTTOU is blocked for the change, which
+// would stop the program again. Modes a shell has set meanwhile stay.
+// Async-signal-safe.
+void setModesFoundAtStart(const struct termios& found, const struct termios& own) {
+  if (inForeground()) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &found);
+    return;
+  }
+  struct termios now;
+  if (tcgetattr(STDIN_FILENO, &now) != 0 || !sameModes(now, own)) return;
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  tcsetattr(STDIN_FILENO, TCSANOW, &found);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Async-signal-safe: writes of a constant (waiting a little for a slow
 // terminal), tcsetattr and tcflush.
 void giveTerminalBack() {
   if (!g_active) return;
   g_active = 0;
+  // Neither the output nor the modes may stop a program that ends.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
   const char* p = LEAVE_SCREEN;
   std::size_t left = sizeof LEAVE_SCREEN - 1;
   for (int tries = 0; left > 0 && tries < 10; ++tries) {
@@ -100,8 +144,8 @@ void giveTerminalBack() {
       break;
     }
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_savedForHandlers);
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  setModesFoundAtStart(g_savedForHandlers, g_rawForHandlers);
+  if (inForeground()) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void onFault(int sig) {
@@ -421,6 +465,7 @@ bool Terminal::open() {
     return false;
   }
   g_savedForHandlers = saved_;
+  g_rawForHandlers = raw_;
 
   // Output goes through a descriptor of its own that does not block, so
   // that a terminal that takes no output cannot hold the program; the
@@ -447,6 +492,7 @@ bool Terminal::open() {
   open_ = true;
   restored_ = false;
   g_active = 1;
+  onTerminal_ = true;
   enterScreen();
   checkSize();
   return true;
@@ -499,24 +545,56 @@ void Terminal::checkSize() {
   renderer_.invalidate();
 }
 
+void Terminal::end() {
+  g_ending = true;
+  con::requestEnd(g_endSignal);  // saves, gives the terminal back, says goodbye; does not return
+}
+
 void Terminal::suspend() {
   if (!g_installed[SIGTSTP]) return;  // stops are ignored: nobody could continue the program
+  stop();
+  takeBack();
+}
+
+void Terminal::stop() {
   g_active = 0;
-  send(LEAVE_SCREEN);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  if (onTerminal_) {
+    onTerminal_ = false;
+    send(LEAVE_SCREEN);
+    setModesFoundAtStart(saved_, raw_);
+  }
   struct sigaction dfl {}, mine{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(SIGTSTP, &dfl, &mine);
   raise(SIGTSTP);  // stops here until SIGCONT (the system drops it for an orphaned group)
   sigaction(SIGTSTP, &mine, nullptr);
-  takeBack();
 }
 
 void Terminal::takeBack() {
-  g_continued = 0;
+  // The shell's kill sends its signal and SIGCONT to a stopped program:
+  // the end comes first. Continued in the background (the shell's bg),
+  // the program leaves the terminal to the shell until it is in the
+  // foreground again: any change to it from there would stop the program
+  // again before an end could be seen.
+  for (;;) {
+    g_continued = 0;
+    if (g_endRequested) end();
+    if (inForeground()) break;
+    if (g_stopRequested) {
+      g_stopRequested = 0;
+      if (g_installed[SIGTSTP]) stop();
+      continue;
+    }
+    struct pollfd wake = {g_wakeRead, POLLIN, 0};
+    poll(&wake, g_wakeRead >= 0 ? 1 : 0, BACKGROUND_CHECK_MS);
+    char buf[64];
+    while (g_wakeRead >= 0 && read(g_wakeRead, buf, sizeof buf) > 0) {
+    }
+  }
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   g_active = 1;
+  onTerminal_ = true;
   enterScreen();
   checkSize();
 }
@@ -568,10 +646,7 @@ void Terminal::pollInput(int timeoutMs) {
 
 void Terminal::takeNotes() {
   g_note = 0;
-  if (g_endRequested) {
-    g_ending = true;
-    con::requestEnd(g_endSignal);  // saves, gives the terminal back, says goodbye; does not return
-  }
+  if (g_endRequested) end();
   if (g_stopRequested) {
     g_stopRequested = 0;
     suspend();
@@ -770,11 +845,21 @@ uint64_t Terminal::randomSeed() {
 void Terminal::restore() {
   if (!open_ || restored_) return;
   g_active = 0;
-  send(LEAVE_SCREEN);
-  // Not waiting for the output to drain (a hung terminal would hold the
-  // end); keys typed ahead are not left for the shell.
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  // The program ends: neither the last output nor the modes may stop it,
+  // also when it ends in the background.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  if (onTerminal_) {  // a stopped program gave the terminal back already
+    onTerminal_ = false;
+    send(LEAVE_SCREEN);
+    // Not waiting for the output to drain (a hung terminal would hold the
+    // end); keys typed ahead are not left for the shell (in the
+    // background they are the shell's).
+    setModesFoundAtStart(saved_, raw_);
+    if (inForeground()) tcflush(STDIN_FILENO, TCIFLUSH);
+  }
   restoreHandlers();
   restored_ = true;
 }

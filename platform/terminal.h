@@ -102,8 +102,15 @@ class Terminal : public Backend {
   void waitForSize(Screen& screen);
   void checkSize();
   void enterScreen();
+  // Runs the end (the conditions saved, the terminal given back, the
+  // farewell); does not return.
+  [[noreturn]] void end();
   // Gives the terminal to the shell until the program is continued.
   void suspend();
+  // Gives the terminal back and stops the program until SIGCONT.
+  void stop();
+  // After a continue: ends when an end was asked for meanwhile, else takes
+  // the terminal again once the program is in the foreground.
   void takeBack();
   // Reads what input is there (waiting up to timeoutMs, -1 for ever, for
   // input or a signal) into the key queue.
@@ -118,6 +125,7 @@ class Terminal : public Backend {
 
   bool open_ = false;
   bool restored_ = false;
+  bool onTerminal_ = false;  // the terminal is in raw mode on the alternate screen
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   bool repaint_ = false;

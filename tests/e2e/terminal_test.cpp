@@ -192,6 +192,83 @@ TEST(Terminal, AStopGivesTheTerminalBackAndTheContinueRedrawsTheScreen) {
   }
 }
 
+// Stops under a shell with job control, which takes the terminal while
+// the game is stopped.
+Launch underAJobControlShell() {
+  Launch l;
+  l.jobControl = true;
+  return l;
+}
+
+void stopAsABackgroundJob(Session& s, bool ctrlZ) {
+  if (ctrlZ) s.type("\x1a");
+  else kill(s.pid(), SIGSTOP);  // no handler: the terminal stays in the game's modes
+  ASSERT_TRUE(s.waitUntil([&] { return s.state() == 'T' && s.foregroundGroup() != s.pid(); }))
+      << "not stopped";
+}
+
+// The shell's kill on a stopped job sends its signal and then SIGCONT to
+// the job, which is in the background: the game ends at once by that
+// signal, with the farewell and the terminal as it was found, also after
+// a SIGSTOP that left the terminal in the game's modes.
+TEST(Terminal, AStoppedGameEndsByTheShellsKill) {
+  const struct {
+    const char* name;
+    int sig;
+    bool ctrlZ;
+  } ways[] = {
+      {"Ctrl-Z, kill", SIGTERM, true},          {"Ctrl-Z, kill -HUP", SIGHUP, true},
+      {"Ctrl-Z, kill -INT", SIGINT, true},      {"Ctrl-Z, kill -USR1", SIGUSR1, true},
+      {"SIGSTOP, kill", SIGTERM, false},        {"SIGSTOP, kill -HUP", SIGHUP, false},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Session s(25, 80, underAJobControlShell());
+    START(s);
+    goTo(s, Place::TitlePage);
+    if (HasFatalFailure()) return;
+    stopAsABackgroundJob(s, way.ctrlZ);
+    if (HasFatalFailure()) return;
+    kill(-s.pid(), way.sig);
+    kill(-s.pid(), SIGCONT);
+    int status;
+    ASSERT_TRUE(s.waitExit(status, 2000)) << "state " << s.state() << "\n" << s.dump();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.sig) << "wait status " << status;
+    EXPECT_TRUE(sameTermios(s.current(), s.before())) << "terminal settings not given back";
+    EXPECT_FALSE(s.altScreen());
+    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+    expectOneWholeRecord(s);
+  }
+}
+
+// Continued in the background (the shell's bg), the game leaves the
+// terminal to the shell; fg brings it back as it was.
+TEST(Terminal, AGameContinuedInTheBackgroundWaitsForTheForeground) {
+  Session s(25, 80, underAJobControlShell());
+  START(s);
+  goTo(s, Place::TitlePage);
+  if (HasFatalFailure()) return;
+  s.pump(100);
+  const std::string before = s.dump();
+  stopAsABackgroundJob(s, true);
+  if (HasFatalFailure()) return;
+  kill(-s.pid(), SIGCONT);
+  s.pump(300);
+  EXPECT_NE(s.state(), 'T') << "stopped again";
+  EXPECT_TRUE(sameTermios(s.current(), s.before()));
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_EQ(s.dump().find("Bedienungsanleitung"), std::string::npos) << s.dump();
+  s.foreground();
+  ASSERT_TRUE(s.waitUntil([&] { return s.altScreen() && s.dump() == before; }))
+      << "not redrawn as it was:\n" << s.dump();
+  EXPECT_FALSE(sameTermios(s.current(), s.before()));  // raw again
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(sameTermios(s.current(), s.before()));
+}
+
 // Ctrl-L paints the whole screen again and does nothing else.
 TEST(Terminal, CtrlLRedrawsTheWholeScreenAndDoesNothingElse) {
   for (Place place : {Place::TitlePage, Place::Editor}) {
