@@ -206,6 +206,12 @@ constexpr char32_t CONTROL_GLYPHS[32] = {
 };
 constexpr char32_t DEL_GLYPH = 0x2302;
 
+// In code page 850, ø is the byte 0x9B, which a terminal that reads 8-bit
+// controls (the text console outside UTF-8 mode) takes for CSI: it is
+// written as '?'.
+constexpr unsigned char CP850_CSI = 0x9B;
+char cp850Shown(unsigned char b) { return static_cast<char>(b == CP850_CSI ? '?' : b); }
+
 // PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 grey) to the ANSI one (0 black, 1 red, 2 green, 3 yellow,
 // 4 blue, 5 magenta, 6 cyan, 7 white).
@@ -245,7 +251,8 @@ void Renderer::setOrigin(int row, int col) {
 void Renderer::text(const char* cp850, std::size_t len, std::string& out) const {
   for (std::size_t i = 0; i < len; ++i) {
     unsigned char b = static_cast<unsigned char>(cp850[i]);
-    if (b < 0x80 || charset_ == Charset::Cp850) out += static_cast<char>(b);
+    if (b < 0x80) out += static_cast<char>(b);
+    else if (charset_ == Charset::Cp850) out += cp850Shown(b);
     else if (charset_ == Charset::Utf8) appendUtf8(out, b);
     else out += asciiForm(b).spelling;
   }
@@ -284,7 +291,7 @@ void Renderer::cell(const Shown& s, std::string& out) {
   if (charset_ == Charset::Vt100 || (b >= 0x20 && b < 0x7F)) {
     out += static_cast<char>(b);
   } else if (charset_ == Charset::Cp850) {
-    if (b >= 0x80) out += static_cast<char>(b);
+    if (b >= 0x80) out += cp850Shown(b);
     else out += b == 0 ? ' ' : '?';  // a control byte would act on the terminal
   } else if (b >= 0x80) {
     appendUtf8(out, b);
