@@ -403,18 +403,63 @@ void Renderer::frame(const Screen& s, std::string& out) {
 
 // ------------------------------------------------------------ size notice
 
-std::string tooSmallNotice(int cols, int rows) {
+namespace {
+// How many cells a text of code page 850 takes on the terminal: in the
+// VT100 form a letter may be spelt with two.
+int shownWidth(const std::string& cp850, Charset charset) {
+  int width = 0;
+  for (char ch : cp850) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (charset != Charset::Vt100 || b < 0x80) {
+      ++width;
+    } else {
+      const AsciiForm f = asciiForm(b);
+      width += f.lineDrawing ? 1 : static_cast<int>(std::strlen(f.spelling));
+    }
+  }
+  return width;
+}
+}  // namespace
+
+std::vector<std::string> tooSmallNotice(int cols, int rows, con::Language language,
+                                        Charset charset) {
+  using Lines = std::vector<std::string>;
   const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
-  const std::string forms[] = {
-      std::string("Bitte auf 80 x 25 Zeichen vergrößern, jetzt "_cp) + now +
-          " / Please enlarge to 80 x 25 characters, now " + now + ".",
-      std::string("Nötig 80 x 25, jetzt "_cp) + now + " / needed 80 x 25, now " + now,
-      std::to_string(cols) + "x" + std::to_string(rows) + " < 80x25",
-      std::to_string(cols) + "x" + std::to_string(rows) + "<80x25",
+  const std::string compact = std::to_string(cols) + "x" + std::to_string(rows);
+  // The forms in UTF-8, the longest first; the first that fits is taken.
+  const Lines german[] = {
+      {"Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es " + now + ".",
+       "Bitte das Fenster vergrößern; Esc beendet das Programm."},
+      {"Nötig 80 x 25, jetzt " + now + ": Fenster vergrößern; Esc beendet."},
+      {"Nötig 80 x 25, jetzt " + now},
   };
-  for (const std::string& form : forms)
-    if (static_cast<int>(form.size()) <= cols) return form;
-  return std::string("80x25").substr(0, static_cast<std::size_t>(cols < 0 ? 0 : cols));
+  const Lines english[] = {
+      {"The window is too small: 80 x 25 characters are needed, it has " + now + ".",
+       "Please enlarge the window; Esc ends the program."},
+      {"Needed 80 x 25, now " + now + ": enlarge the window; Esc ends."},
+      {"Needed 80 x 25, now " + now},
+  };
+  const Lines both[] = {
+      {"Nötig 80 x 25 Zeichen, jetzt " + now + ": bitte das Fenster vergrößern; Esc beendet.",
+       "Needed 80 x 25 characters, now " + now + ": please enlarge the window; Esc ends."},
+      {german[1][0], english[1][0]},
+      {"Nötig 80 x 25, jetzt " + now + " / needed 80 x 25, now " + now},
+  };
+  const Lines* forms = language == con::Language::German    ? german
+                       : language == con::Language::English ? english
+                                                            : both;
+  std::vector<Lines> tried(forms, forms + 3);
+  tried.push_back({compact + " < 80x25"});
+  tried.push_back({compact + "<80x25"});
+  for (const Lines& form : tried) {
+    if (static_cast<int>(form.size()) > rows) continue;
+    Lines shown;
+    for (const std::string& line : form) shown.push_back(utf8ToCp850(line));
+    bool fits = true;
+    for (const std::string& line : shown) fits = fits && shownWidth(line, charset) <= cols;
+    if (fits) return shown;
+  }
+  return {std::string("80x25").substr(0, static_cast<std::size_t>(cols < 0 ? 0 : cols))};
 }
 
 // ---------------------------------------------------------------- Terminal
@@ -680,10 +725,26 @@ bool Terminal::attend(Screen& screen) {
 void Terminal::waitForSize(Screen& screen) {
   while (tooSmall_) {
     if (!noticeShown_) {
-      const std::string notice = tooSmallNotice(cols_, rows_);
-      std::string out = "\033[0m\033(B\033[?7l\033[2J";
-      appendMove(out, (rows_ + 1) / 2, (cols_ - static_cast<int>(notice.size())) / 2 + 1);
-      renderer_.text(notice.data(), notice.size(), out);
+      std::string out;
+      if (!resizeAsked_) {
+        // Where the terminal can (xterm's window operation), it makes
+        // itself large enough; never smaller than it is.
+        resizeAsked_ = true;
+        out += "\033[8;";
+        appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
+        out += ';';
+        appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
+        out += 't';
+      }
+      const std::vector<std::string> notice =
+          tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
+      out += "\033[0m\033(B\033[?7l\033[2J";
+      int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
+      for (const std::string& line : notice) {
+        const int width = shownWidth(line, renderer_.charset());
+        appendMove(out, row++, (cols_ - width) / 2 + 1);
+        renderer_.text(line.data(), line.size(), out);
+      }
       send(out);
       noticeShown_ = true;
     }

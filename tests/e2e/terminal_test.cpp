@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -323,19 +325,109 @@ TEST(Terminal, ALargerWindowShowsThePictureCentred) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The notice before a language is chosen, in a window of fewer than 80
+// columns: both languages, a line each.
 std::string notice(int cols, int rows) {
   std::string now = std::to_string(cols) + " x " + std::to_string(rows);
-  return "Nötig 80 x 25, jetzt " + now + " / needed 80 x 25, now " + now;
+  return "Nötig 80 x 25, jetzt " + now + ": Fenster vergrößern; Esc beendet.";
+}
+std::string englishNotice(int cols, int rows) {
+  std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  return "Needed 80 x 25, now " + now + ": enlarge the window; Esc ends.";
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// The requests to resize the window (CSI 8 ; rows ; columns t) in text.
+std::size_t resizeRequests(const std::string& text) {
+  static const std::regex request("\033\\[8;[0-9]*;[0-9]*t");
+  return static_cast<std::size_t>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), request), std::sregex_iterator()));
+}
+
+// A window too small asks the terminal once to make itself large enough
+// (xterm's window operation), never smaller than it is; a window large
+// enough is left alone.
+TEST(Terminal, ASmallWindowAsksTheTerminalOnceToGrowToTheScreen) {
+  const struct {
+    int rows, cols;
+    const char* request;  // null: none
+  } cases[] = {
+      {24, 80, "\033[8;25;80t"}, {24, 100, "\033[8;25;100t"}, {30, 70, "\033[8;30;80t"},
+      {25, 80, nullptr},        {40, 100, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    Session s(c.rows, c.cols);
+    ASSERT_TRUE(s.start());
+    if (c.request) {
+      ASSERT_TRUE(s.waitFor("Esc")) << s.dump();
+      EXPECT_EQ(count(s.output(), c.request), 1u);
+      s.resize(c.rows - 1, c.cols);  // still too small: no second request
+      ASSERT_TRUE(s.waitFor(" x " + std::to_string(c.rows - 1))) << s.dump();
+      EXPECT_EQ(resizeRequests(s.output()), 1u);
+      s.resize(25, 80);
+    }
+    ASSERT_TRUE(s.waitFor(BANNER)) << s.dump();
+    EXPECT_EQ(resizeRequests(s.output()), c.request ? 1u : 0u);
+    s.type("\x1b");
+    int status;
+    ASSERT_TRUE(s.waitExit(status));
+  }
+}
+
+// At 80 x 24, the default window of most terminals, the notice says what
+// to do: in both languages before one is chosen, then in the chosen one.
+TEST(Terminal, TheNoticeAt80x24SaysWhatToDoInTheChosenLanguage) {
+  Session s(24, 80);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.waitFor("Nötig 80 x 25 Zeichen, jetzt 80 x 24: bitte das Fenster vergrößern; Esc beendet."))
+      << s.dump();
+  EXPECT_TRUE(s.waitFor("Needed 80 x 25 characters, now 80 x 24: please enlarge the window; Esc ends."))
+      << s.dump();
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitFor(BANNER)) << s.dump();
+  for (const auto& [key, title, lines] :
+       {std::tuple{"e", ENGLISH_TITLE,
+                   std::vector<std::string>{
+                       "The window is too small: 80 x 25 characters are needed, it has 80 x 24.",
+                       "Please enlarge the window; Esc ends the program."}},
+        std::tuple{"1d", GERMAN_TITLE,
+                   std::vector<std::string>{
+                       "Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es 80 x 24.",
+                       "Bitte das Fenster vergrößern; Esc beendet das Programm."}}}) {
+    SCOPED_TRACE(key);
+    s.type(key);
+    ASSERT_TRUE(s.waitFor(title)) << s.dump();
+    s.resize(24, 80);
+    for (const std::string& line : lines) ASSERT_TRUE(s.waitFor(line)) << s.dump();
+    EXPECT_EQ(s.flat().find("Needed"), std::string::npos);
+    EXPECT_EQ(s.flat().find("Nötig"), std::string::npos);
+    s.resize(25, 80);
+    ASSERT_TRUE(s.waitFor(title)) << s.dump();
+  }
+  s.resize(24, 80);
+  ASSERT_TRUE(s.waitFor("Esc beendet das Programm.")) << s.dump();
+  s.type("\x1b");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Terminal, ASmallWindowGetsANoticeWithBothSizesUntilItIsLargeEnough) {
   Session s(20, 70);
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.waitFor(notice(70, 20))) << s.dump();
+  EXPECT_TRUE(s.waitFor(englishNotice(70, 20))) << s.dump();
   s.type("d");  // not taken while the screen cannot be shown
   s.pump(100);
   s.resize(25, 79);
   ASSERT_TRUE(s.waitFor(notice(79, 25))) << s.dump();
+  EXPECT_TRUE(s.waitFor(englishNotice(79, 25))) << s.dump();
   s.resize(8, 11);  // a very narrow window: a short form, still one line
   ASSERT_TRUE(s.waitFor("11x8<80x25")) << s.dump();
   s.resize(30, 100);
@@ -366,7 +458,7 @@ TEST(Terminal, AnEndWhileTheWindowIsTooSmallWritesTheFarewell) {
     s.type("d");
     ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
     s.resize(24, 80);
-    ASSERT_TRUE(s.waitFor(notice(80, 24))) << s.dump();
+    ASSERT_TRUE(s.waitFor("jetzt sind es 80 x 24.")) << s.dump();
     if (way.key) s.type(way.key);
     else kill(s.pid(), SIGTERM);
     int status;
