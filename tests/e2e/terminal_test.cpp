@@ -271,6 +271,27 @@ TEST(Terminal, AGameContinuedInTheBackgroundWaitsForTheForeground) {
   EXPECT_TRUE(sameTermios(s.current(), s.before()));
 }
 
+// What the terminal sends of its own (a colour or setting reply, a mouse
+// report) is no key: on the language page, where d and e choose, none of
+// the letters in them chooses anything.
+TEST(Terminal, TheTerminalsRepliesAndMouseReportsAreNoKeys) {
+  Session s;
+  START(s);
+  s.type("\x1b]11;rgb:dddd/eeee/dede\x07");
+  s.type("\x1b]10;rgb:eeee/dddd/0000\x1b\\");
+  s.type("\x1bP1$r0;1d\x1b\\");
+  s.type("\x1b_de\x1b\\\x1b^ed\x1b\\");
+  s.type("\x1b[M de");
+  s.pump(300);
+  EXPECT_EQ(s.row(1).rfind(BANNER, 0), 0u) << s.dump();
+  EXPECT_EQ(s.flat().find(GERMAN_TITLE), std::string::npos) << s.dump();
+  s.type("e");
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+}
+
 // Ctrl-L paints the whole screen again and does nothing else.
 TEST(Terminal, CtrlLRedrawsTheWholeScreenAndDoesNothingElse) {
   for (Place place : {Place::TitlePage, Place::Editor}) {
