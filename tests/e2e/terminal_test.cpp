@@ -234,7 +234,7 @@ TEST(Terminal, AStoppedGameEndsByTheShellsKill) {
     kill(-s.pid(), way.sig);
     kill(-s.pid(), SIGCONT);
     int status;
-    ASSERT_TRUE(s.waitExit(status, 2000)) << "state " << s.state() << "\n" << s.dump();
+    ASSERT_TRUE(s.waitExit(status)) << "state " << s.state() << "\n" << s.dump();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.sig) << "wait status " << status;
     EXPECT_TRUE(sameTermios(s.current(), s.before())) << "terminal settings not given back";
     EXPECT_FALSE(s.altScreen());
@@ -615,6 +615,33 @@ TEST(Terminal, FramesAndUmlautsShowRightInEachCharacterSet) {
     ASSERT_TRUE(s.waitExit(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+}
+
+// In code page 850 the farewell never holds the byte 0x9B (ø), which a
+// console reading 8-bit controls takes for CSI: a program folder named
+// with ø is written with '?' there.
+TEST(Terminal, TheFarewellInCodePage850HoldsNoByteOfCsi) {
+  char tmpl[] = "/tmp/qv-e2e-s\xc3\xb8ren-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string folder = tmpl;
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::copy_file(QV_BINARY, folder + "/quorvandelmist", ec));
+  {
+    Launch launch;
+    launch.env = {"TERM=xterm", "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QUORVANDELMIST_CHARSET=cp850"};
+    launch.program = folder + "/quorvandelmist";
+    launch.utf8 = false;
+    Session s(25, 80, launch);
+    START(s);
+    s.type("\x1b");
+    int status;
+    ASSERT_TRUE(s.waitExit(status)) << s.dump();
+    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+    const std::string farewell = s.output().substr(s.output().rfind("\033[?1049l"));
+    EXPECT_NE(farewell.find("/tmp/qv-e2e-s?ren-"), std::string::npos) << farewell;
+    EXPECT_EQ(s.output().find('\x9b'), std::string::npos);
+  }
+  std::filesystem::remove_all(folder, ec);
 }
 
 // Without colours (TERM=dumb, or NO_COLOR set) the screen shows none.
