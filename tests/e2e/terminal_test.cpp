@@ -212,16 +212,19 @@ void stopAsABackgroundJob(Session& s, bool ctrlZ) {
 // The shell's kill on a stopped job sends its signal and then SIGCONT to
 // the job, which is in the background: the game ends at once by that
 // signal, with the farewell and the terminal as it was found, also after
-// a SIGSTOP that left the terminal in the game's modes.
+// a SIGSTOP that left the terminal in the game's modes, and when it was
+// continued in the background before (bg, then kill: no SIGCONT).
 TEST(Terminal, AStoppedGameEndsByTheShellsKill) {
   const struct {
     const char* name;
     int sig;
     bool ctrlZ;
+    bool bg = false;
   } ways[] = {
       {"Ctrl-Z, kill", SIGTERM, true},          {"Ctrl-Z, kill -HUP", SIGHUP, true},
       {"Ctrl-Z, kill -INT", SIGINT, true},      {"Ctrl-Z, kill -USR1", SIGUSR1, true},
       {"SIGSTOP, kill", SIGTERM, false},        {"SIGSTOP, kill -HUP", SIGHUP, false},
+      {"Ctrl-Z, bg, kill", SIGTERM, true, true}, {"SIGSTOP, bg, kill", SIGTERM, false, true},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -231,8 +234,15 @@ TEST(Terminal, AStoppedGameEndsByTheShellsKill) {
     if (HasFatalFailure()) return;
     stopAsABackgroundJob(s, way.ctrlZ);
     if (HasFatalFailure()) return;
-    kill(-s.pid(), way.sig);
-    kill(-s.pid(), SIGCONT);
+    if (way.bg) {
+      kill(-s.pid(), SIGCONT);
+      ASSERT_TRUE(s.waitUntil([&] { return s.state() != 'T'; }));
+      s.pump(100);
+      kill(-s.pid(), way.sig);
+    } else {
+      kill(-s.pid(), way.sig);
+      kill(-s.pid(), SIGCONT);
+    }
     int status;
     ASSERT_TRUE(s.waitExit(status)) << "state " << s.state() << "\n" << s.dump();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.sig) << "wait status " << status;
