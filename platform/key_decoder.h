@@ -12,12 +12,13 @@
 // What a terminal sends of its own accord or as a reply is no key and
 // gives nothing: the control strings (Esc ], Esc P, Esc _ and Esc ^ up to
 // BEL or ST) and X10 mouse reports (Esc [ M and three bytes). An
-// introducer alone, with nothing after it, was Alt with that key.
+// introducer alone, with nothing after it, was Alt with that key; a
+// string or report broken off gives nothing either.
 //
 // A lone Esc is told from the start of a sequence by time: when nothing
 // follows within the Esc timeout it is the key 27. Once a sequence has
-// begun (Esc [, Esc O) the rest may come later: it is waited for up to
-// SEQUENCE_TIMEOUT_MS.
+// begun (Esc [, Esc O, a control string) the rest may come later: it is
+// waited for up to SEQUENCE_TIMEOUT_MS.
 //
 // The decoder does no I/O and reads no clock: it is fed bytes with the
 // time they were read and asked to resolve what timed out.
