@@ -104,7 +104,7 @@ void spielbeginn() {
   KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
   ALLESTERNEDRUCKEN = true;
   REIHENFOLGE();
-  ZAHL_DER_STERNE = 0;
+  gameClock().starsShown = 0;
   UHR_VORBEREITEN();
   // 4
   MAX_VERSUCHE = WIEVIELE(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen);
@@ -127,14 +127,14 @@ void spielbeginn() {
   UNTERBR = 0;
   STERN = false;
   NEUER_KANDIDAT = true;
-  RATENDRAN = X.pc_raet;
-  RATENDRAN_ALT = RATENDRAN;
+  gameClock().guessingOnTurn = X.pc_raet;
+  gameClock().guessingOnTurnBefore = gameClock().guessingOnTurn;
   // 10, 11
   UHR_STARTEN();
   SCHREIBE_STARTZEIT();
   // 12
   setze_feld(static_cast<uint8_t>(X2[1]), 9);
-  ZEITEIN = true;
+  gameClock().running = true;
   GOTOXY(WX, 9);
   // 13: the engine
   AKTUELL_CODE = nullptr;
@@ -243,7 +243,7 @@ bool spielende() {
   GOTOXY(70, 25);
   NAMEN_UEBERSPRINGEN = true;
   SCHREIBE_ZEIT();
-  ZEITEIN = false;
+  gameClock().running = false;
 
   for (;;) {
     const char key = READKEY();
