@@ -20,6 +20,11 @@ int32_t seit(int32_t later, int32_t earlier) {
   return d < 0 ? d + HSEK_PRO_TAG : d;
 }
 
+// A time of day in hundredths, without the hundredths digit.
+constexpr int32_t timeOfDay(int hour, int minute, int second) {
+  return hour * 360000 + minute * 6000 + second * 100;
+}
+
 std::string zwei(int n) {
   return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
 }
@@ -139,11 +144,11 @@ void GameClock::SCHREIBE_ZEIT() {
   const int cursorX = WHEREX(), cursorY = WHEREY();
   GETTIME(hour, minute, second, hundredths);
   if (running) {
-    keepTime(hour * 360000 + minute * 6000 + second * 100 + hundredths);
+    keepTime(timeOfDay(hour, minute, second) + hundredths);
     // The rest runs at most once per clock second.
     if (second != kept_.timeRow.seconds) {
       if (!virtualDate) GETDATE(date.year, date.month, date.day, date.weekday);
-      const int32_t wholeSeconds = hour * 360000 + minute * 6000 + second * 100;  // AKTUELLEZEIT
+      const int32_t wholeSeconds = timeOfDay(hour, minute, second);  // AKTUELLEZEIT
       const int32_t now = wholeSeconds + hundredths;
       followVirtualDate(wholeSeconds);
       const Durations d = durationsAt(wholeSeconds, now);
@@ -304,7 +309,7 @@ void GameClock::UHR_STARTEN() {
   kept_.dayShown = date.day;
   kept_.timeRow = {hour, minute, second};
   kept_.thinking = kept_.left = Shown{};
-  kept_.gameStart = hour * 360000 + minute * 6000 + second * 100;
+  kept_.gameStart = timeOfDay(hour, minute, second);
   kept_.guessingSince = kept_.gameStart;
   kept_.searchStart = kept_.gameStart + hundredths;
   kept_.candidateTime = kept_.searchStart;
