@@ -80,7 +80,8 @@ class GameClock {
  private:
   friend struct ClockInspector;  // the clock's tests look at its bookkeeping
 
-  // The game, guessing and answering times of one second.
+  // The game, guessing and answering times of a new clock second, in
+  // hundredths (the guessing time in whole seconds).
   struct Durations {
     int64_t game, guessing, answering;
   };
@@ -91,16 +92,23 @@ class GameClock {
     int32_t gameStart = 0;          // ANFANGSZEIT: start of the game, without the hundredths
     int32_t guessingDone = 0;       // HILFSZEIT: finished guessing periods in total
     int32_t guessingSince = 0;      // MERKE_RATE_ZEIT: start of the current guessing period
-    // Rows 21 to 23: STD_ALT_SPIEL, MIN_ALT_SPIEL, SEK_ALT_SPIEL; the same
-    // for _RATEN and _ANTW.
+    // Rows 21 to 23 as last written: STD_ALT_SPIEL, MIN_ALT_SPIEL,
+    // SEK_ALT_SPIEL; STD_ALT_RATEN, MIN_ALT_RATEN, SEK_ALT_RATEN; STD_ALT_ANTW,
+    // MIN_ALT_ANTW, SEK_ALT_ANTW. (The values as computed, STD_SPIEL, MIN_SPIEL,
+    // SEK_SPIEL, STD_RATEN, MIN_RATEN, SEK_RATEN, STD_ANTW, MIN_ANTW, SEK_ANTW,
+    // are those of the call: see drawDurationRows.)
     Shown game, guessing, answering;
     // STD_SPIEL_KL100, STD_RATEN_KL100, STD_ANTW_KL100: each still below 100
     // hours; once false the field stays as it is.
     bool gameBelow100Hours = true, guessingBelow100Hours = true, answeringBelow100Hours = true;
     int32_t searchStart = 0;        // MERKE_RATE_ZEIT_AKT: start of the current search
     int32_t candidateTime = 0;      // MERKEZEITLETZTERVERSUCH: the last candidate finished
-    Shown thinking;                 // STD_GERATEN_ALT, MIN_GERATEN_ALT, SEK_GERATEN_ALT
-    Shown left;                     // STD_REST_ALT, MIN_REST_ALT, SEK_REST_ALT
+    // Row 25 as last written: the thinking time, STD_GERATEN_ALT,
+    // MIN_GERATEN_ALT, SEK_GERATEN_ALT, and the time still needed,
+    // STD_REST_ALT, MIN_REST_ALT, SEK_REST_ALT. (The values as computed,
+    // STD_GERATEN, MIN_GERATEN, SEK_GERATEN, STD_REST, MIN_REST, SEK_REST, are
+    // those of the call: see drawProgress.)
+    Shown thinking, left;
   };
   Bookkeeping kept_;
 
