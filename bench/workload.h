@@ -487,7 +487,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   RANDSEED(seed);
   UHR_VORBEREITEN();
   UHR_STARTEN();
-  ZEITEIN = true;
+  gameClock().running = true;
   bool ok = false;
   INIT_RATEN(ok);
   if (!ok) return r;
@@ -523,13 +523,13 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
     RATE_CODE(guess, p, z, key);
     r.sekunden = since(t0);
     r.paare = PAARBEWERTUNGEN - vorher;
-    r.bewertet = GERATENE_VERSUCHE;
-    r.gesamt = ZAHL_DER_VERSUCHE;
+    r.bewertet = gameClock().candidatesDone;
+    r.gesamt = gameClock().candidatesToDo;
     r.ok = key != 27;
   }
   r.spitze = BELEGT_SPITZE();
   LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+  gameClock().running = false;
   return r;
 }
 

@@ -847,7 +847,7 @@ TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
   ZEITLIMIT = 1000;
   ZEITLIMIT99 = 1099;
   ZEITLIMIT_DIV_10 = 100;
-  ZEITLIMIT_GR_0 = true;
+  gameClock().timeLimitOn = true;
   t.step = 500;
   ZAEHLE_VORH_FARBE = MAXFARBE;  // the symbols not yet played are relabelled
   SYSTEMGRENZE = 0;
@@ -876,9 +876,9 @@ TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
   ASSERT_LT(zulaessig, ZAHLGESAMTVERSUCHE);
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_GT(GERATENE_VERSUCHE, NUMMER_PLUS);
-  EXPECT_LT(GERATENE_VERSUCHE, zulaessig);
-  EXPECT_EQ(ZAHL_DER_VERSUCHE, zulaessig);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+  EXPECT_LT(gameClock().candidatesDone, zulaessig);
+  EXPECT_EQ(gameClock().candidatesToDo, zulaessig);
 }
 
 // A search cut early leaves the guess list rotated: the next turn starts
@@ -961,7 +961,7 @@ TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
     std::vector<std::tuple<std::string, int32_t, int32_t, int, uint32_t>> ergebnisse;
     for (bool platz : {true, false}) {
       neuesSpiel(platz);
-      ZEITLIMIT_GR_0 = c.limit;
+      gameClock().timeLimitOn = c.limit;
       X.zeitlimit = c.limit ? 1 : 0;
       ZEITLIMIT = c.limit ? 1000 : 0;
       ZEITLIMIT99 = ZEITLIMIT + 99;
@@ -972,7 +972,7 @@ TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
       uint8_t P, Z;
       const std::string g = trial(P, Z);
       EXPECT_EQ(STUECKE_GEMACHT.load() > stuecke, !platz);
-      ergebnisse.emplace_back(g, GERATENE_VERSUCHE, SPIELZEIT, UNTERBR, RANDOM(1000000));
+      ergebnisse.emplace_back(g, gameClock().candidatesDone, gameClock().thinkingTime, UNTERBR, RANDOM(1000000));
       MERKEMEMAVAIL = -5;  // the budget as the memory choice gives it
       STUECK_HOECHSTENS = 0;
       LISTEN_FREIGEBEN(true);
