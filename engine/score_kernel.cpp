@@ -359,6 +359,246 @@ bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measure
   return squares > best.squares || (squares == best.squares && remaining > 0);
 }
 
+// Secrets to count, after a test that did not reject the guess, before
+// the next test. The guess is rejected once a class passes best.largest,
+// or once it has a class of best.largest and the sum of squares passes
+// best's. While no class passes best.largest a secret adds at most
+// 2 best.largest - 1 to the sum, so the second needs both best.largest -
+// largest more secrets and (best.squares - squares) / (2 best.largest - 1)
+// of them: no test before can reject by that rule. A class passing
+// best.largest, which may come sooner, is looked for at most kPassCheck
+// secrets late: a test every block once the largest class ties best's,
+// as before, cost more than the secrets it spared.
+constexpr uint64_t kPassCheck = 512;
+
+uint64_t untilDecided(uint32_t largest, int64_t squares, const Measures& best) {
+  const uint64_t toPass = largest < best.largest ? uint64_t{best.largest} - largest + 1 : 1;
+  const int64_t step = 2 * int64_t{best.largest} - 1;
+  const uint64_t toSquares =
+      squares < best.squares && step > 0 ? static_cast<uint64_t>((best.squares - squares - 1) / step) + 1 : 1;
+  const uint64_t toTie = std::max<uint64_t>(toPass - 1, toSquares);
+  return std::max<uint64_t>(1, std::min(toTie, std::max(toPass, kPassCheck)));
+}
+
+// ---- Byte counters -------------------------------------------------------------------
+
+// With few classes (n up to kFewClassesN) a vector of 32 byte counters per
+// class counts faster than a histogram: per block and class one compare of
+// the 32 class bytes and one subtraction. The classes besides 0/0 get
+// slots; class 0/0 is the rest of the secrets counted, so the bytes outside
+// the counted range are set to 0 and count nowhere. A chunk has at most
+// kFewChunkBlocks blocks, so no counter passes 255 before the chunk's counts
+// are added to the slots' 32-bit counts.
+constexpr int kFewClassesN = 6;
+constexpr uint32_t kFewChunkBlocks = 64;
+constexpr int kGroup = 8;                    // slots counted in one pass over a chunk
+constexpr int kMaxSlots = 4 * kGroup;        // 26 classes at n = 6 besides 0/0
+static_assert(kFewChunkBlocks <= 255);
+
+// The classes the guess can give besides 0/0, as entries 16 P + T: with T
+// known only those of that T; T = n with P = n - 1 never occurs.
+struct Slots {
+  int count = 0;
+  alignas(32) uint8_t entry[kMaxSlots] = {};
+};
+
+Slots slotsFor(const Prepared& g) {
+  Slots s;
+  const int lo = g.knownT >= 0 ? g.knownT : 1, hi = g.knownT >= 0 ? g.knownT : g.n;
+  for (int t = lo > 0 ? lo : 1; t <= hi; ++t)
+    for (int p = 0; p <= t; ++p)
+      if (!(t == g.n && p == g.n - 1)) s.entry[s.count++] = static_cast<uint8_t>(16 * p + t);
+  return s;
+}
+
+// The measures of the slot counts and class 0/0.
+struct SlotMeasures {
+  uint32_t largest;
+  int64_t squares;
+  uint64_t sum;  // of the slots
+};
+
+SlotMeasures measureSlotsPlain(const uint32_t* counts, int groups) {
+  SlotMeasures m{0, 0, 0};
+  for (int k = 0; k < kGroup * groups; ++k) {
+    m.largest = counts[k] > m.largest ? counts[k] : m.largest;
+    m.squares += int64_t{counts[k]} * counts[k];
+    m.sum += counts[k];
+  }
+  return m;
+}
+
+#if defined(__x86_64__)
+
+// The 32-bit sums of the 32 byte counters of a[0..7], in one vector.
+__attribute__((target("avx2"))) inline __m256i sumCounters(const __m256i* a) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i x[4];
+  for (int k = 0; k < 4; ++k)
+    x[k] = _mm256_or_si256(_mm256_sad_epu8(a[2 * k], zero), _mm256_slli_epi64(_mm256_sad_epu8(a[2 * k + 1], zero), 32));
+  // [a0 b0 a1 b1 | a2 b2 a3 b3] for each pair; then the four quarters added.
+  const __m256i lo = _mm256_add_epi32(_mm256_unpacklo_epi64(x[0], x[1]), _mm256_unpackhi_epi64(x[0], x[1]));
+  const __m256i hi = _mm256_add_epi32(_mm256_unpacklo_epi64(x[2], x[3]), _mm256_unpackhi_epi64(x[2], x[3]));
+  return _mm256_add_epi32(_mm256_permute2x128_si256(lo, hi, 0x20), _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+// Adds the chunk's counts of the classes entry[0 .. G) to counts[0 .. G).
+template <int G>
+__attribute__((target("avx2"))) void countSlotsAvx2(const uint8_t* idx, uint32_t blocks, const uint8_t* entry,
+                                                    uint32_t* counts) {
+  __m256i acc[kGroup], want[G];
+#pragma GCC unroll 8
+  for (int k = 0; k < kGroup; ++k) acc[k] = _mm256_setzero_si256();
+#pragma GCC unroll 8
+  for (int k = 0; k < G; ++k) want[k] = _mm256_set1_epi8(static_cast<char>(entry[k]));
+  for (uint32_t b = 0; b < blocks; ++b) {
+    const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(idx + kLanes * b));
+#pragma GCC unroll 8
+    for (int k = 0; k < G; ++k) acc[k] = _mm256_sub_epi8(acc[k], _mm256_cmpeq_epi8(v, want[k]));
+  }
+  __m256i* c = reinterpret_cast<__m256i*>(counts);
+  _mm256_store_si256(c, _mm256_add_epi32(_mm256_load_si256(c), sumCounters(acc)));
+}
+
+__attribute__((target("avx2"))) SlotMeasures measureSlotsAvx2(const uint32_t* counts, int groups) {
+  __m256i largest = _mm256_setzero_si256(), squares = _mm256_setzero_si256(), sum = _mm256_setzero_si256();
+  for (int k = 0; k < groups; ++k) {
+    const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(counts + kGroup * k));
+    const __m256i odd = _mm256_srli_epi64(c, 32);
+    largest = _mm256_max_epu32(largest, c);
+    squares = _mm256_add_epi64(squares, _mm256_add_epi64(_mm256_mul_epu32(c, c), _mm256_mul_epu32(odd, odd)));
+    sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_and_si256(c, _mm256_set1_epi64x(0xFFFFFFFF)), odd));
+  }
+  alignas(32) uint32_t l[8];
+  alignas(32) uint64_t q[4], t[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l), largest);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(q), squares);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(t), sum);
+  SlotMeasures m{0, static_cast<int64_t>(q[0] + q[1] + q[2] + q[3]), t[0] + t[1] + t[2] + t[3]};
+  for (uint32_t x : l) m.largest = x > m.largest ? x : m.largest;
+  return m;
+}
+
+// The same in 16-byte vectors, each block in two halves.
+inline __m128i sumCounters(const __m128i* a) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i x0 = _mm_or_si128(_mm_sad_epu8(a[0], zero), _mm_slli_epi64(_mm_sad_epu8(a[1], zero), 32));
+  const __m128i x1 = _mm_or_si128(_mm_sad_epu8(a[2], zero), _mm_slli_epi64(_mm_sad_epu8(a[3], zero), 32));
+  return _mm_add_epi32(_mm_unpacklo_epi64(x0, x1), _mm_unpackhi_epi64(x0, x1));
+}
+
+template <int G>
+void countSlotsSse2(const uint8_t* idx, uint32_t blocks, const uint8_t* entry, uint32_t* counts) {
+  __m128i acc[kGroup], want[G];
+#pragma GCC unroll 8
+  for (int k = 0; k < kGroup; ++k) acc[k] = _mm_setzero_si128();
+#pragma GCC unroll 8
+  for (int k = 0; k < G; ++k) want[k] = _mm_set1_epi8(static_cast<char>(entry[k]));
+  for (uint32_t h = 0; h < 2 * blocks; ++h) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(idx + 16 * h));
+#pragma GCC unroll 8
+    for (int k = 0; k < G; ++k) acc[k] = _mm_sub_epi8(acc[k], _mm_cmpeq_epi8(v, want[k]));
+  }
+  __m128i* c = reinterpret_cast<__m128i*>(counts);
+  _mm_store_si128(c, _mm_add_epi32(_mm_load_si128(c), sumCounters(acc)));
+  _mm_store_si128(c + 1, _mm_add_epi32(_mm_load_si128(c + 1), sumCounters(acc + 4)));
+}
+
+using CountSlotsFn = void (*)(const uint8_t* idx, uint32_t blocks, const uint8_t* entry, uint32_t* counts);
+
+template <template <int> class Pick, int... G>
+CountSlotsFn bySlots(int g, std::integer_sequence<int, G...>) {
+  static constexpr CountSlotsFn fns[] = {Pick<G>::fn...};
+  return fns[g];
+}
+template <int G>
+struct SlotsAvx2 {
+  static constexpr CountSlotsFn fn = countSlotsAvx2<G>;
+};
+template <int G>
+struct SlotsSse2 {
+  static constexpr CountSlotsFn fn = countSlotsSse2<G>;
+};
+
+#endif
+
+// The byte-counter version of scoreGuess (a vector level, n <= kFewClassesN).
+bool scoreFewClasses(const SecretTable& table, const Prepared& g, ClassesFn classes, uint32_t begin, uint32_t end,
+                     const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
+#if defined(__x86_64__)
+  const Slots slots = slotsFor(g);
+  const int groups = (slots.count + kGroup - 1) / kGroup;
+  const bool avx2 = simdLevel() == SimdLevel::avx2;
+  // Each group's pass, the last one for the slots it has.
+  CountSlotsFn pass[kMaxSlots / kGroup] = {};
+  for (int k = 0; k < groups; ++k) {
+    const int in = std::min(kGroup, slots.count - kGroup * k);
+    pass[k] = avx2 ? bySlots<SlotsAvx2>(in, std::make_integer_sequence<int, kGroup + 1>{})
+                   : bySlots<SlotsSse2>(in, std::make_integer_sequence<int, kGroup + 1>{});
+  }
+  alignas(32) uint32_t slotCounts[kMaxSlots] = {};
+  for (int k = 0; k < slots.count; ++k) slotCounts[k] = counts[slots.entry[k]];
+  // Every secret counted so far, class 0/0 included.
+  uint64_t counted = counts[0];
+  for (int k = 0; k < slots.count; ++k) counted += slotCounts[k];
+  auto measure = [&]() {
+    SlotMeasures m = avx2 ? measureSlotsAvx2(slotCounts, groups) : measureSlotsPlain(slotCounts, groups);
+    const uint32_t zero = static_cast<uint32_t>(counted - m.sum);
+    m.largest = zero > m.largest ? zero : m.largest;
+    m.squares += int64_t{zero} * zero;
+    m.sum = zero;
+    return m;
+  };
+
+  uint32_t pos = begin;
+  uint64_t need = 0;
+  auto test = [&]() {
+    const SlotMeasures m = measure();
+    if (beaten(m.largest, m.squares, table.size() - pos, best)) return false;
+    need = untilDecided(m.largest, m.squares, best);
+    return true;
+  };
+  if (begin == 0 && best.largest > 0)
+    need = best.largest;  // nothing counted yet
+  else if (!test())
+    return false;
+
+  alignas(32) uint8_t idx[kFewChunkBlocks * kLanes];
+  while (pos < end) {
+    const uint32_t b = pos / kLanes;
+    uint64_t stop = uint64_t{b + kFewChunkBlocks} * kLanes;
+    const uint64_t due = (pos + need + kLanes - 1) / kLanes * kLanes;
+    if (due < stop) stop = due;
+    if (end < stop) stop = end;
+    const uint32_t blocks = static_cast<uint32_t>((stop + kLanes - 1) / kLanes - b);
+    classes(table.block(b), table.blockBytes(), blocks, g, idx);
+    // Outside [pos, stop) the bytes count as 0/0, which is counted as the rest.
+    std::memset(idx, 0, pos - b * kLanes);
+    std::memset(idx + (stop - uint64_t{b} * kLanes), 0, uint64_t{b + blocks} * kLanes - stop);
+    for (int k = 0; k < groups; ++k) pass[k](idx, blocks, slots.entry + kGroup * k, slotCounts + kGroup * k);
+    const uint32_t done = static_cast<uint32_t>(stop - pos);
+    counted += done;
+    pairs += done;
+    pos = static_cast<uint32_t>(stop);
+    need = need > done ? need - done : 0;
+    if (need == 0 && !test()) return false;
+  }
+
+  const SlotMeasures m = measure();
+  counts[0] = m.sum;
+  int classes0 = m.sum != 0;
+  for (int k = 0; k < slots.count; ++k) {
+    counts[slots.entry[k]] = slotCounts[k];
+    classes0 += slotCounts[k] != 0;
+  }
+  out = Measures{m.largest, m.squares, classes0};
+  return !beaten(out.largest, out.squares, table.size() - end, best);
+#else
+  (void)table, (void)g, (void)classes, (void)begin, (void)end, (void)best, (void)counts, (void)out, (void)pairs;
+  return false;
+#endif
+}
+
 }  // namespace
 
 // ---- Shared helpers -------------------------------------------------------------------
@@ -491,6 +731,8 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   if (begin > end) begin = end;
   const Prepared g = prepare(table, guess);
   const ClassesFn classes = classesFor(g);
+  if (n <= kFewClassesN && simdLevel() != SimdLevel::scalar)
+    return scoreFewClasses(table, g, classes, begin, end, best, counts, out, pairs);
 
   // counts holds the classes of the secrets before begin; pos is the next
   // to count. need: secrets to count before the next test of the bound;
@@ -503,7 +745,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
     int64_t squares;
     hs.measure(n, largest, squares);
     if (beaten(largest, squares, table.size() - pos, best)) return false;
-    need = largest < best.largest ? best.largest - largest : 1;
+    need = untilDecided(largest, squares, best);
     return true;
   };
   if (begin == 0 && best.largest > 0)

@@ -221,10 +221,18 @@ TEST(ScoreKernel, RangesInPiecesAddUpToTheWhole) {
 TEST(ScoreKernel, RejectionHasTheOutcomeOfTheMinimaxRule) {
   LevelGuard guard;
   std::mt19937 rng(3);
-  for (const Conditions& c : {Conditions{4, 6, true}, Conditions{5, 8, true}, Conditions{4, 10, false},
-                              Conditions{3, 3, true}, Conditions{9, 2, true}}) {
+  // Tables of one chunk of blocks, and of several, where the tests of the
+  // bound fall between chunks and within them.
+  struct Case {
+    Conditions c;
+    int secrets;
+  };
+  for (const Case& cs : {Case{{4, 6, true}, 600}, Case{{5, 8, true}, 600}, Case{{4, 10, false}, 600},
+                         Case{{3, 3, true}, 600}, Case{{9, 2, true}, 600}, Case{{6, 9, true}, 5000},
+                         Case{{5, 8, true}, 3000}}) {
+    const Conditions& c = cs.c;
     std::vector<Code> secrets;
-    for (int k = 0; k < 600; ++k) secrets.push_back(randomCode(rng, c));
+    for (int k = 0; k < cs.secrets; ++k) secrets.push_back(randomCode(rng, c));
     const SymbolSet counted = arcSet(c.symbols);
     const Table t(secrets, c.n, counted, false);
     for (int k = 0; k < 40; ++k) {
