@@ -87,7 +87,7 @@ bool grosseTabelle() {
 // same state. false: the rounds chose different guesses.
 bool zweiterAufEinem(bool quick) {
   std::printf(" the second trial's search on one thread (as a game runs it) against full scoring of the list's first "
-              "guesses in the same state (best of %d rounds)\n", quick ? 1 : 3);
+              "guesses in the same state (the best of 15 rounds at 5 positions, of 3 at 6)\n");
   struct T {
     Bedingungen b;
     const char* secret;
@@ -96,7 +96,8 @@ bool zweiterAufEinem(bool quick) {
   bool ok = true;
   for (const T& t : faelle) {
     if (quick && t.b.n > 5) break;
-    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : 3);
+    // The short search at 5 of 8 takes a few milliseconds: more rounds.
+    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.3f s,"
                 " guess %s)  ratio %.2f%s\n",

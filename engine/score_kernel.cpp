@@ -391,6 +391,9 @@ uint64_t untilDecided(uint32_t largest, int64_t squares, const Measures& best) {
 // are added to the slots' 32-bit counts.
 constexpr int kFewClassesN = 6;
 constexpr uint32_t kFewChunkBlocks = 64;
+// Below about n + 2 blocks of secrets the histogram costs less than the
+// counters' setup (measured at n = 5 and 6).
+uint32_t fewMinPairs(int n) { return static_cast<uint32_t>(kLanes * (n + 2)); }
 constexpr int kGroup = 8;                    // slots counted in one pass over a chunk
 constexpr int kMaxSlots = 4 * kGroup;        // 26 classes at n = 6 besides 0/0
 static_assert(kFewChunkBlocks <= 255);
@@ -731,7 +734,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   if (begin > end) begin = end;
   const Prepared g = prepare(table, guess);
   const ClassesFn classes = classesFor(g);
-  if (n <= kFewClassesN && simdLevel() != SimdLevel::scalar)
+  if (n <= kFewClassesN && end - begin >= fewMinPairs(n) && simdLevel() != SimdLevel::scalar)
     return scoreFewClasses(table, g, classes, begin, end, best, counts, out, pairs);
 
   // counts holds the classes of the secrets before begin; pos is the next
