@@ -1007,9 +1007,113 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2(uint8_t* records, uint32_t
   return live + classifyPlain(records, wide, end, layout, tr, rest);
 }
 
+// Records of 16 bytes whose code and class byte fill bytes 8..15 (n <= 7):
+// four records at a time, their bytes 8..15 packed into one vector, one
+// 8-byte group per record. The earlier occurrences come from shifts within
+// each group, the class from one sum per group. Bytes of a group beyond
+// the code are set to 0xFF first: no symbol, and no count in the trial.
+template <int N, bool KNOWN, bool WIDE>
+__attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, uint32_t first, uint32_t end,
+                                                            const Trial& tr, uint32_t* counts) {
+  alignas(32) uint8_t trialBytes[32] = {}, agree[32] = {}, blank[32] = {}, tcBytes[48] = {};
+  for (int g = 0; g < 4; ++g)
+    for (int i = 0; i < 8; ++i) {
+      trialBytes[8 * g + i] = i < N ? tr.code[i] : 0;
+      agree[8 * g + i] = i < N;
+      blank[8 * g + i] = i < N ? 0 : 0xFF;
+    }
+  for (int s = 0; s < 48; ++s)
+    if (tr.slot[s] != kNoSlot) tcBytes[s] = tr.slotCount[tr.slot[s]];
+  const __m256i trialV = _mm256_load_si256(reinterpret_cast<const __m256i*>(trialBytes));
+  const __m256i agreeV = _mm256_load_si256(reinterpret_cast<const __m256i*>(agree));
+  const __m256i blankV = _mm256_load_si256(reinterpret_cast<const __m256i*>(blank));
+  const __m256i sixteenV = _mm256_slli_epi16(agreeV, 4);
+  const __m256i tc0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes)));
+  const __m256i tc1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 16)));
+  const __m256i tc2 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 32)));
+  const __m256i fifteen = _mm256_set1_epi8(15), thirtyOne = _mm256_set1_epi8(31);
+  const __m256i sixteen = _mm256_set1_epi8(16), thirtyTwo = _mm256_set1_epi8(32);
+  const __m256i dropped = _mm256_set1_epi8(static_cast<char>(kDropped));
+  const __m256i zero = _mm256_setzero_si256();
+  constexpr int kStride = 16, kClass = 8 + N;
+
+  uint32_t byClass[4][kClassCount] = {};
+  uint32_t live = 0;
+  const uint32_t quads = first + (end - first) / 4 * 4;
+  uint8_t* r = records + static_cast<std::size_t>(first) * kStride;
+  for (uint32_t i = first; i < quads; i += 4, r += 4 * kStride) {
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchBytes), _MM_HINT_T0);  // a line per four
+    // Groups: records i, i + 2 | i + 1, i + 3.
+    const __m256i raw = _mm256_unpackhi_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 32)));
+    // The class bytes of the four, as bits 7, 15, 23 and 31 when dropped.
+    const uint32_t gone =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, dropped))) << (7 - N) & 0x80808080u;
+    if (gone == 0x80808080u) continue;
+    const __m256i w = _mm256_or_si256(raw, blankV);
+    __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, trialV), agreeV);
+    if constexpr (!KNOWN) {
+      __m256i before = zero;
+#pragma GCC unroll 8
+      for (int d = 1; d < N; ++d) before = _mm256_sub_epi8(before, _mm256_cmpeq_epi8(w, _mm256_slli_epi64(w, 8 * d)));
+      __m256i tc = _mm256_shuffle_epi8(tc0, _mm256_or_si256(w, _mm256_cmpgt_epi8(w, fifteen)));
+      if constexpr (WIDE) {
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc1, _mm256_or_si256(_mm256_sub_epi8(w, sixteen),
+                                                                            _mm256_cmpgt_epi8(w, thirtyOne))));
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc2, _mm256_sub_epi8(w, thirtyTwo)));
+      }
+      sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(tc, before), sixteenV));
+    }
+    // One sum per group; the four as 16-bit values i, i + 2, i + 1, i + 3.
+    const __m256i s = _mm256_sad_epu8(sum, zero);
+    const __m128i p = _mm_packus_epi32(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+    const uint64_t v = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(p, p)));
+    const uint32_t v0 = static_cast<uint32_t>(v & 0xFF), v2 = static_cast<uint32_t>(v >> 16 & 0xFF);
+    const uint32_t v1 = static_cast<uint32_t>(v >> 32 & 0xFF), v3 = static_cast<uint32_t>(v >> 48 & 0xFF);
+    if (gone == 0) {
+      r[kClass] = static_cast<uint8_t>(v0);
+      r[kStride + kClass] = static_cast<uint8_t>(v1);
+      r[2 * kStride + kClass] = static_cast<uint8_t>(v2);
+      r[3 * kStride + kClass] = static_cast<uint8_t>(v3);
+      ++byClass[0][v0];
+      ++byClass[1][v1];
+      ++byClass[2][v2];
+      ++byClass[3][v3];
+      live += 4;
+      continue;
+    }
+    // Group bits: i at 7, i + 2 at 15, i + 1 at 23, i + 3 at 31.
+    const uint32_t vs[4] = {v0, v1, v2, v3};
+    constexpr uint32_t bit[4] = {1u << 7, 1u << 23, 1u << 15, 1u << 31};
+    for (int k = 0; k < 4; ++k)
+      if (!(gone & bit[k])) {
+        r[k * kStride + kClass] = static_cast<uint8_t>(vs[k]);
+        ++byClass[k][vs[k]];
+        ++live;
+      }
+  }
+  for (uint32_t c = 0; c < kClassCount; ++c) {
+    const uint32_t total = byClass[0][c] + byClass[1][c] + byClass[2][c] + byClass[3][c];
+    if (total) counts[entryOf(c, tr.knownT)] += total;
+  }
+  Histograms rest(counts, kClassCount, false);
+  const RecordLayout layout{kStride, 8, kClass};
+  return live + classifyPlain(records, quads, end, layout, tr, rest);
+}
+
 template <bool KNOWN, bool WIDE>
 uint32_t classifyAvx2Any(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const Trial& tr, uint32_t* counts) {
+  if (layout.stride == 16 && layout.codeOffset == 8 && layout.classOffset == 8u + static_cast<unsigned>(tr.n))
+    switch (tr.n) {
+      case 2: return classifyAvx2Packed<2, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 3: return classifyAvx2Packed<3, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 4: return classifyAvx2Packed<4, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 5: return classifyAvx2Packed<5, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 6: return classifyAvx2Packed<6, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 7: return classifyAvx2Packed<7, KNOWN, WIDE>(records, first, end, tr, counts);
+      default: break;
+    }
   switch (tr.n) {
     case 2: return classifyAvx2<2, KNOWN, WIDE>(records, first, end, layout, tr, counts);
     case 3: return classifyAvx2<3, KNOWN, WIDE>(records, first, end, layout, tr, counts);
