@@ -58,13 +58,7 @@ inline void wieDerTreiber() {
   MERKEMEMAVAIL = -5;
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
   MERKE_WDHG = X.wiederholung;
-  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
-  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
-  REIHENFOLGE();
-  for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
-  AEQUI_KLASSE = true;
-  FEHLZEICHEN = 0;
-  ZAEHLE_VORH_FARBE = 0;
+  resetForNewGame();
   WX = 48;
   WY = 9;
 }

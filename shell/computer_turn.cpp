@@ -51,13 +51,10 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
       for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
       BEWERTE(NUMMERN(guess, n), c, cnt, n, MAXFARBE, P, Z);
     } else {
-      uint32_t counts[54] = {};
-      for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = KLASSEN[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
-      const int b = BESTE_ANTWORT(counts);
-      P = POS_ORD[b];
-      Z = static_cast<uint8_t>(ZEI_ORD[b] - POS_ORD[b]);
+      const TrialAnswer a = largestClassAnswer(KLASSEN);
+      P = a.P;
+      Z = static_cast<uint8_t>(a.T - a.P);
     }
-    WO = static_cast<uint16_t>((WY - 1) * 160 + 2 * (WX - 1));
     GOTOXY(WX, WY);
     WRITE_INT(P);
     GOTOXY(WX + 2, WY);

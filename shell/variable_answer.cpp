@@ -29,7 +29,6 @@ void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
 
 void INIT_NICHT_FEST(bool& ok) {
   LISTEN_FREIGEBEN(true);
-  ENDFARBEPL1 = static_cast<uint8_t>(X.laenge + 1);
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= MAXFARBE) ? 1 : 0;
   ZAHL_DER_STERNE = 0;
   GERATENE_VERSUCHE = 0;
@@ -91,11 +90,9 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
 
   uint8_t t = 0;
   if (X.pc_stellt) {
-    uint32_t counts[54] = {};
-    for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = klassen[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
-    const int b = BESTE_ANTWORT(counts);
-    P = POS_ORD[b];
-    t = ZEI_ORD[b];
+    const TrialAnswer a = largestClassAnswer(klassen);
+    P = a.P;
+    t = a.T;
     if (P == n) {
       Z = 0;
       LOESUNG = proposal;
@@ -132,21 +129,7 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
   }
   if (P == n) LOESUNG = proposal;
 
-  if (!KENNEALLEFARBEN) {
-    if (t == n) {
-      KENNEALLEFARBEN = true;
-      for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = 0;
-      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 1;
-    }
-    if (P == 0 && t == 0)
-      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 0;
-    if (!X.wiederholung) {
-      int m = 0;
-      for (int s = 1; s <= MAXFARBE; ++s) m += ERL_FARBE[s] == 1;
-      if (m <= n) KENNEALLEFARBEN = true;
-    }
-    ERL_FARBE[0] = 0;
-  }
+  learnFromAnswer(trial, P, t);
   Z = static_cast<uint8_t>(t - P);
   if (X.pc_stellt) schreibeAntwort(pCol, zCol, row, P, Z);
   if (P == n) {
