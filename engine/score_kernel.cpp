@@ -1037,8 +1037,12 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, ui
   const __m256i zero = _mm256_setzero_si256();
   constexpr int kStride = 16, kClass = 8 + N;
 
-  uint32_t byClass[4][kClassCount] = {};
-  uint32_t live = 0;
+  // Sixteen sub-histograms, the four records of a quad in four of them and
+  // the next three quads in the other twelve in turn: in a run of one
+  // class (the codes come in order) an increment waits on the store of
+  // four quads before, not on the one just made.
+  uint32_t byClass[16][kClassCount] = {};
+  uint32_t live = 0, turn = 0;
   const uint32_t quads = first + (end - first) / 4 * 4;
   uint8_t* r = records + static_cast<std::size_t>(first) * kStride;
   for (uint32_t i = first; i < quads; i += 4, r += 4 * kStride) {
@@ -1070,15 +1074,17 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, ui
     const uint64_t v = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(p, p)));
     const uint32_t v0 = static_cast<uint32_t>(v & 0xFF), v2 = static_cast<uint32_t>(v >> 16 & 0xFF);
     const uint32_t v1 = static_cast<uint32_t>(v >> 32 & 0xFF), v3 = static_cast<uint32_t>(v >> 48 & 0xFF);
+    uint32_t(*const sub)[kClassCount] = byClass + turn;
+    turn = (turn + 4) & 15;
     if (gone == 0) {
       r[kClass] = static_cast<uint8_t>(v0);
       r[kStride + kClass] = static_cast<uint8_t>(v1);
       r[2 * kStride + kClass] = static_cast<uint8_t>(v2);
       r[3 * kStride + kClass] = static_cast<uint8_t>(v3);
-      ++byClass[0][v0];
-      ++byClass[1][v1];
-      ++byClass[2][v2];
-      ++byClass[3][v3];
+      ++sub[0][v0];
+      ++sub[1][v1];
+      ++sub[2][v2];
+      ++sub[3][v3];
       live += 4;
       continue;
     }
@@ -1088,12 +1094,13 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, ui
     for (int k = 0; k < 4; ++k)
       if (!(gone & bit[k])) {
         r[k * kStride + kClass] = static_cast<uint8_t>(vs[k]);
-        ++byClass[k][vs[k]];
+        ++sub[k][vs[k]];
         ++live;
       }
   }
   for (uint32_t c = 0; c < kClassCount; ++c) {
-    const uint32_t total = byClass[0][c] + byClass[1][c] + byClass[2][c] + byClass[3][c];
+    uint32_t total = 0;
+    for (const auto& h : byClass) total += h[c];
     if (total) counts[entryOf(c, tr.knownT)] += total;
   }
   Histograms rest(counts, kClassCount, false);
