@@ -23,6 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+constexpr std::size_t kPrefetchQuadBytes = 4096;  // records counted four at a time: further
 constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
@@ -1046,7 +1047,7 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, ui
   const uint32_t quads = first + (end - first) / 4 * 4;
   uint8_t* r = records + static_cast<std::size_t>(first) * kStride;
   for (uint32_t i = first; i < quads; i += 4, r += 4 * kStride) {
-    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchBytes), _MM_HINT_T0);  // a line per four
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchQuadBytes), _MM_HINT_T0);  // a line per four
     // Groups: records i, i + 2 | i + 1, i + 3.
     const __m256i raw = _mm256_unpackhi_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)),
                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 32)));
