@@ -422,16 +422,6 @@ struct SlotMeasures {
   uint64_t sum;  // of the slots
 };
 
-SlotMeasures measureSlotsPlain(const uint32_t* counts, int groups) {
-  SlotMeasures m{0, 0, 0};
-  for (int k = 0; k < kGroup * groups; ++k) {
-    m.largest = counts[k] > m.largest ? counts[k] : m.largest;
-    m.squares += int64_t{counts[k]} * counts[k];
-    m.sum += counts[k];
-  }
-  return m;
-}
-
 #if defined(__x86_64__)
 
 // The 32-bit sums of the 32 byte counters of a[0..7], in one vector.
@@ -483,31 +473,6 @@ __attribute__((target("avx2"))) SlotMeasures measureSlotsAvx2(const uint32_t* co
   return m;
 }
 
-// The same in 16-byte vectors, each block in two halves.
-inline __m128i sumCounters(const __m128i* a) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i x0 = _mm_or_si128(_mm_sad_epu8(a[0], zero), _mm_slli_epi64(_mm_sad_epu8(a[1], zero), 32));
-  const __m128i x1 = _mm_or_si128(_mm_sad_epu8(a[2], zero), _mm_slli_epi64(_mm_sad_epu8(a[3], zero), 32));
-  return _mm_add_epi32(_mm_unpacklo_epi64(x0, x1), _mm_unpackhi_epi64(x0, x1));
-}
-
-template <int G>
-void countSlotsSse2(const uint8_t* idx, uint32_t blocks, const uint8_t* entry, uint32_t* counts) {
-  __m128i acc[kGroup], want[G];
-#pragma GCC unroll 8
-  for (int k = 0; k < kGroup; ++k) acc[k] = _mm_setzero_si128();
-#pragma GCC unroll 8
-  for (int k = 0; k < G; ++k) want[k] = _mm_set1_epi8(static_cast<char>(entry[k]));
-  for (uint32_t h = 0; h < 2 * blocks; ++h) {
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(idx + 16 * h));
-#pragma GCC unroll 8
-    for (int k = 0; k < G; ++k) acc[k] = _mm_sub_epi8(acc[k], _mm_cmpeq_epi8(v, want[k]));
-  }
-  __m128i* c = reinterpret_cast<__m128i*>(counts);
-  _mm_store_si128(c, _mm_add_epi32(_mm_load_si128(c), sumCounters(acc)));
-  _mm_store_si128(c + 1, _mm_add_epi32(_mm_load_si128(c + 1), sumCounters(acc + 4)));
-}
-
 using CountSlotsFn = void (*)(const uint8_t* idx, uint32_t blocks, const uint8_t* entry, uint32_t* counts);
 
 template <template <int> class Pick, int... G>
@@ -519,26 +484,21 @@ template <int G>
 struct SlotsAvx2 {
   static constexpr CountSlotsFn fn = countSlotsAvx2<G>;
 };
-template <int G>
-struct SlotsSse2 {
-  static constexpr CountSlotsFn fn = countSlotsSse2<G>;
-};
 
 #endif
 
-// The byte-counter version of scoreGuess (a vector level, n <= kFewClassesN).
+// The byte-counter version of scoreGuess (avx2, n <= kFewClassesN). In
+// 16-byte vectors the counters cost more than the histogram.
 bool scoreFewClasses(const SecretTable& table, const Prepared& g, ClassesFn classes, uint32_t begin, uint32_t end,
                      const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
 #if defined(__x86_64__)
   const Slots slots = slotsFor(g);
   const int groups = (slots.count + kGroup - 1) / kGroup;
-  const bool avx2 = simdLevel() == SimdLevel::avx2;
   // Each group's pass, the last one for the slots it has.
   CountSlotsFn pass[kMaxSlots / kGroup] = {};
   for (int k = 0; k < groups; ++k) {
     const int in = std::min(kGroup, slots.count - kGroup * k);
-    pass[k] = avx2 ? bySlots<SlotsAvx2>(in, std::make_integer_sequence<int, kGroup + 1>{})
-                   : bySlots<SlotsSse2>(in, std::make_integer_sequence<int, kGroup + 1>{});
+    pass[k] = bySlots<SlotsAvx2>(in, std::make_integer_sequence<int, kGroup + 1>{});
   }
   alignas(32) uint32_t slotCounts[kMaxSlots] = {};
   for (int k = 0; k < slots.count; ++k) slotCounts[k] = counts[slots.entry[k]];
@@ -546,7 +506,7 @@ bool scoreFewClasses(const SecretTable& table, const Prepared& g, ClassesFn clas
   uint64_t counted = counts[0];
   for (int k = 0; k < slots.count; ++k) counted += slotCounts[k];
   auto measure = [&]() {
-    SlotMeasures m = avx2 ? measureSlotsAvx2(slotCounts, groups) : measureSlotsPlain(slotCounts, groups);
+    SlotMeasures m = measureSlotsAvx2(slotCounts, groups);
     const uint32_t zero = static_cast<uint32_t>(counted - m.sum);
     m.largest = zero > m.largest ? zero : m.largest;
     m.squares += int64_t{zero} * zero;
@@ -735,7 +695,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   if (begin > end) begin = end;
   const Prepared g = prepare(table, guess);
   const ClassesFn classes = classesFor(g);
-  if (n <= kFewClassesN && end - begin >= fewMinPairs(n) && simdLevel() != SimdLevel::scalar)
+  if (n <= kFewClassesN && end - begin >= fewMinPairs(n) && simdLevel() == SimdLevel::avx2)
     return scoreFewClasses(table, g, classes, begin, end, best, counts, out, pairs);
 
   // counts holds the classes of the secrets before begin; pos is the next
