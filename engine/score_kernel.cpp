@@ -370,7 +370,7 @@ bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measure
 // best.largest, which may come sooner, is looked for at most kPassCheck
 // secrets late: a test every block once the largest class ties best's,
 // as before, cost more than the secrets it spared.
-constexpr uint64_t kPassCheck = 512;
+constexpr uint64_t kPassCheck = 1024;
 
 uint64_t untilDecided(uint32_t largest, int64_t squares, const Measures& best) {
   const uint64_t toPass = largest < best.largest ? uint64_t{best.largest} - largest + 1 : 1;
