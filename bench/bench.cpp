@@ -102,7 +102,7 @@ bool zweiterAufEinem(bool quick) {
     // The short search at 5 of 8 takes a few milliseconds: more rounds.
     const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
-    std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.3f s,"
+    std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
                 " guess %s)  ratio %.2f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
                 z.sekundenSuche, z.zug.c_str(), suche / voll, z.gleich ? "" : "  DIFFERENT GUESS");
