@@ -80,7 +80,7 @@ inline void bedingungen(const Bedingungen& b) {
   HERVORATTR = 30;
   SPEICHERWAHL = 8;
   LETZTEZAHL = 0;
-  ZEITEIN = false;
+  gameClock().running = false;
   wieDerTreiber();
   NUMMER = 0;
 }
@@ -478,7 +478,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   UHR_VORBEREITEN();
   UHR_STARTEN();
-  ZEITEIN = true;
+  gameClock().running = true;
   bool ok = false;
   auto t0 = std::chrono::steady_clock::now();
   INIT_RATEN(ok);
@@ -509,7 +509,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   }
   g.spitze = BELEGT_SPITZE();
   LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+  gameClock().running = false;
   return g;
 }
 

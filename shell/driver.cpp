@@ -96,7 +96,7 @@ void resetForNewGame() {
   LEERZEICHEN = X.leerzeichen;
   startGame();
   ALLESTERNEDRUCKEN = true;
-  ZAHL_DER_STERNE = 0;
+  gameClock().starsShown = 0;
   forget_filled_values();
   NUMMER = 0;
   UNTERBR = 0;
@@ -127,14 +127,14 @@ void spielbeginn() {
   // 8
   if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
   // 9
-  RATENDRAN = X.pc_raet;
-  RATENDRAN_ALT = RATENDRAN;
+  gameClock().guessingOnTurn = X.pc_raet;
+  gameClock().guessingOnTurnBefore = gameClock().guessingOnTurn;
   // 10, 11
   UHR_STARTEN();
   SCHREIBE_STARTZEIT();
   // 12
   setze_feld(static_cast<uint8_t>(X2[1]), 9);
-  ZEITEIN = true;
+  gameClock().running = true;
   GOTOXY(WX, 9);
   // 13: the engine
   if (!X.fest && !X.pc_raet) {
@@ -241,7 +241,7 @@ bool spielende() {
   GOTOXY(70, 25);
   NAMEN_UEBERSPRINGEN = true;
   SCHREIBE_ZEIT();
-  ZEITEIN = false;
+  gameClock().running = false;
 
   for (;;) {
     const char key = READKEY();

@@ -30,18 +30,18 @@ void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
 void INIT_NICHT_FEST(bool& ok) {
   LISTEN_FREIGEBEN(true);
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= MAXFARBE) ? 1 : 0;
-  ZAHL_DER_STERNE = 0;
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(ANTWORTCODES_ZAHL());
-  ZEITLIMIT_GR_0 = false;
-  ZEIT_GERATEN_KL100 = true;
+  gameClock().starsShown = 0;
+  gameClock().candidatesDone = 0;
+  gameClock().candidatesToDo = gameClock().earlyDecisionAfter = static_cast<int32_t>(ANTWORTCODES_ZAHL());
+  gameClock().timeLimitOn = false;
+  gameClock().thinkingBelow100Hours = true;
   NEUER_KANDIDAT = false;
-  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = RATEN_ZEITANZEIGE = true;
+  gameClock().takeSearchStart = gameClock().takeCandidateTime = gameClock().showProgress = true;
   Fortschritt f;
   ok = NEBENHER(f, Rechenart::Aufbau, [](Fortschritt& fs) {
     if (!ANTWORTCODES_ERZEUGEN(fs)) fs.stop.store(true);
   });
-  RATEN_ZEITANZEIGE = false;
+  gameClock().showProgress = false;
   if (!ok) {
     AUFGEBEN(A);
     return;
@@ -98,7 +98,7 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
       LOESUNG = proposal;
       schreibeAntwort(pCol, zCol, row, P, 0);
       LISTEN_FREIGEBEN(true);
-      ZEITEIN = false;
+      gameClock().running = false;
       return true;
     }
   } else {
@@ -134,7 +134,7 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
   if (X.pc_stellt) schreibeAntwort(pCol, zCol, row, P, Z);
   if (P == n) {
     LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    gameClock().running = false;
   }
   return true;
 }

@@ -190,6 +190,37 @@ const Situation SITUATIONS[] = {
        EXPECT_FALSE(fs::exists(p.configFile()));
      },
      ""},
+    {"a writable file of another owner in an ordinary folder is written in place and keeps its owner",
+     true,
+     [](const Places& p) {
+       writeBytes(p.file(), twoStoredRecords());  // root's
+       chmod(p.file().c_str(), 0666);
+     },
+     [](const Places& p) {
+       struct stat st;
+       ASSERT_EQ(stat(p.file().c_str(), &st), 0);
+       EXPECT_EQ(st.st_uid, 0u);
+       EXPECT_EQ(st.st_mode & 07777, 0666u);
+       const Bytes b = readBytes(p.file());
+       ASSERT_EQ(b.size(), 80u);
+       EXPECT_EQ(b[4], 3);
+     },
+     ""},
+    {"a writable file of another owner in a sticky folder is written in place", false,
+     [](const Places& p) {
+       chmod(p.program.c_str(), 01777);
+       writeBytes(p.file(), twoStoredRecords());  // root's
+       chmod(p.file().c_str(), 0666);
+     },
+     [](const Places& p) {
+       struct stat st;
+       ASSERT_EQ(stat(p.file().c_str(), &st), 0);
+       EXPECT_EQ(st.st_uid, 0u);
+       const Bytes b = readBytes(p.file());
+       ASSERT_EQ(b.size(), 80u);
+       EXPECT_EQ(b[4], 3);
+     },
+     ""},
     {"a read-only program folder without a file: the configuration folder", false,
      [](const Places&) {},
      [](const Places& p) {

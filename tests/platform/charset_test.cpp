@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/cp850.h"
@@ -103,30 +104,72 @@ TEST(Charset, EveryByteHasAnAsciiFormAndFramesUseTheLineDrawingSet) {
   }
 }
 
-TEST(SizeNotice, NamesBothSizesInOneLineThatFitsTheWindow) {
-  for (int cols = 1; cols <= 200; ++cols) {
-    for (int rows : {1, 5, 24, 25, 60, 1000}) {
-      if (cols >= 80 && rows >= 25) continue;
-      const std::string n = tooSmallNotice(cols, rows);
-      ASSERT_LE(static_cast<int>(n.size()), cols) << cols << " x " << rows;
-      EXPECT_EQ(n.find('\n'), std::string::npos);
-      if (cols >= 2) {
-        EXPECT_NE(n.find("80"), std::string::npos) << cols << " x " << rows << ": " << n;
-      }
-      // from 16 columns on, the size now is named too
-      if (cols >= 16) {
-        const std::string now = std::to_string(cols) + "x" + std::to_string(rows);
-        const std::string spaced = std::to_string(cols) + " x " + std::to_string(rows);
-        EXPECT_TRUE(n.find(now) != std::string::npos || n.find(spaced) != std::string::npos) << n;
+// The notice names the size needed and the size now in lines that fit the
+// window, as wide as the character set shows them, and says what to do
+// wherever there is room: at 80 x 24, the usual default window, in full.
+TEST(SizeNotice, NamesBothSizesAndWhatToDoInLinesThatFitTheWindow) {
+  using con::Language;
+  for (Language language : {Language::Both, Language::German, Language::English}) {
+    for (Charset charset : {Charset::Utf8, Charset::Vt100}) {
+      for (int cols = 1; cols <= 200; ++cols) {
+        for (int rows : {1, 2, 5, 24, 25, 60, 1000}) {
+          if (cols >= 80 && rows >= 25) continue;
+          const std::vector<std::string> lines = tooSmallNotice(cols, rows, language, charset);
+          ASSERT_FALSE(lines.empty());
+          ASSERT_LE(static_cast<int>(lines.size()), rows) << cols << " x " << rows;
+          std::string all;
+          for (const std::string& line : lines) {
+            std::string shown;
+            for (char c : line) {
+              const unsigned char b = static_cast<unsigned char>(c);
+              if (charset == Charset::Vt100 && b >= 0x80 && !asciiForm(b).lineDrawing)
+                shown += asciiForm(b).spelling;
+              else shown += c;
+            }
+            ASSERT_LE(static_cast<int>(shown.size()), cols) << cols << " x " << rows << ": " << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos);
+            all += line + "\n";
+          }
+          if (cols >= 2) {
+            EXPECT_NE(all.find("80"), std::string::npos) << cols << " x " << rows << ": " << all;
+          }
+          // from 16 columns on, the size now is named too
+          if (cols >= 16) {
+            const std::string now = std::to_string(cols) + "x" + std::to_string(rows);
+            const std::string spaced = std::to_string(cols) + " x " + std::to_string(rows);
+            EXPECT_TRUE(all.find(now) != std::string::npos || all.find(spaced) != std::string::npos)
+                << all;
+          }
+          // from 70 columns on, what to do (before a language is chosen,
+          // where there are two rows for it)
+          if (cols >= 70 && (rows >= 2 || language != Language::Both)) {
+            EXPECT_NE(all.find("Esc"), std::string::npos) << cols << " x " << rows << ": " << all;
+          }
+        }
       }
     }
   }
-  EXPECT_EQ(tooSmallNotice(70, 20),
-            "Nötig 80 x 25, jetzt 70 x 20 / needed 80 x 25, now 70 x 20"_cp);
-  EXPECT_EQ(tooSmallNotice(120, 24),
-            "Bitte auf 80 x 25 Zeichen vergrößern, jetzt 120 x 24 / Please enlarge to 80 x 25 "
-            "characters, now 120 x 24."_cp);
-  EXPECT_EQ(tooSmallNotice(3, 3), "80x");
+  using Lines = std::vector<std::string>;
+  auto cp = [](const Lines& utf8) {
+    Lines out;
+    for (const std::string& line : utf8) out.push_back(utf8ToCp850(line));
+    return out;
+  };
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::Both),
+            cp({"Nötig 80 x 25 Zeichen, jetzt 80 x 24: bitte das Fenster vergrößern; Esc beendet.",
+                "Needed 80 x 25 characters, now 80 x 24: please enlarge the window; Esc ends."}));
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::German),
+            cp({"Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es 80 x 24.",
+                "Bitte das Fenster vergrößern; Esc beendet das Programm."}));
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::English),
+            cp({"The window is too small: 80 x 25 characters are needed, it has 80 x 24.",
+                "Please enlarge the window; Esc ends the program."}));
+  EXPECT_EQ(tooSmallNotice(70, 20, Language::Both),
+            cp({"Nötig 80 x 25, jetzt 70 x 20: Fenster vergrößern; Esc beendet.",
+                "Needed 80 x 25, now 70 x 20: enlarge the window; Esc ends."}));
+  EXPECT_EQ(tooSmallNotice(120, 1, Language::Both),
+            cp({"Nötig 80 x 25, jetzt 120 x 1 / needed 80 x 25, now 120 x 1"}));
+  EXPECT_EQ(tooSmallNotice(3, 3, Language::English), Lines{"80x"});
 }
 
 }  // namespace
