@@ -343,4 +343,26 @@ TEST(InstalledGame, StartedThroughPathWhereItsUserCannotWriteItKeepsItsSettingsI
   EXPECT_EQ(readBytes(p.configFile()), stored);
 }
 
+// Installed into a prefix of the user's own (as with --prefix ~/.local):
+// the user may write the bin folder, and still no settings go there.
+TEST(InstalledGame, InAPrefixItsUserOwnsKeepsItsSettingsInTheConfigurationFolder) {
+  Folder prefix(true), work(true), home(true);
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(QV_BINARY, prefix / "bin/quorvandelmist");
+  own(prefix / "bin");
+  own(prefix / "bin/quorvandelmist");
+  Places p;
+  p.home = home.path;
+  p.config = home / ".config";
+  {
+    Session s(25, 80, asNobody(p, "quorvandelmist", work.path, prefix / "bin:/usr/bin:/bin"));
+    runToTheEnd(s, NEW_COLOURS);
+  }
+  const Bytes stored = readBytes(p.configFile());
+  ASSERT_EQ(stored.size(), 80u);
+  EXPECT_EQ(int(stored[0]), 0x5F);
+  EXPECT_FALSE(fs::exists(prefix / "bin/BEDINGUN.DAT"));
+  EXPECT_FALSE(fs::exists(work / "BEDINGUN.DAT"));
+}
+
 }  // namespace

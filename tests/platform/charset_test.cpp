@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/charset.h"
@@ -56,11 +58,23 @@ TEST(Charset, ChosenFromTheForcedNameTheLocaleAndTheEnvironment) {
         << "forced " << show(c.forced) << ", LC_ALL " << show(c.lcAll) << ", LC_CTYPE "
         << show(c.lcCtype) << ", LANG " << show(c.lang) << ", codeset " << show(c.codeset);
   }
-  EXPECT_EQ(charsetNamed("utf8"), Charset::Utf8);
-  EXPECT_EQ(charsetNamed("vt100"), Charset::Vt100);
-  EXPECT_EQ(charsetNamed("cp850"), Charset::Cp850);
-  EXPECT_EQ(charsetNamed("UTF8"), Charset::Utf8);
-  EXPECT_EQ(charsetNamed("ascii"), std::nullopt);
+}
+
+TEST(Charset, NamedInTheUsualSpellingsInAnyCase) {
+  const std::pair<const char*, std::optional<Charset>> cases[] = {
+      {"utf8", Charset::Utf8},     {"UTF8", Charset::Utf8},      {"utf-8", Charset::Utf8},
+      {"UTF-8", Charset::Utf8},    {"Utf-8", Charset::Utf8},     {"vt100", Charset::Vt100},
+      {"VT100", Charset::Vt100},   {"cp850", Charset::Cp850},    {"CP850", Charset::Cp850},
+      {"ibm850", Charset::Cp850},  {"IBM850", Charset::Cp850},   {"850", Charset::Cp850},
+      {"ascii", std::nullopt},     {"utf", std::nullopt},        {"utf-8 ", std::nullopt},
+      {"utf_8", std::nullopt},     {"cp-850", std::nullopt},     {"", std::nullopt},
+  };
+  for (const auto& [name, set] : cases) EXPECT_EQ(charsetNamed(name), set) << name;
+  for (Charset set : {Charset::Utf8, Charset::Vt100, Charset::Cp850})
+    EXPECT_EQ(charsetNamed(charsetName(set)), set) << charsetName(set);
+  // what the environment names in another spelling forces the set as well
+  EXPECT_EQ(chooseCharset("UTF-8", "C", nullptr, nullptr, "ANSI_X3.4-1968"), Charset::Utf8);
+  EXPECT_EQ(chooseCharset("IBM850", nullptr, nullptr, "C.UTF-8", "UTF-8"), Charset::Cp850);
 }
 
 TEST(Charset, EveryByteHasAnAsciiFormAndFramesUseTheLineDrawingSet) {
