@@ -765,7 +765,7 @@ class SearchClock : public Codebreaker {
     ASSERT_TRUE(initRaten());
     if (!platz) {
       MEMGES = static_cast<int32_t>(BELEGT());
-      STUECK_HOECHSTENS = 100;  // pieces, not a table in the fixed part
+      STUECK_HOECHSTENS = 300;  // pieces, not a table in the fixed part
     }
     fixedSecret("1357");
     UHR_VORBEREITEN();
@@ -1373,7 +1373,7 @@ TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
       const int64_t pool = BELEGT();
       if (!platz) {
         MEMGES = static_cast<int32_t>(pool);
-        STUECK_HOECHSTENS = stuecke ? 100 : 0;
+        STUECK_HOECHSTENS = stuecke ? 300 : 0;  // more than the byte counters need
         RECHENKERNE_SETZEN(4);
       }
       std::vector<Zug> zuege;
