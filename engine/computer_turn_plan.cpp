@@ -17,7 +17,6 @@ const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCod
 void TurnPlan::dropRelabelling() {
   relabel = false;
   freshNode = NIL;
-  auftrag.um = nullptr;
 }
 
 TurnPlan planTurn(bool relabel, int threads) {
@@ -44,7 +43,6 @@ TurnPlan planTurn(bool relabel, int threads) {
       const int o = k > n ? k - n : 0;
       for (int i = 0; i < o; ++i) plan.um.ausgeschlossen[q[i]] = true;
       for (int i = o; i < k; ++i) plan.um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
-      plan.auftrag.um = &plan.um;
       if (k >= n) {
         // U, n fresh symbols in the admitted order, moves to the front of
         // the guess list when it is still there: the node of that code
@@ -60,8 +58,7 @@ TurnPlan planTurn(bool relabel, int threads) {
 
 Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   Suchauftrag& auftrag = plan.auftrag;
-  // The plan may have been copied: the relabelling is its own.
-  if (auftrag.um) auftrag.um = &plan.um;
+  auftrag.um = plan.relabel ? &plan.um : nullptr;
   uint32_t* kandidaten = nullptr;
   uint32_t zahl = 0;
   if (plan.relabel) {
