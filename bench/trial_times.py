@@ -23,7 +23,7 @@ with Esc in the same way.
   bench/trial_times.py --quick          # 7 of 9: the same three runs, two trials timed (~30 s)
   bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
       [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
-      [--person-variable] [--binary build/quorvandelmist]
+      [--person-variable] [--opening P/S] [--binary build/quorvandelmist]
 
 Targets: every trial within the limit + 1 s; the clock still for at most
 1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
