@@ -225,9 +225,41 @@ struct Eintrag {
   uint32_t r;
 };
 
+// Bucket i's nodes, oldest first, at ord[0 ..]: each put at its place,
+// the later ones moved up.
+inline void einordnen(ptr* ord, uint32_t j, ptr q, uint32_t r) {
+  r = std::min(r, j);
+  for (uint32_t k = j; k > r; --k) ord[k] = ord[k - 1];
+  ord[r] = q;
+}
+
+// A group of no more than this many nodes is sorted by its buckets with a
+// comparison sort; a larger one counts its nodes in each of its
+// 2^GRUPPENBITS buckets. A small store leaves about one node in each
+// group, so that its cost follows the nodes, not the buckets.
+constexpr uint32_t KLEINE_GRUPPE = 64;
+
 // Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
 // hold zahl entries.
 void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
+  if (zahl <= KLEINE_GRUPPE) {
+    // The slots by bucket, in allocation order within a bucket: the key is
+    // the bucket above the slot's number within the group.
+    static_assert(KLEINE_GRUPPE < (1u << (32 - GRUPPENBITS)));
+    uint32_t schluessel[KLEINE_GRUPPE];
+    for (uint32_t k = 1; k <= zahl; ++k)
+      schluessel[k - 1] = ((a.link(erster + k, 8) >> PLATZBITS) << (32 - GRUPPENBITS)) | k;
+    std::sort(schluessel, schluessel + zahl);
+    constexpr uint32_t STELLE = (1u << (32 - GRUPPENBITS)) - 1;
+    uint32_t anfang = 0;
+    for (uint32_t i = 0; i < zahl; ++i) {
+      if (i > 0 && (schluessel[i] >> (32 - GRUPPENBITS)) != (schluessel[i - 1] >> (32 - GRUPPENBITS))) anfang = i;
+      const uint32_t k = schluessel[i] & STELLE;
+      einordnen(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & PLATZMASKE);
+    }
+    for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+    return;
+  }
   uint32_t ende[GRUPPENMASKE + 2] = {};
   for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
   for (uint32_t i = 1; i <= GRUPPENMASKE + 1; ++i) ende[i] += ende[i - 1];
@@ -241,11 +273,7 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
     ptr* o = ord + anfang;
     const Eintrag* e = paare + anfang;
     const uint32_t m = ende[i] - anfang;
-    for (uint32_t j = 0; j < m; ++j) {
-      const uint32_t r = std::min(e[j].r, j);
-      for (uint32_t k = j; k > r; --k) o[k] = o[k - 1];
-      o[r] = e[j].q;
-    }
+    for (uint32_t j = 0; j < m; ++j) einordnen(o, j, e[j].q, e[j].r);
     anfang = ende[i];
   }
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
