@@ -19,7 +19,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "engine/answer_order.h"
@@ -551,31 +550,38 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
       // This thread draws; writer w (1 ..) writes the chunks w - 1,
       // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
       // A chunk is written after its draws, and its place in the ring is
-      // drawn into again after it was written.
+      // drawn into again after it was written. gezogen: the chunks drawn,
+      // and AUS once the draws are over (none follow). A thread that
+      // waits for the other side looks briefly, then sleeps until woken.
+      constexpr uint32_t AUS = 1u << 31;
       std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
       std::atomic<uint32_t> gezogen{0};
-      std::atomic<bool> aus{false};
       const auto s = static_cast<uint32_t>(schreiber);
-      auto geschrieben = [&](uint32_t c) { return fertig[c % s + 1].load(std::memory_order_acquire) > c / s; };
       GLEICHZEITIG(schreiber + 1, [&](int t) {
         if (t == 0) {
           for (uint32_t c = 0; c < happen; ++c) {
-            while (c >= RINGHAPPEN && !geschrieben(c - RINGHAPPEN) && !f.halt()) std::this_thread::yield();
+            if (c >= RINGHAPPEN) {
+              // The chunk drawn into last at this place has been written.
+              const uint32_t frueher = c - RINGHAPPEN;
+              std::atomic<uint32_t>& w = fertig[frueher % s + 1];
+              for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
+            }
             if (!ziehen(c)) break;
             gezogen.store(c + 1, std::memory_order_release);
+            gezogen.notify_all();
           }
-          aus = true;
+          gezogen.fetch_or(AUS, std::memory_order_release);
+          gezogen.notify_all();
           return;
         }
         for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
-          for (;;) {
-            const bool ende = aus.load();  // when set, gezogen is final
-            if (gezogen.load(std::memory_order_acquire) > c) break;
-            if (ende || f.halt()) return;
-            std::this_thread::yield();
+          for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~AUS) <= c;) {
+            if (v & AUS) return;
+            wait_for_change(gezogen, v);
           }
           schreiben(c);
           fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+          fertig[static_cast<std::size_t>(t)].notify_all();
         }
       });
     }

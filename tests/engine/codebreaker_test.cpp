@@ -303,6 +303,41 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
   }
 }
 
+// A store large enough to be written beside its draws, stopped before it
+// begins, after an eighth of the draws or after half of them: the generation
+// gives up and returns, whichever side (the draws or a writer) waits for
+// the other at the time, and the store is released.
+TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
+  const int64_t stopps[] = {0, 250000, 1000000};
+  for (int threads : {2, 5})
+    for (int64_t nach : stopps) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << ", stop after " << nach << " draws");
+      prepare('1', '8', 7, true);  // 2,097,152 nodes
+      RATEN_VORBEREITEN();
+      RECHENKERNE_SETZEN(threads);
+      Fortschritt f;
+      std::atomic<bool> fertig{false};
+      std::thread wache([&] {
+        while (!fertig.load() && f.erledigt.load() < nach) std::this_thread::yield();
+        f.stop.store(true);
+      });
+      if (nach == 0) f.stop.store(true);
+      const bool ok = KANDIDATEN_ERZEUGEN(f);
+      fertig.store(true);
+      wache.join();
+      RECHENKERNE_SETZEN(0);
+      // A stop that came only after the last pass leaves a whole store.
+      if (nach == 0 || !ok) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(f.halt());
+      }
+      LISTEN_FREIGEBEN(true);
+      INITFELD();
+      EXPECT_TRUE(SPEICHER_LEER());
+      EXPECT_EQ(BELEGT(), 0);
+    }
+}
+
 // The pool holds exactly the nodes it was made for, each SIZERATEN bytes.
 TEST_F(Codebreaker, PoolNodesAndRelease) {
   prepare('1', '6', 4, true);
