@@ -1084,7 +1084,10 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   ASSERT_EQ(key, 0);
   ASSERT_GT(ZAHL_ERLAUBT, 100000);
   std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL && kandidaten.size() < 40; q = RATELINK(q)) kandidaten.push_back(q);
+  // Enough for four threads of the search (4 M pairs each).
+  const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / ZAHL_ERLAUBT + 1);
+  for (ptr q = VERS; q != NIL && kandidaten.size() < genug; q = RATELINK(q)) kandidaten.push_back(q);
+  ASSERT_EQ(kandidaten.size(), genug);
 
   // The rule one by one, each candidate scored in full along the list.
   LOESTABELLE_GUELTIG = false;
