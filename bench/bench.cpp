@@ -95,7 +95,7 @@ bool grosseTabelle() {
 
 // The computer against every secret (or every k-th) of conditions given as
 // "4of6": symbols 1..6 (0..9 and a..z past 9), with repetitions.
-int jedesGeheimnis(int argc, char** argv) {
+int every_secret_mode(int argc, char** argv) {
   int laenge = 0, symbole = 0, threads = 1;
   long long jedes = 1, hoechstens = -1;
   if (argc < 3 || std::sscanf(argv[2], "%dof%d", &laenge, &symbole) != 2 || laenge < 2 || laenge > 9 ||
@@ -118,7 +118,7 @@ int jedesGeheimnis(int argc, char** argv) {
   }
   const char letztes = static_cast<char>(symbole <= 9 ? '0' + symbole : 'a' + symbole - 10);
   const Bedingungen b{'1', letztes, laenge, true};
-  const AlleSpiele r = jedesGeheimnis(b, 0, jedes, hoechstens < 0 ? INT64_MAX : hoechstens, threads, 1);
+  const every_secret_games r = play_every_secret(b, 0, jedes, hoechstens < 0 ? INT64_MAX : hoechstens, threads, 1);
   const double cpu = r.nutzer + r.system;
   std::printf("every secret (every %lld-th of %lld), the computer from seed 1, no time limit\n", jedes,
               static_cast<long long>(r.secrets));
@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
-  if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return jedesGeheimnis(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
-    weckBench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
+    wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
     return 0;
   }
   bool fehler = false;

@@ -22,13 +22,13 @@ namespace qv::bench {
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
+using clock_type = std::chrono::steady_clock;
 
-int64_t jetztNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Uhr::now().time_since_epoch()).count();
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(clock_type::now().time_since_epoch()).count();
 }
 
-bool binden(int kern) {
+bool pin_to_core(int kern) {
   cpu_set_t s;
   CPU_ZERO(&s);
   CPU_SET(kern, &s);
@@ -36,19 +36,19 @@ bool binden(int kern) {
 }
 
 // The ways one thread can wait for a word another thread sets.
-enum class Art { Futex, Bedingung, Schauen, SchauenNachgeben };
+enum class wait_kind { futex, condition, looking, looking_yielding };
 
-const char* name(Art a) {
+const char* kind_name(wait_kind a) {
   switch (a) {
-    case Art::Futex: return "futex (atomic wait/notify)";
-    case Art::Bedingung: return "condition variable";
-    case Art::Schauen: return "looking (a loop on the word)";
-    case Art::SchauenNachgeben: return "looking, yielding each turn";
+    case wait_kind::futex: return "futex (atomic wait/notify)";
+    case wait_kind::condition: return "condition variable";
+    case wait_kind::looking: return "looking (a loop on the word)";
+    case wait_kind::looking_yielding: return "looking, yielding each turn";
   }
   return "";
 }
 
-struct Ergebnis {
+struct latencies {
   std::vector<int64_t> ns;  // one-way latencies, from the setting of the word to its sight
 };
 
@@ -56,34 +56,34 @@ struct Ergebnis {
 // that the waiting thread is really asleep (and its core idle) when the
 // word is set: each one-way latency from the time stamp the setter took
 // just before to the one the waiter took just after it saw the word.
-Ergebnis messen(Art art, int kernA, int kernB, int runden, int pauseUs) {
+latencies measure_wake(wait_kind art, int kernA, int kernB, int runden, int pauseUs) {
   std::atomic<uint32_t> wort{0};
   std::atomic<int64_t> gesetzt{0};
   std::mutex m;
   std::condition_variable cv;
-  Ergebnis e;
+  latencies e;
   e.ns.reserve(static_cast<std::size_t>(runden));
   auto warten = [&](uint32_t alt) {
     switch (art) {
-      case Art::Futex:
+      case wait_kind::futex:
         while (wort.load(std::memory_order_acquire) == alt) wort.wait(alt, std::memory_order_acquire);
         break;
-      case Art::Bedingung: {
+      case wait_kind::condition: {
         std::unique_lock<std::mutex> l(m);
         cv.wait(l, [&] { return wort.load(std::memory_order_acquire) != alt; });
         break;
       }
-      case Art::Schauen:
+      case wait_kind::looking:
         while (wort.load(std::memory_order_acquire) == alt) __builtin_ia32_pause();
         break;
-      case Art::SchauenNachgeben:
+      case wait_kind::looking_yielding:
         while (wort.load(std::memory_order_acquire) == alt) std::this_thread::yield();
         break;
     }
   };
   auto setzen = [&](uint32_t neu) {
-    gesetzt.store(jetztNs(), std::memory_order_relaxed);
-    if (art == Art::Bedingung) {
+    gesetzt.store(now_ns(), std::memory_order_relaxed);
+    if (art == wait_kind::condition) {
       {
         std::lock_guard<std::mutex> l(m);
         wort.store(neu, std::memory_order_release);
@@ -91,21 +91,21 @@ Ergebnis messen(Art art, int kernA, int kernB, int runden, int pauseUs) {
       cv.notify_one();
     } else {
       wort.store(neu, std::memory_order_release);
-      if (art == Art::Futex) wort.notify_one();
+      if (art == wait_kind::futex) wort.notify_one();
     }
   };
   std::thread b([&] {
-    binden(kernB);
+    pin_to_core(kernB);
     for (int i = 0; i < runden; ++i) {
       warten(static_cast<uint32_t>(2 * i));
-      e.ns.push_back(jetztNs() - gesetzt.load(std::memory_order_relaxed));
+      e.ns.push_back(now_ns() - gesetzt.load(std::memory_order_relaxed));
       setzen(static_cast<uint32_t>(2 * i + 2));
     }
   });
-  binden(kernA);
+  pin_to_core(kernA);
   for (int i = 0; i < runden; ++i) {
-    const int64_t bis = jetztNs() + int64_t{pauseUs} * 1000;
-    while (jetztNs() < bis) {
+    const int64_t bis = now_ns() + int64_t{pauseUs} * 1000;
+    while (now_ns() < bis) {
     }
     setzen(static_cast<uint32_t>(2 * i + 1));
     warten(static_cast<uint32_t>(2 * i + 1));
@@ -114,7 +114,7 @@ Ergebnis messen(Art art, int kernA, int kernB, int runden, int pauseUs) {
   return e;
 }
 
-int64_t stelle(std::vector<int64_t> v, double anteil) {
+int64_t percentile(std::vector<int64_t> v, double anteil) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(anteil * static_cast<double>(v.size() - 1))];
@@ -122,20 +122,20 @@ int64_t stelle(std::vector<int64_t> v, double anteil) {
 
 }  // namespace
 
-void weckBench(int kernA, int kernB, int runden) {
+void wake_bench(int kernA, int kernB, int runden) {
   const unsigned kerne = std::thread::hardware_concurrency();
   std::printf("waking a thread against looking for a word (one-way: from setting the word to its sight; %d rounds,"
               " cores %d and %d of %u; the waiter has waited 200 us)\n",
               runden, kernA, kernB, kerne);
-  for (Art art : {Art::Futex, Art::Bedingung, Art::Schauen, Art::SchauenNachgeben}) {
-    const Ergebnis e = messen(art, kernA, kernB, runden, 200);
-    std::printf("  %-30s two cores: median %6.1f us  90 %% %6.1f us  99 %% %6.1f us  most %7.1f us\n", name(art),
-                stelle(e.ns, 0.5) / 1e3, stelle(e.ns, 0.9) / 1e3, stelle(e.ns, 0.99) / 1e3, stelle(e.ns, 1.0) / 1e3);
+  for (wait_kind art : {wait_kind::futex, wait_kind::condition, wait_kind::looking, wait_kind::looking_yielding}) {
+    const latencies e = measure_wake(art, kernA, kernB, runden, 200);
+    std::printf("  %-30s two cores: median %6.1f us  90 %% %6.1f us  99 %% %6.1f us  most %7.1f us\n", kind_name(art),
+                percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3, percentile(e.ns, 1.0) / 1e3);
   }
-  for (Art art : {Art::Futex, Art::Bedingung}) {
-    const Ergebnis e = messen(art, kernA, kernA, runden, 0);
-    std::printf("  %-30s one core (a switch): median %6.1f us  90 %% %6.1f us  99 %% %6.1f us\n", name(art),
-                stelle(e.ns, 0.5) / 1e3, stelle(e.ns, 0.9) / 1e3, stelle(e.ns, 0.99) / 1e3);
+  for (wait_kind art : {wait_kind::futex, wait_kind::condition}) {
+    const latencies e = measure_wake(art, kernA, kernA, runden, 0);
+    std::printf("  %-30s one core (a switch): median %6.1f us  90 %% %6.1f us  99 %% %6.1f us\n", kind_name(art),
+                percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3);
   }
 }
 

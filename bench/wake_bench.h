@@ -5,6 +5,6 @@
 namespace qv::bench {
 
 // Prints the one-way latencies for threads on cores kernA and kernB.
-void weckBench(int kernA, int kernB, int runden);
+void wake_bench(int kernA, int kernB, int runden);
 
 }  // namespace qv::bench

@@ -496,7 +496,7 @@ inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed)
 }
 
 // ---- Every secret ---------------------------------------------------------------
-struct AlleSpiele {
+struct every_secret_games {
   std::string was;
   int threads = 1;
   int64_t secrets = 0;           // secrets of the conditions in all
@@ -506,7 +506,7 @@ struct AlleSpiele {
   uint64_t pruefsumme = 0;       // of every guess and answer of every game, in order
 };
 
-inline double rusageSekunden(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+inline double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // The computer against each secret k = von, von + schritt, .. (below the
 // number of secrets, at most `zahl` games; the secrets counted with the
@@ -514,9 +514,9 @@ inline double rusageSekunden(const timeval& t) { return static_cast<double>(t.tv
 // `threads` threads, with no time limit: the preparation and every trial
 // to the solution, as the driver runs them. The check sum is the same on
 // any number of threads.
-inline AlleSpiele jedesGeheimnis(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
+inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
                                  uint64_t seed) {
-  AlleSpiele r;
+  every_secret_games r;
   r.was = name(b);
   r.threads = threads;
   const int symbole = b.last - b.first + 1;
@@ -563,8 +563,8 @@ inline AlleSpiele jedesGeheimnis(const Bedingungen& b, int64_t von, int64_t schr
   }
   r.wand = since(t0);
   getrusage(RUSAGE_SELF, &u1);
-  r.nutzer = rusageSekunden(u1.ru_utime) - rusageSekunden(u0.ru_utime);
-  r.system = rusageSekunden(u1.ru_stime) - rusageSekunden(u0.ru_stime);
+  r.nutzer = seconds_of(u1.ru_utime) - seconds_of(u0.ru_utime);
+  r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
   RECHENKERNE_SETZEN(0);
   if (r.geloest) r.versuche /= r.geloest;
   return r;

@@ -226,7 +226,7 @@ struct Eintrag {
 
 // Bucket i's nodes, oldest first, at ord[0 ..]: each put at its place,
 // the later ones moved up.
-inline void einordnen(ptr* ord, uint32_t j, ptr q, uint32_t r) {
+inline void put_at_place(ptr* ord, uint32_t j, ptr q, uint32_t r) {
   r = std::min(r, j);
   for (uint32_t k = j; k > r; --k) ord[k] = ord[k - 1];
   ord[r] = q;
@@ -236,25 +236,25 @@ inline void einordnen(ptr* ord, uint32_t j, ptr q, uint32_t r) {
 // comparison sort; a larger one counts its nodes in each of its
 // 2^GRUPPENBITS buckets. A small store leaves about one node in each
 // group, so that its cost follows the nodes, not the buckets.
-constexpr uint32_t KLEINE_GRUPPE = 64;
+constexpr uint32_t small_group = 64;
 
 // Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
 // hold zahl entries.
 void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
-  if (zahl <= KLEINE_GRUPPE) {
+  if (zahl <= small_group) {
     // The slots by bucket, in allocation order within a bucket: the key is
     // the bucket above the slot's number within the group.
-    static_assert(KLEINE_GRUPPE < (1u << (32 - GRUPPENBITS)));
-    uint32_t schluessel[KLEINE_GRUPPE];
+    static_assert(small_group < (1u << (32 - GRUPPENBITS)));
+    uint32_t keys[small_group];
     for (uint32_t k = 1; k <= zahl; ++k)
-      schluessel[k - 1] = ((a.link(erster + k, 8) >> PLATZBITS) << (32 - GRUPPENBITS)) | k;
-    std::sort(schluessel, schluessel + zahl);
-    constexpr uint32_t STELLE = (1u << (32 - GRUPPENBITS)) - 1;
+      keys[k - 1] = ((a.link(erster + k, 8) >> PLATZBITS) << (32 - GRUPPENBITS)) | k;
+    std::sort(keys, keys + zahl);
+    constexpr uint32_t slot_mask = (1u << (32 - GRUPPENBITS)) - 1;
     uint32_t anfang = 0;
     for (uint32_t i = 0; i < zahl; ++i) {
-      if (i > 0 && (schluessel[i] >> (32 - GRUPPENBITS)) != (schluessel[i - 1] >> (32 - GRUPPENBITS))) anfang = i;
-      const uint32_t k = schluessel[i] & STELLE;
-      einordnen(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & PLATZMASKE);
+      if (i > 0 && (keys[i] >> (32 - GRUPPENBITS)) != (keys[i - 1] >> (32 - GRUPPENBITS))) anfang = i;
+      const uint32_t k = keys[i] & slot_mask;
+      put_at_place(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & PLATZMASKE);
     }
     for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
     return;
@@ -272,7 +272,7 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
     ptr* o = ord + anfang;
     const Eintrag* e = paare + anfang;
     const uint32_t m = ende[i] - anfang;
-    for (uint32_t j = 0; j < m; ++j) einordnen(o, j, e[j].q, e[j].r);
+    for (uint32_t j = 0; j < m; ++j) put_at_place(o, j, e[j].q, e[j].r);
     anfang = ende[i];
   }
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
@@ -551,9 +551,9 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
       // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
       // A chunk is written after its draws, and its place in the ring is
       // drawn into again after it was written. gezogen: the chunks drawn,
-      // and AUS once the draws are over (none follow). A thread that
+      // and draws_over once the draws are over (none follow). A thread that
       // waits for the other side looks briefly, then sleeps until woken.
-      constexpr uint32_t AUS = 1u << 31;
+      constexpr uint32_t draws_over = 1u << 31;
       std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
       std::atomic<uint32_t> gezogen{0};
       const auto s = static_cast<uint32_t>(schreiber);
@@ -570,13 +570,13 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
             gezogen.store(c + 1, std::memory_order_release);
             gezogen.notify_all();
           }
-          gezogen.fetch_or(AUS, std::memory_order_release);
+          gezogen.fetch_or(draws_over, std::memory_order_release);
           gezogen.notify_all();
           return;
         }
         for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
-          for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~AUS) <= c;) {
-            if (v & AUS) return;
+          for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
+            if (v & draws_over) return;
             wait_for_change(gezogen, v);
           }
           schreiben(c);

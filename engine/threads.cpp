@@ -54,38 +54,38 @@ int ausDerUmgebung() {
 // comes next; the steps of one computation that follow each other within
 // it find their threads awake, and a program waiting for a key has every
 // thread asleep.
-constexpr auto SCHAUEN = std::chrono::microseconds(50);
+constexpr auto look_time = std::chrono::microseconds(50);
 
 // Looking is of use only beside a thread on another core: a process
 // confined to one core sleeps at once and leaves the core to the thread
 // it waits for.
-bool looking() {
+bool looking_helps() {
   static const bool mehrere = kerneDesProzesses() > 1;
   return mehrere;
 }
 
 // A short rest between two looks, that leaves the core's other work and
 // the memory the word is on alone.
-inline void ausruhen() {
+inline void rest_a_moment() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #endif
 }
 
-// Waits until value != alt: looks for SCHAUEN, then sleeps. The new value.
+// Waits until value != alt: looks for look_time, then sleeps. The new value.
 // Looking pauses the core between looks and yields it now and then, so
 // that a thread ready on the same core is not held up.
 template <class T>
 T warteAuf(const std::atomic<T>& wert, T alt) {
   T v = wert.load(std::memory_order_acquire);
   if (v != alt) return v;
-  if (looking()) {
-    const auto ende = std::chrono::steady_clock::now() + SCHAUEN;
+  if (looking_helps()) {
+    const auto ende = std::chrono::steady_clock::now() + look_time;
     for (int i = 1;; ++i) {
       if ((i & 7) == 0)
         std::this_thread::yield();
       else
-        ausruhen();
+        rest_a_moment();
       v = wert.load(std::memory_order_acquire);
       if (v != alt) return v;
       if ((i & 7) == 0 && std::chrono::steady_clock::now() >= ende) break;
