@@ -6,6 +6,8 @@
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --signature  one hash over the recorded games
+//   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 //   quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]
 //                                  the computer against every secret of L of
 //                                  symbols 1..S with repetitions (or every
@@ -19,6 +21,7 @@
 #include <cstring>
 
 #include "bench/kernel_bench.h"
+#include "bench/recorded_games.h"
 #include "bench/wake_bench.h"
 #include "bench/workload.h"
 
@@ -143,6 +146,15 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
     wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
+    const auto records = recorded::playAll();
+    std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));
+    return records.empty() ? 1 : 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--record") == 0) {
+    for (const std::string& r : recorded::playAll()) std::fputs(r.c_str(), stdout);
     return 0;
   }
   bool fehler = false;
