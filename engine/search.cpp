@@ -663,7 +663,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
 // scoring, many times what waking a thread takes.
 constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
-constexpr int64_t walk_secrets_per_thread = 128;
+constexpr int64_t walk_secrets_per_thread = 512;
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
@@ -672,8 +672,9 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   // search_pairs_per_thread pairs to score (a short search runs on one);
   // and a walk of the list, which one thread at a time takes a block
   // further, keeps no more threads busy than the scoring of a candidate
-  // against the possible secrets takes the walk of one node (a node's
-  // link is a miss in the cache, some 100 secrets' scoring).
+  // against the possible secrets takes the walk of one node and the
+  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
+  // least processor time at the same wall time, against 128 and 2,048).
   const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
   int most = std::min(auftrag.threads, bloecke);
   if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
