@@ -49,12 +49,14 @@ int ausDerUmgebung() {
 // Waking a sleeping thread on another core takes about 20 to 50 us on
 // this machine (`quorvandelmist-bench --wake`: a futex wake-up, median
 // 18-28 us, nine in ten within 22-54 us, against 0.1-0.6 us for a thread
-// that keeps looking). A thread that looks that long and then sleeps
+// that keeps looking): a thread looks for about the median wake-up (at
+// 5 of 8 on every core 25 us cost some 5 % less processor time than 50 us
+// at the same wall time). A thread that looks that long and then sleeps
 // costs at most twice what the best choice would have cost, whatever
 // comes next; the steps of one computation that follow each other within
 // it find their threads awake, and a program waiting for a key has every
 // thread asleep.
-constexpr auto look_time = std::chrono::microseconds(50);
+constexpr auto look_time = std::chrono::microseconds(25);
 
 // Looking is of use only beside a thread on another core: a process
 // confined to one core sleeps at once and leaves the core to the thread
