@@ -4,6 +4,7 @@
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 //   quorvandelmist-bench --cores  only the search on every core
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
+//   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
 //   quorvandelmist-bench --signature  one hash over the recorded games
@@ -133,6 +134,56 @@ int every_secret_mode(int argc, char** argv) {
   return r.geloest == r.spiele ? 0 : 1;
 }
 
+// Trial 2 at the two stores too large for the compact table, after an
+// opening answered 0/1 and 1/0, with the time limit of 10 s on the
+// machine's clock: the candidates it scores. true: a run that did not
+// come about.
+bool zweiterZug(Headless& h, int nur) {
+  bool fehler = false;
+  std::printf("trial 2 at the largest stores, limit 10 s (the machine's clock): candidates scored\n");
+  Echtzeit e;
+  con::use(e);
+  const Bedingungen laeufe[] = {{'0', 'c', 7, true}, {'0', 'u', 5, true}};
+  for (const Bedingungen& b : laeufe)
+    for (int a = 0; a < 2 && (nur == 0 || nur == b.n || nur == 10 * b.n + a); ++a) {
+      const ZweiterZug z = zweiterZugImLimit(b, 3, a, 1 - a, 1);
+      fehler |= !z.ok;
+      std::printf("  %-22s opening %s  %9d possible secrets  %7d of %9d candidates in %.2f s (%.1f a second)"
+                  "  %.2f of the secrets a candidate  (trial 1 %.2f s)  charged at most %.1f of %.1f MiB%s\n",
+                  z.was.c_str(), z.antwort.c_str(), z.geheim, z.bewertet, z.gesamt, z.sekunden,
+                  z.sekunden > 0 ? z.bewertet / z.sekunden : 0.0,
+                  z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.erster, z.spitze / 1048576.0, z.budget / 1048576.0,
+                  z.ok ? "" : "  NOT RUN");
+    }
+  con::use(h);
+  return fehler;
+}
+
+// The second trial's search on one thread against full scoring in the
+// same state. false: the rounds chose different guesses.
+bool zweiterAufEinem(bool quick) {
+  std::printf(" the second trial's search on one thread (as a game runs it) against full scoring of the list's first "
+              "guesses in the same state (the best of 15 rounds at 5 positions, of 3 at 6)\n");
+  struct T {
+    Bedingungen b;
+    const char* secret;
+  };
+  const T faelle[] = {{{'0', '7', 5, true}, "21077"}, {{'0', '8', 6, true}, "210773"}};
+  bool ok = true;
+  for (const T& t : faelle) {
+    if (quick && t.b.n > 5) break;
+    // The short search at 5 of 8 takes a few milliseconds: more rounds.
+    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
+    const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
+    std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
+                " guess %s)  ratio %.2f%s\n",
+                z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
+                z.sekundenSuche, z.zug.c_str(), suche / voll, z.gleich ? "" : "  DIFFERENT GUESS");
+    ok &= z.gleich;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +193,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
-  if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
     wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);

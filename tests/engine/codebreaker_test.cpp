@@ -78,7 +78,7 @@ class Codebreaker : public ::testing::Test {
     h.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     LISTEN_FREIGEBEN(true);
     SYSTEMGRENZE = -1;
-    ZEITEIN = false;
+    gameClock().running = false;
     ZEITLIMIT = 0;
     SP_D = true;
   }
@@ -86,6 +86,7 @@ class Codebreaker : public ::testing::Test {
     LISTEN_FREIGEBEN(true);
     INITFELD();
     SYSTEMGRENZE = -1;
+    STUECK_HOECHSTENS = 0;
   }
   // Conditions and a sizing as the driver makes them.
   void prepare(char first, char last, int n, bool rep, bool vacant = false) {
@@ -288,15 +289,15 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     h.keys("x").keys(c.keys);
     h.ext(62);  // an extended key is read whole and ignored
     SYSTEMGRENZE = c.grenze;
-    ZEITEIN = true;
+    gameClock().running = true;
     A = 0;
     EXPECT_FALSE(initRaten());
     EXPECT_EQ(A, KEY_ESC);
     EXPECT_TRUE(SPEICHER_LEER());
     EXPECT_EQ(VERS, NIL);
     EXPECT_EQ(VERSLOE, NIL);
-    EXPECT_FALSE(ZEITEIN);
-    EXPECT_FALSE(RATEN_ZEITANZEIGE);
+    EXPECT_FALSE(gameClock().running);
+    EXPECT_FALSE(gameClock().showProgress);
     EXPECT_EQ(MISCHZ, nullptr);
     EXPECT_EQ(BELEGT(), 0);
     SYSTEMGRENZE = -1;
@@ -577,8 +578,8 @@ TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
     std::set<std::string> classes;
     for (ptr q : rateliste()) classes.insert(kanonisch(nummern(DATEN(q))));
     const std::string g = trial(P, Z);
-    EXPECT_EQ(ZAHL_DER_VERSUCHE, static_cast<int32_t>(classes.size()));
-    EXPECT_EQ(ZAHL_DER_VERSUCHE, GERATENE_VERSUCHE);
+    EXPECT_EQ(gameClock().candidatesToDo, static_cast<int32_t>(classes.size()));
+    EXPECT_EQ(gameClock().candidatesToDo, gameClock().candidatesDone);
   }
 }
 
@@ -786,16 +787,25 @@ class SearchClock : public Codebreaker {
     Codebreaker::SetUp();
     IM_TAKT = true;  // one look per candidate, as the clock moves per look
     con::use(t);
+    neuesSpiel(true);
+  }
+  // A game up to its second trial; without room in the budget for the
+  // table of the possible secrets when platz is false.
+  void neuesSpiel(bool platz) {
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     prepare('0', '9', 4, false);
     RANDSEED(21);
     CLRSCR();
     GOTOXY(WX, WY);
     ASSERT_TRUE(initRaten());
+    if (!platz) {
+      MEMGES = static_cast<int32_t>(BELEGT());
+      STUECK_HOECHSTENS = 300;  // pieces, not a table in the fixed part
+    }
     fixedSecret("1357");
     UHR_VORBEREITEN();
     UHR_STARTEN();
-    ZEITEIN = true;
+    gameClock().running = true;
     ALLESTERNEDRUCKEN = true;
     UNTERBR = 0;
     NUMMER = 0;
@@ -814,15 +824,15 @@ TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
   ZEITLIMIT = 1000;
   ZEITLIMIT99 = 1099;
   ZEITLIMIT_DIV_10 = 100;
-  ZEITLIMIT_GR_0 = true;
+  gameClock().timeLimitOn = true;
   t.step = 500;
   const int32_t listBefore = ZAHLGESAMTVERSUCHE;
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_GT(GERATENE_VERSUCHE, NUMMER_PLUS);
-  EXPECT_GE(SPIELZEIT, 1000);
-  EXPECT_LT(SPIELZEIT, 1000 + 150);
-  EXPECT_LT(GERATENE_VERSUCHE, listBefore);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+  EXPECT_GE(gameClock().thinkingTime, 1000);
+  EXPECT_LT(gameClock().thinkingTime, 1000 + 150);
+  EXPECT_LT(gameClock().candidatesDone, listBefore);
   EXPECT_EQ(con::screen().rowText(11, 1, 39), "║ Zeit begrenzt auf 10 Sek./Versuch.  ║"_cp);
   // Once per game: the row is not written again.
   GOTOXY(1, 11);
@@ -838,11 +848,11 @@ TEST_F(SearchClock, TheNumberOfTrialsBoundsTheTimeLimitFromBelow) {
   ZEITLIMIT = 1000;
   ZEITLIMIT99 = 1099;
   ZEITLIMIT_DIV_10 = 100;
-  ZEITLIMIT_GR_0 = true;
+  gameClock().timeLimitOn = true;
   t.step = 7000;  // seven seconds per candidate
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_EQ(GERATENE_VERSUCHE, std::min<int32_t>(NUMMER + 7, ZAHL_DER_VERSUCHE));
+  EXPECT_EQ(gameClock().candidatesDone, std::min<int32_t>(NUMMER + 7, gameClock().candidatesToDo));
 }
 
 TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
@@ -850,8 +860,8 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   t.ext(62);  // F4 at the start of the search
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_GT(SPIELZEIT, 500);
-  EXPECT_LT(SPIELZEIT, 700);
+  EXPECT_GT(gameClock().thinkingTime, 500);
+  EXPECT_LT(gameClock().thinkingTime, 700);
   EXPECT_EQ(UNTERBR, 1);
   EXPECT_EQ(con::screen().rowText(15, 3, 30), "Zahl der Unterbrechungen: 1.");
   if (P < 4 && ZAHL_ERLAUBT > 2) {
@@ -860,6 +870,50 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
     EXPECT_EQ(UNTERBR, 2);
     EXPECT_EQ(con::screen().rowText(15, 29, 30), "2.");
   }
+}
+
+// With the relabelling of the symbols not yet played, the progress total
+// is the admissible candidates also when the list is walked for them (here
+// because no block can be had): the time limit cuts the search, and the
+// total left for the stars and the estimate is their number, not the
+// list's length.
+TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  gameClock().timeLimitOn = true;
+  t.step = 500;
+  ZAEHLE_VORH_FARBE = MAXFARBE;  // the symbols not yet played are relabelled
+  SYSTEMGRENZE = 0;
+  // Their number does not depend on the order drawn for the symbols: the
+  // candidates whose unplayed symbols come in increasing order, without
+  // the lowest ones when there are more of them than places.
+  std::vector<int> frei;
+  for (int s = 1; s <= MAXFARBE; ++s)
+    if (GESPIELT[s] == 0) frei.push_back(s);
+  ASSERT_GT(frei.size(), 2u);
+  const std::size_t weg = frei.size() > 4 ? frei.size() - 4 : 0;
+  int32_t zulaessig = 0;
+  for (ptr q : rateliste()) {
+    const uint8_t* d = DATEN(q);
+    std::size_t naechster = weg;
+    bool ok = true;
+    for (int i = 1; i <= 4 && ok; ++i) {
+      const auto it = std::find(frei.begin(), frei.end(), d[i]);
+      if (it == frei.end()) continue;
+      const std::size_t r = static_cast<std::size_t>(it - frei.begin());
+      ok = r >= weg && r <= naechster;
+      if (r == naechster) ++naechster;
+    }
+    zulaessig += ok;
+  }
+  ASSERT_LT(zulaessig, ZAHLGESAMTVERSUCHE);
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+  EXPECT_LT(gameClock().candidatesDone, zulaessig);
+  EXPECT_EQ(gameClock().candidatesToDo, zulaessig);
 }
 
 // A search cut early leaves the guess list rotated: the next turn starts
@@ -879,7 +933,7 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     fixedSecret("2468");
     UHR_VORBEREITEN();
     UHR_STARTEN();
-    ZEITEIN = true;
+    gameClock().running = true;
     UNTERBR = 0;
     NUMMER = 0;
     uint8_t P, Z;
@@ -889,12 +943,12 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     ZEITLIMIT = 1000;
     ZEITLIMIT99 = 1099;
     ZEITLIMIT_DIV_10 = 100;
-    ZEITLIMIT_GR_0 = true;
+    gameClock().timeLimitOn = true;
     t.step = 7000;  // the limit cuts after the fewest candidates it allows
     const std::vector<ptr> before = rateliste();
     trial(P, Z);
     const ptr guess = AKTUELL;
-    const std::size_t scored = static_cast<std::size_t>(GERATENE_VERSUCHE);
+    const std::size_t scored = static_cast<std::size_t>(gameClock().candidatesDone);
     ASSERT_LT(scored, before.size());
     const auto at = std::find(before.begin(), before.end(), guess);
     ASSERT_NE(at, before.end());
@@ -927,6 +981,42 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
   EXPECT_TRUE(guessWasLater);
 }
 
+// The headless clock moves per candidate as well when the possible
+// secrets are scored in pieces (no room for their table): the time limit
+// and F4 cut the search after the same candidates, with the same guess,
+// the same time and the same random stream, as with the table.
+TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
+  struct Fall {
+    unsigned step;
+    bool limit, f4;
+  };
+  const Fall faelle[] = {{500, true, false}, {7000, true, false}, {100, false, true}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << (c.f4 ? " F4" : " limit"));
+    std::vector<std::tuple<std::string, int32_t, int32_t, int, uint32_t>> ergebnisse;
+    for (bool platz : {true, false}) {
+      neuesSpiel(platz);
+      gameClock().timeLimitOn = c.limit;
+      X.zeitlimit = c.limit ? 1 : 0;
+      ZEITLIMIT = c.limit ? 1000 : 0;
+      ZEITLIMIT99 = ZEITLIMIT + 99;
+      ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+      t.step = c.step;
+      if (c.f4) t.ext(62);
+      const uint64_t stuecke = STUECKE_GEMACHT.load();
+      uint8_t P, Z;
+      const std::string g = trial(P, Z);
+      EXPECT_EQ(STUECKE_GEMACHT.load() > stuecke, !platz);
+      ergebnisse.emplace_back(g, gameClock().candidatesDone, gameClock().thinkingTime, UNTERBR, RANDOM(1000000));
+      MERKEMEMAVAIL = -5;  // the budget as the memory choice gives it
+      STUECK_HOECHSTENS = 0;
+      LISTEN_FREIGEBEN(true);
+    }
+    EXPECT_LT(std::get<1>(ergebnisse[0]), 1000);
+    EXPECT_EQ(ergebnisse[1], ergebnisse[0]);
+  }
+}
+
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   t.step = 10;
   t.keys("\x1b");
@@ -937,8 +1027,8 @@ TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   RATE_CODE(guess, P, Z, key);
   EXPECT_EQ(key, KEY_ESC);
   EXPECT_TRUE(SPEICHER_LEER());
-  EXPECT_FALSE(ZEITEIN);
-  EXPECT_FALSE(RATEN_ZEITANZEIGE);
+  EXPECT_FALSE(gameClock().running);
+  EXPECT_FALSE(gameClock().showProgress);
 }
 
 // ---- Narrowing -------------------------------------------------------------------
@@ -1159,11 +1249,11 @@ TEST_F(TypedAnswer, EscAbandons) {
       ASSERT_TRUE(initRaten());
     }
     h.keys(keys);
-    ZEITEIN = true;
+    gameClock().running = true;
     uint8_t P, T;
     EXPECT_FALSE(run(4, P, T));
     EXPECT_EQ(A, KEY_ESC);
-    EXPECT_FALSE(ZEITEIN);
+    EXPECT_FALSE(gameClock().running);
     EXPECT_TRUE(SPEICHER_LEER());
   }
 }
@@ -1284,6 +1374,77 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(RANDOM(1000000), danach);
     }
+}
+
+// Without room in the budget for the table of the possible secrets, a
+// search scores them in pieces made from the order of the pool, on four
+// threads (or, when the table is small, against the table in the fixed
+// part): whole games against fixed secrets play as with the table in the
+// budget, guess for guess, with the same classes and the same random draws
+// (the opening scored once on every thread, the vacant sign, secrets that
+// all hold the same symbols), and every block they take is given back.
+TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+    const char* secret;
+  };
+  const Case cases[] = {{'0', '7', 5, true, false, "12345"}, {'0', '9', 4, false, false, "1357"},
+                        {'0', '1', 8, true, true, "12211221"}, {'0', '4', 5, false, false, "31524"},
+                        {'1', '6', 4, true, false, "2525"}};
+  struct Zug {
+    std::string guess;
+    uint8_t P, Z;
+    std::vector<uint32_t> klassen;
+    bool operator==(const Zug&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " of " << c.first << ".." << c.last << " rep " << c.rep << " vacant "
+                                    << c.vacant);
+    auto spielen = [&](bool platz, bool stuecke, uint32_t& danach) {
+      prepare(c.first, c.last, c.n, c.rep, c.vacant);
+      RANDSEED(5);
+      EXPECT_TRUE(initRaten());
+      fixedSecret(c.secret);
+      const int32_t memges = MEMGES;
+      const int64_t pool = BELEGT();
+      if (!platz) {
+        MEMGES = static_cast<int32_t>(pool);
+        STUECK_HOECHSTENS = stuecke ? 300 : 0;  // more than the byte counters need
+        RECHENKERNE_SETZEN(4);
+      }
+      std::vector<Zug> zuege;
+      uint8_t P = 0, Z = 0;
+      while (P < c.n && zuege.size() < 20 && !SPEICHER_LEER()) {
+        Zug z;
+        z.guess = trial(P, Z);
+        z.P = P;
+        z.Z = Z;
+        z.klassen.assign(KLASSEN, KLASSEN + KLASSEN_ZAHL);
+        zuege.push_back(z);
+        if (!platz && !SPEICHER_LEER()) {
+          EXPECT_EQ(BELEGT(), pool);
+        }
+      }
+      EXPECT_EQ(P, c.n);
+      danach = RANDOM(1000000);
+      MEMGES = memges;
+      STUECK_HOECHSTENS = 0;
+      RECHENKERNE_SETZEN(0);
+      return zuege;
+    };
+    uint32_t mit = 0, ohne = 0, fest = 0;
+    const std::vector<Zug> erwartet = spielen(true, false, mit);
+    uint64_t stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, true, ohne), erwartet);
+    EXPECT_EQ(ohne, mit);
+    EXPECT_GT(STUECKE_GEMACHT.load(), stuecke + 2);
+    stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, false, fest), erwartet);
+    EXPECT_EQ(fest, mit);
+    EXPECT_EQ(STUECKE_GEMACHT.load(), stuecke);
+  }
 }
 
 }  // namespace
