@@ -27,6 +27,7 @@ uint64_t nextRandom() {
 namespace con {
 Screen& screen() { return g_screen; }
 Backend& backend() { return *g_backend; }
+Charset charset() { return g_backend->charset(); }
 void use(Backend& b) {
   g_backend = &b;
   g_screen = Screen{};

@@ -405,6 +405,7 @@ bool Terminal::open() {
   const char* term = std::getenv("TERM");
   const char* noColour = std::getenv("NO_COLOR");
   colours_ = term && *term && std::strcmp(term, "dumb") != 0 && !(noColour && *noColour);
+  charset_ = charset;
   renderer_.setup(charset, colours_);
   decoder_.setErase(erase_);
   decoder_.setUtf8(charset == Charset::Utf8);
