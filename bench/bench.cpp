@@ -6,10 +6,13 @@
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --signature  one hash over the recorded games
+//   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 #include <cstdio>
 #include <cstring>
 
 #include "bench/kernel_bench.h"
+#include "bench/recorded_games.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -93,6 +96,15 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
+    const auto records = recorded::playAll();
+    std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));
+    return records.empty() ? 1 : 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--record") == 0) {
+    for (const std::string& r : recorded::playAll()) std::fputs(r.c_str(), stdout);
+    return 0;
+  }
   bool fehler = false;
 
   std::printf("candidate generation (%d threads; the largest: the best of 2)\n", RECHENKERNE());

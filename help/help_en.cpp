@@ -145,9 +145,9 @@ constexpr Seite SEITE4 = {
     R"~(  The computer guesses and cheats optimally: as encoder it always keeps the)~"_cp,
     R"~(most codes open. The game shows how many trials are needed at most under the)~"_cp,
     R"~(chosen conditions to find {each} possible code.)~"_cp,
-    R"~()~"_cp,
     R"~({If you devise an answer}, the computer checks your answers and accepts only)~"_cp,
-    R"~(those that lead to valid results.)~"_cp,
+    R"~(those that lead to valid results. A P or S that is forced it fills in at once;)~"_cp,
+    R"~(typing it anyway does no harm.)~"_cp,
 };
 
 constexpr std::array<Seite, 4> SPIEL = {SEITE1, SEITE2, SEITE3, SEITE4};

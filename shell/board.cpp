@@ -27,6 +27,13 @@ constexpr std::string_view ABOUT_D =
 constexpr std::string_view ABOUT_E =
     "             Quorvandelmist - the game of cracking secret codes              "_cp;
 static_assert(ABOUT_D.size() == 77 && ABOUT_E.size() == 77);
+// Instead, when a person types the answers: a value the program can tell
+// already is filled in, and typed all the same it does no harm.
+constexpr std::string_view FILLED_D =
+    "  Steht P oder Z schon fest, wird es eingetragen; Mittippen schadet nicht.   "_cp;
+constexpr std::string_view FILLED_E =
+    "    A P or S that is forced is filled in; typing it anyway does no harm.     "_cp;
+static_assert(FILLED_D.size() == 77 && FILLED_E.size() == 77);
 
 std::string padded(std::string s, std::size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -182,7 +189,10 @@ void ZEICHNE_BRETT() {
 
   std::string rows[26];
   rows[1] = std::string("╔══  ***  Quorvandelmist  ****  "_cp) + VERSIONSTEXT() + std::string(".  ***  ══╗"_cp);
-  rows[2] = std::string("║"_cp) + std::string(d ? ABOUT_D : ABOUT_E) + std::string("║"_cp);
+  const bool typedAnswers = !X.pc_stellt && (X.pc_raet || !X.fest);
+  rows[2] = std::string("║"_cp) +
+            std::string(typedAnswers ? (d ? FILLED_D : FILLED_E) : (d ? ABOUT_D : ABOUT_E)) +
+            std::string("║"_cp);
   rows[3] = "╠══════════════════════════════════════════╦══════════════════════════════════╣"_cp;
   rows[4] = row4();
   rows[5] = row5();

@@ -20,6 +20,7 @@
 #include "shell/board.h"
 #include "shell/computer_turn.h"
 #include "shell/conditions_file.h"
+#include "shell/typed_answer.h"
 #include "shell/variable_answer.h"
 #include "shell/game_state.h"
 
@@ -119,6 +120,7 @@ void spielbeginn() {
   // 8
   if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
   // 9
+  forget_filled_values();
   AEQUI_KLASSE = true;
   FEHLZEICHEN = 0;
   NUMMER = 0;

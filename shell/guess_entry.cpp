@@ -43,9 +43,12 @@ char erweitert(unsigned char second) {
   }
 }
 
-// Waits for a key with the clock running, then reads it.
+// Waits for a key with the clock running, then reads it. A digit that the
+// person who answers typed for a value the program filled in is not taken
+// as a symbol of the next proposal.
 char taste() {
   char key = WARTE_AUF_TASTE();
+  while (confirms_filled_value(key)) key = WARTE_AUF_TASTE();
   if (key == KEY_EXT) key = erweitert(static_cast<unsigned char>(READKEY()));
   return key;
 }

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "shell/computer_turn.h"
 #include "shell/game_state.h"
+#include "shell/typed_answer.h"
 
 namespace qv {
 
@@ -49,6 +50,10 @@ class Aufsicht {
       if (k == KEY_EXT) {
         const unsigned char sc = static_cast<unsigned char>(READKEY());
         if (art_ == Rechenart::Suche && f4oderF6(sc)) F6_GEDR = true;
+      } else {
+        // Dropped either way; a value typed as on paper that the program
+        // filled in is no longer awaited after it.
+        confirms_filled_value(k);
       }
     }
     return false;

@@ -28,6 +28,38 @@ void SIGNALTON() {
 
 namespace {
 
+// The values filled in and not yet typed, oldest first: a P waits for the
+// first digit of its answer; a Z waits from `since` on for at most
+// CONFIRM_WINDOW. At most a P and a Z of two trials in a row.
+struct filled_value {
+  int value;
+  bool timed;
+  int32_t since;
+};
+filled_value awaited[4];
+int awaited_count = 0;
+
+int32_t clock_now() {
+  int h, m, s, hs;
+  GETTIME(h, m, s, hs);
+  return ((h * 60 + m) * 60 + s) * 100 + hs;
+}
+
+int32_t elapsed_since(int32_t since, int32_t now) {
+  const int32_t d = now - since;
+  return d < 0 ? d + HSEK_PRO_TAG : d;
+}
+
+void drop_oldest() {
+  for (int i = 1; i < awaited_count; ++i) awaited[i - 1] = awaited[i];
+  --awaited_count;
+}
+
+void await_filled(int value, bool timed) {
+  if (awaited_count == 4) drop_oldest();
+  awaited[awaited_count++] = {value, timed, timed ? clock_now() : 0};
+}
+
 bool pMoeglich(int n, const uint32_t* k, int p) {
   for (int t = p; t <= n; ++t)
     if (k[KLASSE_INDEX(t, p)] != 0) return true;
@@ -40,15 +72,36 @@ bool naechsteTaste(char& k) {
   for (;;) {
     k = WARTE_AUF_TASTE();
     if (k == KEY_CTRL_C || k == KEY_ESC) {
+      forget_filled_values();
       AUFGEBEN(A);
       return false;
     }
-    if (k != KEY_EXT) return true;
+    if (k != KEY_EXT) {
+      if (confirms_filled_value(k)) continue;
+      return true;
+    }
     READKEY();
   }
 }
 
 }  // namespace
+
+bool confirms_filled_value(char key) {
+  if (awaited_count == 0 || key < '0' || key > '9') return false;
+  const int32_t now = clock_now();
+  while (awaited_count > 0) {
+    const filled_value v = awaited[0];
+    drop_oldest();
+    if (v.timed && elapsed_since(v.since, now) > CONFIRM_WINDOW) continue;
+    if (key - '0' != v.value) continue;
+    // The next value filled in may follow this key as closely.
+    if (awaited_count > 0 && awaited[0].timed) awaited[0].since = now;
+    return true;
+  }
+  return false;
+}
+
+void forget_filled_values() { awaited_count = 0; }
 
 bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int row, uint8_t& P,
                       uint8_t& T) {
@@ -82,6 +135,7 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
         }
       }
     }
+    if (!pGetippt) await_filled(p, false);
     GOTOXY(pCol, row);
     WRITE_INT(p);
     GOTOXY(zCol, row);
@@ -89,6 +143,7 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
     // Z
     int z = 0;
     bool zurueck = false;
+    bool zGetippt = false;
     if (p < n - 1) {
       int ersteT = -1;
       bool andereT = false;
@@ -115,12 +170,14 @@ bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int ro
           const int d = static_cast<unsigned char>(k) - '0';
           if (d >= 0 && d <= n - p && klassen[KLASSE_INDEX(p + d, p)] != 0) {
             z = d;
+            zGetippt = true;
             break;
           }
         }
       }
     }
     if (zurueck) continue;
+    if (!zGetippt) await_filled(z, true);
     GOTOXY(zCol, row);
     WRITE_INT(z);
     GOTOXY(zCol, row);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -826,6 +827,71 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   }
 }
 
+// A search cut early leaves the guess list rotated: the next turn starts
+// with the first candidate it did not reach, and the candidates it scored
+// follow the last one; the chosen guess leaves the list wherever it stood,
+// also when it was the list's first (then its predecessor in the rotated
+// list is the old last node). Several openings, so that both places of the
+// guess occur.
+TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
+  bool guessWasFirst = false, guessWasLater = false;
+  for (uint64_t seed = 1; seed <= 40 && !(guessWasFirst && guessWasLater); ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    LISTEN_FREIGEBEN(true);
+    prepare('0', '9', 4, false);
+    RANDSEED(seed);
+    ASSERT_TRUE(initRaten());
+    fixedSecret("2468");
+    UHR_VORBEREITEN();
+    UHR_STARTEN();
+    ZEITEIN = true;
+    UNTERBR = 0;
+    NUMMER = 0;
+    uint8_t P, Z;
+    trial(P, Z);  // the opening
+    ZAEHLE_VORH_FARBE = 0;
+    X.zeitlimit = 1;
+    ZEITLIMIT = 1000;
+    ZEITLIMIT99 = 1099;
+    ZEITLIMIT_DIV_10 = 100;
+    ZEITLIMIT_GR_0 = true;
+    t.step = 7000;  // the limit cuts after the fewest candidates it allows
+    const std::vector<ptr> before = rateliste();
+    trial(P, Z);
+    const ptr guess = AKTUELL;
+    const std::size_t scored = static_cast<std::size_t>(GERATENE_VERSUCHE);
+    ASSERT_LT(scored, before.size());
+    const auto at = std::find(before.begin(), before.end(), guess);
+    ASSERT_NE(at, before.end());
+    ASSERT_LT(static_cast<std::size_t>(at - before.begin()), scored);
+    (at == before.begin() ? guessWasFirst : guessWasLater) = true;
+
+    std::vector<ptr> rotated(before.begin() + static_cast<std::ptrdiff_t>(scored), before.end());
+    rotated.insert(rotated.end(), before.begin(), before.begin() + static_cast<std::ptrdiff_t>(scored));
+    rotated.erase(std::find(rotated.begin(), rotated.end(), guess));
+    const std::vector<ptr> after = rateliste();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(std::find(after.begin(), after.end(), guess), after.end());
+    EXPECT_EQ(static_cast<int32_t>(after.size()), ZAHLGESAMTVERSUCHE);
+    EXPECT_EQ(SCHLUSSLICHT, after.back());
+    EXPECT_EQ(RATELINK(SCHLUSSLICHT), NIL);
+    // What the narrowing keeps, in the rotated order.
+    auto next = rotated.begin();
+    for (ptr q : after) {
+      next = std::find(next, rotated.end(), q);
+      ASSERT_NE(next, rotated.end()) << "a node out of the rotated order";
+      ++next;
+    }
+    // The next turn starts with a candidate the cut search did not reach.
+    const std::set<ptr> unscored(before.begin() + static_cast<std::ptrdiff_t>(scored), before.end());
+    if (std::any_of(after.begin(), after.end(), [&](ptr q) { return unscored.count(q) > 0; })) {
+      EXPECT_EQ(unscored.count(VERS), 1u);
+    }
+  }
+  EXPECT_TRUE(guessWasFirst);
+  EXPECT_TRUE(guessWasLater);
+}
+
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   t.step = 10;
   t.keys("\x1b");
@@ -969,6 +1035,7 @@ TEST_F(TypedAnswer, OnlyAnswersOfSomeRemainingCodeAreTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
+    forget_filled_values();  // each case answers a trial of its own game
     std::fill(std::begin(k), std::end(k), 0u);
     for (auto [t, p] : c.classes) k[KLASSE_INDEX(t, p)] = 3;
     std::string keys(c.keys);
@@ -982,6 +1049,70 @@ TEST_F(TypedAnswer, OnlyAnswersOfSomeRemainingCodeAreTaken) {
     EXPECT_EQ(WHEREX(), 58);
     EXPECT_TRUE(h.scriptEmpty());
   }
+}
+
+// A person who answers as on paper types every value, also one the
+// program filled in; by then the program waits for the next value or the
+// next trial. Two answers in a row, with the pauses of the headless clock.
+TEST_F(TypedAnswer, AValueFilledInMayStillBeTyped) {
+  using Classes = std::initializer_list<std::pair<int, int>>;  // T/P
+  const Classes zFilled = {{3, 3}, {2, 0}, {4, 4}};  // P typed; 3 gives Z = 0
+  const Classes pFilled = {{0, 0}, {1, 0}};          // P = 0; Z typed, 0 or 1
+  const Classes bothFilled = {{2, 1}};               // P = 1, Z = 1
+  const Classes typed = {{1, 0}, {2, 0}, {1, 1}, {2, 1}};  // P and Z typed
+  struct Case {
+    const char* what;
+    Classes first, second;
+    std::function<void(Headless&)> keys;
+    int p1, t1;   // the first answer
+    bool second_taken;  // false: the second answer is abandoned
+    int p2, t2;
+  };
+  const Case cases[] = {
+      {"Z filled in, typed 0.25 s after P", zFilled, typed,
+       [](Headless& k) { k.keys("3").wait(250).keys("0").wait(2000).keys("1").wait(250).keys("0"); },
+       3, 3, true, 1, 1},
+      {"Z filled in and not typed: the next P after a look at the trial", zFilled, typed,
+       [](Headless& k) { k.keys("3").wait(1500).keys("0").wait(250).keys("1"); }, 3, 3, true, 0, 1},
+      {"a digit other than the Z filled in is the next P", zFilled, typed,
+       [](Headless& k) { k.keys("3").wait(250).keys("1").wait(250).keys("0"); }, 3, 3, true, 1, 1},
+      {"Backspace and F4 before the Z filled in leave it awaited", zFilled, typed,
+       [](Headless& k) { k.keys("3").wait(100).keys("\b").ext(62).wait(100).keys("0").wait(900).keys("1").keys("0"); },
+       3, 3, true, 1, 1},
+      {"Esc in the window abandons", zFilled, typed,
+       [](Headless& k) { k.keys("3").wait(100).keys("\x1b"); }, 3, 3, false, 0, 0},
+      {"P filled in, typed after a long look, then Z", pFilled, typed,
+       [](Headless& k) { k.wait(5000).keys("0").wait(250).keys("1").wait(2000).keys("1").keys("0"); },
+       0, 1, true, 1, 1},
+      {"P filled in and not typed", pFilled, typed,
+       [](Headless& k) { k.wait(5000).keys("1").wait(2000).keys("1").keys("0"); }, 0, 1, true, 1, 1},
+      {"P and Z filled in, both typed after a look", bothFilled, typed,
+       [](Headless& k) { k.wait(3000).keys("1").wait(250).keys("1").wait(2000).keys("1").keys("0"); },
+       1, 2, true, 1, 1},
+      {"P and Z filled in, neither typed", bothFilled, typed,
+       [](Headless& k) { k.wait(3000).keys("0").keys("2"); }, 1, 2, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forget_filled_values();
+    h = Headless();
+    con::use(h);
+    c.keys(h);
+    uint8_t P = 99, T = 99;
+    classes(c.first);
+    ASSERT_TRUE(run(4, P, T));
+    EXPECT_EQ(P, c.p1);
+    EXPECT_EQ(T, c.t1);
+    classes(c.second);
+    P = T = 99;
+    EXPECT_EQ(run(4, P, T), c.second_taken);
+    if (c.second_taken) {
+      EXPECT_EQ(P, c.p2);
+      EXPECT_EQ(T, c.t2);
+    }
+    EXPECT_TRUE(h.scriptEmpty());
+  }
+  forget_filled_values();
 }
 
 TEST_F(TypedAnswer, EscAbandons) {

@@ -158,9 +158,9 @@ const Zeilen SEITE4_D = {
     R"~(  Der Computer rät und schummelt dabei optimal: Als Codierer hält er stets die)~",
     R"~(meisten Codes offen. Das Spiel zeigt an, wie viele Versuche unter den)~",
     R"~(gewählten Bedingungen bei jeder möglichen Lösung höchstens nötig sind.)~",
-    R"~()~",
     R"~(Geben Sie die Lösung vor, so prüft der Computer Ihre Antworten und nimmt nur)~",
-    R"~(solche an, die zu gültigen Ergebnissen führen.)~",
+    R"~(solche an, die zu gültigen Ergebnissen führen. Steht P oder Z schon fest, trägt)~",
+    R"~(er den Wert sofort ein; ihn trotzdem einzutippen schadet nicht.)~",
 };
 
 const Zeilen KURZ_E = {
@@ -298,9 +298,9 @@ const Zeilen SEITE4_E = {
     R"~(  The computer guesses and cheats optimally: as encoder it always keeps the)~",
     R"~(most codes open. The game shows how many trials are needed at most under the)~",
     R"~(chosen conditions to find each possible code.)~",
-    R"~()~",
     R"~(If you devise an answer, the computer checks your answers and accepts only)~",
-    R"~(those that lead to valid results.)~",
+    R"~(those that lead to valid results. A P or S that is forced it fills in at once;)~",
+    R"~(typing it anyway does no harm.)~",
 };
 // The highlighted pieces of a row, in their order from the left.
 struct Hervor {
@@ -351,7 +351,7 @@ const Text SPIEL_DE = {
           {8, {"Raten Sie bei variabler Lösung und der Computer gibt die Lösung vor, so gilt:"}},
           {19, {"Rät der Computer bei variabler Lösung, gibt sie aber auch selber vor, so gilt:"}},
           {22, {"jeder"}},
-          {24, {"Geben Sie die Lösung vor"}}}},
+          {23, {"Geben Sie die Lösung vor"}}}},
     }};
 
 const Text SPIEL_EN = {
@@ -377,7 +377,7 @@ const Text SPIEL_EN = {
           {9, {"If you guess and the computer devises an answer, that is not fixed:"}},
           {19, {"If the computer guesses and also devises an answer, that is not fixed:"}},
           {22, {"each"}},
-          {24, {"If you devise an answer"}}}},
+          {23, {"If you devise an answer"}}}},
     }};
 
 const Text* const ALL_TEXTS[] = {&KURZ_DE, &KURZ_EN, &SPIEL_DE, &SPIEL_EN};

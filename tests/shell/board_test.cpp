@@ -325,6 +325,34 @@ TEST_F(BoardTest, RolesAreNamedInRows12To15) {
   }
 }
 
+// Row 2 tells a person who types the answers (to the computer's trials,
+// or to another person's against a code that is not fixed) that a value
+// the program can tell already is filled in; otherwise it is about the game.
+TEST_F(BoardTest, RowTwoTellsWhoTypesAnswersThatForcedValuesAreFilledIn) {
+  struct Case {
+    bool german, pcStellt, pcRaet, fest;
+    const char* row2;  // columns 2..78
+  };
+  const char* aboutD = "            Quorvandelmist - das Spiel vom Knacken geheimer Codes            ";
+  const char* aboutE = "             Quorvandelmist - the game of cracking secret codes              ";
+  const char* filledD = "  Steht P oder Z schon fest, wird es eingetragen; Mittippen schadet nicht.   ";
+  const char* filledE = "    A P or S that is forced is filled in; typing it anyway does no harm.     ";
+  const Case cases[] = {
+      {true, false, true, true, filledD},   {true, false, true, false, filledD},
+      {true, false, false, false, filledD}, {true, false, false, true, aboutD},
+      {true, true, false, true, aboutD},    {true, true, true, false, aboutD},
+      {false, false, true, true, filledE},  {false, false, false, false, filledE},
+      {false, true, false, false, aboutE},  {false, false, false, true, aboutE},
+  };
+  for (const Case& c : cases) {
+    X.pc_stellt = c.pcStellt;
+    X.pc_raet = c.pcRaet;
+    X.fest = c.fest;
+    draw(c.german);
+    EXPECT_EQ(text(2, 2, 78), c.row2) << c.german << c.pcStellt << c.pcRaet << c.fest;
+  }
+}
+
 TEST_F(BoardTest, BottomRowFollowsTheRole) {
   struct Case {
     bool german, pcRaet, fest;

@@ -682,6 +682,96 @@ TEST_F(Game, LengthNineTypedAnswersTakeTheTrueOnes) {
   }
 }
 
+// A person who answers the computer's trials as on paper: a look at the
+// new trial, then P and, a quarter second later, Z, also a value the
+// program filled in meanwhile; always the true answer. Time passes only
+// while the program waits for a key; the computer's turns take none.
+class PaperPerson : public Headless {
+ public:
+  std::string secret;
+  unsigned look = 800, gap = 250;  // milliseconds
+  int answered = 0;
+
+  bool keyWaiting(Screen& s) override {
+    plan(s);
+    return !due_.empty() && due_.front().first <= now_;
+  }
+  void idle(Screen& s) override {
+    plan(s);
+    if (due_.empty()) throw ScriptEnd();  // the program waits for what no one types
+    pass(10);
+  }
+  int readKey(Screen& s) override {
+    if (s.x == 70 && s.y == 25) return 'n';  // no new game
+    plan(s);
+    if (due_.empty()) throw ScriptEnd();
+    if (due_.front().first > now_) pass(static_cast<unsigned>(due_.front().first - now_));
+    const char k = due_.front().second;
+    due_.pop_front();
+    return k;
+  }
+
+ private:
+  std::deque<std::pair<long long, char>> due_;  // keys and when they are typed
+  long long now_ = 0;
+  void pass(unsigned ms) {
+    advance(ms);
+    now_ += ms;
+  }
+  // Once the keys of the last trial are typed and the program waits for
+  // the answer to the next one (the cursor in its row, on P or on Z).
+  void plan(const Screen& s) {
+    const int n = X.laenge, pCol = X2[1] + 6 + n / 2;
+    if (!due_.empty() || s.y != 9 + answered || (s.x != pCol && s.x != pCol + 2)) return;
+    ++answered;
+    auto [p, z] = answer(s.rowText(s.y, X2[1], X2[1] + n - 1), secret);
+    due_.push_back({now_ + look, static_cast<char>('0' + p)});
+    due_.push_back({now_ + look + gap, static_cast<char>('0' + z)});
+  }
+};
+
+TEST_F(Game, AnswersTypedAsOnPaperAreTheTrueOnes) {
+  // Games in which, before keys typed for a value filled in were taken
+  // as confirmations, every later key moved on by one field: wrong trials
+  // were recorded and a wrong code "solved" (or right answers refused).
+  struct Case {
+    int n;
+    char last;
+    const char* secret;
+    uint64_t seed;
+  };
+  const Case cases[] = {
+      {2, '3', "02", 7}, {2, '3', "13", 7},
+      {4, '9', "4901", 1}, {4, '9', "0251", 1}, {4, '9', "9513", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secret);
+    PaperPerson person;
+    con::use(person);
+    X.erstes = '0';
+    X.letztes = c.last;
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = 0;
+    X.leerzeichen = 0;
+    REPARIERE();
+    X.pc_stellt = 0;
+    X.pc_raet = 1;
+    X.fest = 1;
+    person.secret = c.secret;
+    RANDSEED(c.seed);
+    EXPECT_FALSE(SPIEL());
+    EXPECT_FALSE(ABBRUCH);
+    EXPECT_EQ(text(LOESUNG, c.n), c.secret);
+    EXPECT_LE(NUMMER, MAX_VERSUCHE);
+    for (int t = 1; t <= NUMMER; ++t) {
+      auto [p, z] = answer(text(V30[t].code_, c.n), c.secret);
+      EXPECT_EQ(V30[t].P, p) << "trial " << t;
+      EXPECT_EQ(V30[t].Z, z) << "trial " << t;
+    }
+  }
+  con::use(h);
+}
+
 }  // namespace
 }  // namespace qv
 
