@@ -1,7 +1,7 @@
 // The value types the engine and the shell share (the conditions record,
 // codes, trials, symbol tables) and the game's state that the engine reads
 // (the conditions X, the symbol ring, the per-game flags of the computer's
-// play). Defined with the rest of the game state in shell/game_state.cpp.
+// play), defined in engine/game_types.cpp.
 #pragma once
 
 #include <cstdint>
@@ -57,41 +57,27 @@ static_assert(sizeof(bedingung) == 80);
 
 using vfeld = Arr<versuch, 1, 30>;
 
-// ---- Engine module state ------------------------------------------------
-extern bedingung X;
-extern code LOESUNG;
-extern vfeld V30;
-extern int32_t NUMMER;
-extern uint8_t L;
-extern uint8_t K;
-extern uint8_t MAXFARBE;
-extern Arr<char, 0, 36> FARBARRAY;
-extern Arr<char, 0, 36> FARBARRAY2;  // second copy, same content
-extern Arr<uint8_t, '0', 'z'> NRARRAY;
-extern uint8_t PL_0, PL_1;
-extern bool KENNEALLEFARBEN;
-extern bool MERKE_WDHG;
-extern farbfeld LOESUNGSFARBEN;
-extern farbfeld GESPIELT;
-extern bool LEERZEICHEN, FEHLZ_BENUTZT, ALLE_F_LOESCHEN;
+// ---- The game as the engine reads it ------------------------------------
+// Defined in engine/game_types.cpp; the shell sets them when a game starts.
+extern bedingung X;       // the conditions in force
+extern code LOESUNG;      // the secret, where the computer knows it
+extern uint8_t MAXFARBE;  // symbols on the arc
+extern Arr<char, 0, 36> FARBARRAY;        // symbol of each number, '*' for 0
+extern Arr<uint8_t, '0', 'z'> NRARRAY;    // number of each symbol, 255 off the ring
+extern bool KENNEALLEFARBEN;  // every symbol of the secret is known
+extern bool MERKE_WDHG;       // the user's repetition setting while a preparation has its own
+extern farbfeld LOESUNGSFARBEN;  // symbol counts of the secret
+extern farbfeld GESPIELT;        // symbols played so far
+extern bool FEHLZ_BENUTZT, ALLE_F_LOESCHEN;
 extern bool KANN_RATEN, KANN_MOGELN;
-extern int32_t MEMAVAIL;
-extern int32_t ZEITLIMIT, ZEITLIMIT99, ZEITLIMIT_DIV_10;
-extern int64_t OBERGRENZE;
-extern bool SP_D;
-extern char A;  // the last key read
-extern bool WEITER, ZURUECK;
-extern uint8_t WX, WY;
-extern uint16_t WO;
-extern uint8_t WXX, WYY;
-extern bool WECHSEL0, WECHSEL1, WECHSEL2;
-extern Arr<uint16_t, 1, 2> X1, X2, X3, X4;
-// Per-game flags of the computer's play, reset by the driver.
-extern bool AEQUI_KLASSE, STERN, F6_GEDR, ALLESTERNEDRUCKEN;
+extern int32_t MEMAVAIL;    // the memory budget in bytes
+extern int64_t OBERGRENZE;  // the search's bound on the sum of squares
+// Per-game flag of the computer's play: the opening phase (equivalence
+// classes of codes) still runs.
+extern bool AEQUI_KLASSE;
 // A symbol known to be absent from the secret (0 = none yet); a re-drawn
 // opening uses it for its filler position.
 extern uint8_t FEHLZEICHEN;
-extern int32_t UNTERBR;
 
 // ---- The symbol ring ------------------------------------------------------
 // Ring index 0..35 of a symbol character 0..9, a..z.
@@ -99,7 +85,7 @@ int ringIndex(char s);
 bool isSymbol(char s);  // 0..9 or a..z
 uint8_t NRFUNKTION(char s);   // number 1..36 relative to X.erstes
 char FARBFUNKTION(uint8_t n);  // '*' for 0, else the symbol of number n
-// Rebuilds FARBARRAY, its copy and NRARRAY for the current X.erstes.
+// Rebuilds FARBARRAY and NRARRAY for the current X.erstes.
 void FARBTABELLEN();
 
 }  // namespace qv

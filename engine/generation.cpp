@@ -433,10 +433,7 @@ void RATEN_VORBEREITEN() {
   FARBE0 = static_cast<uint8_t>(n + 1);
   FARBEPL = static_cast<uint8_t>(vacant ? n + 1 : n);
   FARBE1 = static_cast<uint8_t>(FARBEPL + 1);
-  FARBE2 = static_cast<uint8_t>(FARBEPL + 2);
-  FARBE3 = static_cast<uint8_t>(FARBEPL + 3);
   ENDFARBE = static_cast<uint8_t>(FARBEPL + f);
-  ENDFARBEPL1 = static_cast<uint8_t>(ENDFARBE + 1);
 
   PERMF[0] = 0;
   PERMFTM[0] = 0;

@@ -108,7 +108,7 @@ extern std::size_t LOESTABELLE_BYTES;
 extern bool LOESTABELLE_GUELTIG;
 
 // Data entries of a guess node (set at preparation).
-extern uint8_t FARBE0, FARBEPL, FARBE1, FARBE2, FARBE3, ENDFARBE, ENDFARBEPL1;
+extern uint8_t FARBE0, FARBEPL, FARBE1, ENDFARBE;
 // Per symbol number: 1 = may still occur in the secret.
 extern farbfeld ERL_FARBE;
 

@@ -13,15 +13,6 @@ Backend* g_backend = nullptr;
 std::function<void()> g_endHandler;
 bool g_restored = false;
 int g_endSignal = 0;
-uint64_t g_rng = 0x9E3779B97F4A7C15ull;
-
-uint64_t nextRandom() {
-  // splitmix64
-  uint64_t z = (g_rng += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 }  // namespace
 
 namespace con {
@@ -130,11 +121,6 @@ void SETTIME(int hour, int minute, int second, int hundredths) {
   g_backend->setTime(hour, minute, second, hundredths);
 }
 
-uint32_t RANDOM(uint32_t n) {
-  if (n <= 1) return 0;
-  return static_cast<uint32_t>((static_cast<unsigned __int128>(nextRandom()) * n) >> 64);
-}
-void RANDOMIZE() { g_rng = g_backend->randomSeed(); }
-void RANDSEED(uint64_t seed) { g_rng = seed; }
+uint64_t clockSeed() { return g_backend->randomSeed(); }
 
 }  // namespace qv

@@ -52,10 +52,9 @@ void GETTIME(int& hour, int& minute, int& second, int& hundredths);
 void SETDATE(int year, int month, int day);
 void SETTIME(int hour, int minute, int second, int hundredths);
 
-// Uniform 0 .. n-1 (0 for n <= 1).
-uint32_t RANDOM(uint32_t n);
-void RANDOMIZE();
-void RANDSEED(uint64_t seed);
+// A seed for the game's random stream: from the clock on a terminal, the
+// backend's fixed seed in tests.
+uint64_t clockSeed();
 
 namespace con {
 Screen& screen();

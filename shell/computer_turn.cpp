@@ -57,7 +57,6 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
       P = POS_ORD[b];
       Z = static_cast<uint8_t>(ZEI_ORD[b] - POS_ORD[b]);
     }
-    WO = static_cast<uint16_t>((WY - 1) * 160 + 2 * (WX - 1));
     GOTOXY(WX, WY);
     WRITE_INT(P);
     GOTOXY(WX + 2, WY);

@@ -31,7 +31,6 @@ namespace {
 void setze_feld(uint8_t col, uint8_t row) {
   WX = col;
   WY = row;
-  WO = static_cast<uint16_t>(((WY - 1) * 80 + WX - 2) * 2);
 }
 
 // A trial number right-aligned in three columns; with zeros instead of
@@ -116,7 +115,6 @@ void spielbeginn() {
   // 6, 7
   ZEICHNE_BRETT();
   PL_0 = X.laenge < MAXFARBE ? X.laenge : MAXFARBE;
-  PL_1 = PL_0 + 1;
   // 8
   if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
   // 9
@@ -125,7 +123,6 @@ void spielbeginn() {
   FEHLZEICHEN = 0;
   NUMMER = 0;
   UNTERBR = 0;
-  STERN = false;
   NEUER_KANDIDAT = true;
   RATENDRAN = X.pc_raet;
   RATENDRAN_ALT = RATENDRAN;

@@ -10,38 +10,22 @@
 
 namespace qv {
 
-bedingung X;
-code LOESUNG;
 vfeld V30;
 int32_t NUMMER = 0;
 uint8_t L = 0;
 uint8_t K = 0;
-uint8_t MAXFARBE = 10;
-Arr<char, 0, 36> FARBARRAY;
-Arr<char, 0, 36> FARBARRAY2;
-Arr<uint8_t, '0', 'z'> NRARRAY;
-uint8_t PL_0 = 0, PL_1 = 0;
-bool KENNEALLEFARBEN = false;
-bool MERKE_WDHG = false;
+uint8_t PL_0 = 0;
 bool WDHG_DER_VORBEREITUNG = false;
-farbfeld LOESUNGSFARBEN;
-farbfeld GESPIELT;
-bool LEERZEICHEN = false, FEHLZ_BENUTZT = false, ALLE_F_LOESCHEN = false;
-bool KANN_RATEN = true, KANN_MOGELN = true;
-int32_t MEMAVAIL = 0;
+bool LEERZEICHEN = false;
 int32_t ZEITLIMIT = 0, ZEITLIMIT99 = 0, ZEITLIMIT_DIV_10 = 0;
-int64_t OBERGRENZE = INT64_MAX;
 bool SP_D = true;
 char A = 0;
 bool WEITER = false, ZURUECK = false;
 uint8_t WX = 0, WY = 0;
-uint16_t WO = 0;
 uint8_t WXX = 0, WYY = 0;
 bool WECHSEL0 = false, WECHSEL1 = false, WECHSEL2 = false;
 Arr<uint16_t, 1, 2> X1{{42, 62}}, X2{{48, 68}}, X3{{56, 76}}, X4{{58, 78}};
-uint8_t FEHLZEICHEN = 0;
-bool AEQUI_KLASSE = true, STERN = false, F6_GEDR = false,
-     ALLESTERNEDRUCKEN = true;
+bool F6_GEDR = false, ALLESTERNEDRUCKEN = true;
 int32_t UNTERBR = 0;
 
 bool SPRACHE_D = true;
@@ -69,6 +53,8 @@ void SCHREIBE_STANDARD(int col, int row, std::string_view text) {
   TEXTATTR = saved;
 }
 
+void RANDOMIZE() { RANDSEED(clockSeed()); }
+
 char JA_NEIN_TASTE(char key) {
   switch (key) {
     case 'j': case 'J': case 'y': case 'Y': case 'z': case 'Z':
@@ -78,31 +64,6 @@ char JA_NEIN_TASTE(char key) {
     default:
       return key;
   }
-}
-
-int ringIndex(char s) {
-  if (s >= '0' && s <= '9') return s - '0';
-  return s - 'a' + 10;
-}
-
-bool isSymbol(char s) { return (s >= '0' && s <= '9') || (s >= 'a' && s <= 'z'); }
-
-uint8_t NRFUNKTION(char s) {
-  return static_cast<uint8_t>((ringIndex(s) - ringIndex(X.erstes) + 36) % 36 + 1);
-}
-
-char FARBFUNKTION(uint8_t n) {
-  if (n == 0) return '*';
-  int r = (ringIndex(X.erstes) + n - 1) % 36;
-  return static_cast<char>(r < 10 ? '0' + r : 'a' + r - 10);
-}
-
-void FARBTABELLEN() {
-  FARBARRAY[0] = '*';
-  for (int n = 1; n <= 36; ++n) FARBARRAY[n] = FARBFUNKTION(static_cast<uint8_t>(n));
-  FARBARRAY2 = FARBARRAY;
-  for (int c = '0'; c <= 'z'; ++c)
-    NRARRAY[c] = isSymbol(static_cast<char>(c)) ? NRFUNKTION(static_cast<char>(c)) : 255;
 }
 
 void INITIALISIERE() {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/game_types.h"
+#include "engine/random.h"
 
 namespace qv {
 
@@ -27,6 +28,24 @@ struct vorbereitung_wdhg {
 };
 
 // ---- Shell state ----------------------------------------------------------
+extern vfeld V30;     // the last 30 trials
+extern int32_t NUMMER;  // the trial under way
+extern uint8_t L;     // from trial 31 on: the ring entry of the newest trial
+extern uint8_t K;     // the table row of the trial under way
+extern uint8_t PL_0;  // min(code length, symbols)
+extern bool LEERZEICHEN;  // the vacant sign in the game under way
+extern int32_t ZEITLIMIT, ZEITLIMIT99, ZEITLIMIT_DIV_10;  // the time limit in ms, + 99, in hundredths
+extern bool SP_D;     // the game's language is German
+extern char A;        // the last key read
+extern bool WEITER, ZURUECK;
+extern uint8_t WX, WY;    // the field the cursor goes back to
+extern uint8_t WXX, WYY;  // the yes/no field being edited on the conditions screen
+extern bool WECHSEL0, WECHSEL1, WECHSEL2;
+extern Arr<uint16_t, 1, 2> X1, X2, X3, X4;  // columns of number, code, P and Z in each half
+// Per-game flags of the computer's play, reset by the driver.
+extern bool F6_GEDR, ALLESTERNEDRUCKEN;
+extern int32_t UNTERBR;  // early decisions taken in the game (999: no more counted)
+
 extern bool SPRACHE_D;
 extern char SPRACHTASTE;
 extern bool LEER_WAHL;
@@ -55,6 +74,9 @@ void SCHREIBE_STANDARD(int col, int row, std::string_view text);
 // A yes or no key folded: j, J, y, Y, z, Z give 'j'; n, N give 'n'; every
 // other key stays as it is.
 char JA_NEIN_TASTE(char key);
+
+// Seeds the game's random stream from the clock.
+void RANDOMIZE();
 
 // X := the defaults, both names blank; OBERGRENZE := 2^63 - 1.
 void INITIALISIERE();

@@ -29,7 +29,6 @@ void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
 
 void INIT_NICHT_FEST(bool& ok) {
   LISTEN_FREIGEBEN(true);
-  ENDFARBEPL1 = static_cast<uint8_t>(X.laenge + 1);
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= MAXFARBE) ? 1 : 0;
   ZAHL_DER_STERNE = 0;
   GERATENE_VERSUCHE = 0;

@@ -30,7 +30,6 @@ TEST(SymbolRing, NumbersAndSymbolsFollowTheFirstSymbol) {
     EXPECT_EQ(MAXFARBE, c.size);
     EXPECT_EQ(NRARRAY[c.symbol], c.number);
     EXPECT_EQ(FARBARRAY[c.number], c.symbol);
-    EXPECT_EQ(FARBARRAY2[c.number], c.symbol);
   }
   EXPECT_EQ(FARBARRAY[0], '*');
   EXPECT_EQ(NRARRAY['A'], 255);
