@@ -88,6 +88,31 @@ bool grosseTabelle() {
   return !g.gleich;
 }
 
+// The second trial's search on one thread against full scoring in the
+// same state. false: the rounds chose different guesses.
+bool zweiterAufEinem(bool quick) {
+  std::printf(" the second trial's search on one thread (as a game runs it) against full scoring of the list's first "
+              "guesses in the same state (the best of 15 rounds at 5 positions, of 3 at 6)\n");
+  struct T {
+    Bedingungen b;
+    const char* secret;
+  };
+  const T faelle[] = {{{'0', '7', 5, true}, "21077"}, {{'0', '8', 6, true}, "210773"}};
+  bool ok = true;
+  for (const T& t : faelle) {
+    if (quick && t.b.n > 5) break;
+    // The short search at 5 of 8 takes a few milliseconds: more rounds.
+    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
+    const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
+    std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
+                " guess %s)  ratio %.2f%s\n",
+                z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
+                z.sekundenSuche, z.zug.c_str(), suche / voll, z.gleich ? "" : "  DIFFERENT GUESS");
+    ok &= z.gleich;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +122,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
-  if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
     const auto records = recorded::playAll();
     std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));

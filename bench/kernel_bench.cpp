@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/score_kernel.h"
 
@@ -185,6 +188,117 @@ bool oldScoreW(int w, const OldGuess& v, const uint8_t* rec, uint32_t count, con
   }
 }
 
+// ---- The byte-counter reference -----------------------------------------------------
+// A structure-of-arrays scorer written for the comparison: per block of
+// 32 secrets one row per position and one per symbol (the secret's count
+// of it), the class byte of each secret from a compare per position and a
+// minimum per symbol of the guess, then per class one compare and one
+// subtraction into a vector of 32 byte counters, added up every 255
+// blocks. Class 0/0 is the rest. n <= 6 and the avx2 level only.
+struct ByteTable {
+  int n = 0, f = 0;
+  uint32_t count = 0;
+  std::size_t blockBytes = 0;
+  std::vector<uint8_t> bytes;  // 32-byte aligned from `at`
+  uint8_t* data = nullptr;
+};
+
+ByteTable byteTable(const Codes& secrets, int f) {
+  ByteTable t;
+  t.n = secrets.n;
+  t.f = f;
+  t.count = static_cast<uint32_t>(secrets.size());
+  t.blockBytes = 32 * static_cast<std::size_t>(t.n + f);
+  const std::size_t blocks = (t.count + 31) / 32;
+  t.bytes.assign(blocks * t.blockBytes + 32, 0);
+  t.data = t.bytes.data() + (32 - reinterpret_cast<uintptr_t>(t.bytes.data()) % 32) % 32;
+  for (uint32_t k = 0; k < t.count; ++k) {
+    uint8_t* blk = t.data + (k / 32) * t.blockBytes;
+    for (int i = 0; i < t.n; ++i) {
+      blk[32 * i + k % 32] = secrets[k][i];
+      ++blk[32 * (t.n + secrets[k][i] - 1) + k % 32];
+    }
+  }
+  return t;
+}
+
+#if defined(__x86_64__)
+template <int N>
+__attribute__((target("avx2"))) void byteCounterScore(const ByteTable& t, const uint8_t* guess, uint32_t* counts) {
+  constexpr int kClasses = (N * (N + 3)) / 2 - 1;  // T = 1..N, P = 0..T, without N/N-1
+  uint8_t cls[kClasses];
+  int m = 0;
+  for (int tt = 1; tt <= N; ++tt)
+    for (int p = 0; p <= tt; ++p)
+      if (!(tt == N && p == N - 1)) cls[m++] = static_cast<uint8_t>(16 * p + tt);
+  int gc[37] = {};
+  for (int i = 0; i < N; ++i) ++gc[guess[i]];
+  int rows[N], terms = 0;
+  uint8_t cnt[N];
+  for (int s = 1; s <= t.f; ++s)
+    if (gc[s]) {
+      rows[terms] = 32 * (N + s - 1);
+      cnt[terms++] = static_cast<uint8_t>(gc[s]);
+    }
+  __m256i code[N], want[kClasses], acc[kClasses];
+  for (int i = 0; i < N; ++i) code[i] = _mm256_set1_epi8(static_cast<char>(guess[i]));
+  for (int k = 0; k < kClasses; ++k) {
+    want[k] = _mm256_set1_epi8(static_cast<char>(cls[k]));
+    acc[k] = _mm256_setzero_si256();
+  }
+  uint64_t sums[kClasses] = {};
+  const uint32_t blocks = (t.count + 31) / 32;
+  const __m256i zero = _mm256_setzero_si256();
+  auto flush = [&]() __attribute__((target("avx2"))) {
+    for (int k = 0; k < kClasses; ++k) {
+      alignas(32) uint64_t q[4];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(q), _mm256_sad_epu8(acc[k], zero));
+      sums[k] += q[0] + q[1] + q[2] + q[3];
+      acc[k] = zero;
+    }
+  };
+  for (uint32_t b = 0; b < blocks; ++b) {
+    const uint8_t* blk = t.data + b * t.blockBytes;
+    __m256i p = zero, tt = zero;
+    for (int i = 0; i < N; ++i)
+      p = _mm256_sub_epi8(p, _mm256_cmpeq_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + 32 * i)), code[i]));
+    for (int j = 0; j < terms; ++j)
+      tt = _mm256_add_epi8(tt, _mm256_min_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(blk + rows[j])),
+                                               _mm256_set1_epi8(static_cast<char>(cnt[j]))));
+    const __m256i c = _mm256_andnot_si256(_mm256_cmpeq_epi8(tt, zero), _mm256_add_epi8(_mm256_slli_epi16(p, 4), tt));
+#pragma GCC unroll 64
+    for (int k = 0; k < kClasses; ++k) acc[k] = _mm256_sub_epi8(acc[k], _mm256_cmpeq_epi8(c, want[k]));
+    if (b % 255 == 254) flush();
+  }
+  flush();
+  std::memset(counts, 0, sizeof(uint32_t) * kClassCount);
+  uint64_t rest = t.count;
+  for (int k = 0; k < kClasses; ++k) {
+    counts[cls[k]] = static_cast<uint32_t>(sums[k]);
+    rest -= sums[k];
+  }
+  counts[0] = static_cast<uint32_t>(rest);
+}
+#endif
+
+// false: not available here (n > 6, or no avx2).
+bool byteCounterScoreAny(const ByteTable& t, const uint8_t* guess, uint32_t* counts) {
+#if defined(__x86_64__)
+  if (!__builtin_cpu_supports("avx2")) return false;
+  switch (t.n) {
+    case 2: byteCounterScore<2>(t, guess, counts); return true;
+    case 3: byteCounterScore<3>(t, guess, counts); return true;
+    case 4: byteCounterScore<4>(t, guess, counts); return true;
+    case 5: byteCounterScore<5>(t, guess, counts); return true;
+    case 6: byteCounterScore<6>(t, guess, counts); return true;
+    default: return false;
+  }
+#else
+  (void)t, (void)guess, (void)counts;
+  return false;
+#endif
+}
+
 bool better(const Measures& a, const Measures& b) {
   if (a.largest != b.largest) return a.largest < b.largest;
   if (a.squares != b.squares) return a.squares < b.squares;
@@ -281,6 +395,21 @@ bool scoring(const Scenario& s, bool quick) {
     }
     return pairs;
   };
+  // The byte-counter reference (n <= 6, avx2): the last round's padding
+  // secrets of its table are zero and fall in its class 0/0, which it
+  // takes as the rest of the real secrets, so its counts are exact.
+  const ByteTable bt = byteTable(secrets, s.f);
+  std::vector<uint32_t> bc(kClassCount);
+  const bool withBytes = byteCounterScoreAny(bt, guesses[0], bc.data());
+  auto byteCounter = [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k < b; ++k) {
+      byteCounterScoreAny(bt, guesses[k], bc.data());
+      int64_t sq = 0;
+      for (uint32_t c : bc) sq += int64_t{c} * c;
+      ok &= sq == squares[k];
+    }
+    return uint64_t{count} * (b - a);
+  };
   auto recounting = [&](std::size_t a, std::size_t b) {
     for (std::size_t k = a; k < b; ++k) {
       std::memset(counts, 0, sizeof counts);
@@ -293,12 +422,13 @@ bool scoring(const Scenario& s, bool quick) {
   };
   // Rounds in turn, so that a busy moment of the machine does not fall on
   // one scorer only; each figure is the best round.
-  double kernelRate = 0, batchRate = 0, oldRate = 0, recountRate = 0;
+  double kernelRate = 0, batchRate = 0, oldRate = 0, recountRate = 0, byteRate = 0;
   for (int r = 0; r < kRounds; ++r) {
     const std::size_t a = guessCount * r / kRounds, b = guessCount * (r + 1) / kRounds;
     if (a == b) continue;
     kernelRate = std::max(kernelRate, rate(kernel, a, b));
     batchRate = std::max(batchRate, rate(batched, a, b));
+    if (withBytes) byteRate = std::max(byteRate, rate(byteCounter, a, b));
     oldRate = std::max(oldRate, rate(recordScorer, a, a + std::max<std::size_t>(1, (b - a) / 3)));
     recountRate = std::max(recountRate, rate(recounting, a, a + std::max<std::size_t>(1, (b - a) / 20)));
   }
@@ -306,6 +436,9 @@ bool scoring(const Scenario& s, bool quick) {
               "(x%.1f, x%.1f)   recounting %5.3f G (x%.0f)%s\n",
               s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, oldRate / 1e9, kernelRate / oldRate,
               batchRate / oldRate, recountRate / 1e9, kernelRate / recountRate, ok ? "" : "  MISMATCH");
+  if (withBytes)
+    std::printf("  %-11s byte-counter reference %5.2f G pairs/s: the kernel x%.2f\n", "", byteRate / 1e9,
+                kernelRate / byteRate);
 
   // The pruned search over the same guesses: the best by the rule, with
   // the early rejection; both scorers must keep the same guesses.

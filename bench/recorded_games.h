@@ -155,7 +155,7 @@ class Player : public Headless {
     }
     newTrial();
     if (NUMMER > 60) return KEY_ESC;  // a runaway game ends
-    if (c_.side == Side::personGuesses && RATENDRAN && !X.pc_raet)
+    if (c_.side == Side::personGuesses && gameClock().guessingOnTurn && !X.pc_raet)
       return typed_ < guess_.size() ? guess_[typed_++] : KEY_ESC;
     if (c_.side == Side::typedAnswers && answerField(s)) {
       const int h = s.x < 60 ? 1 : 2;
@@ -175,7 +175,7 @@ class Player : public Headless {
     guess_ = c_.side == Side::personGuesses ? nextGuess() : "";
   }
   // A look of a full search (not the opening, not the preparation).
-  bool searching() const { return RATEN_ZEITANZEIGE && NUMMER >= 1 && X.pc_raet; }
+  bool searching() const { return gameClock().showProgress && NUMMER >= 1 && X.pc_raet; }
   // The P field of a half of the table; Z is two columns right of it.
   int pField(int h) const { return X2[h] + 6 + c_.n / 2; }
   bool answerField(const Screen& s) const {
@@ -184,7 +184,7 @@ class Player : public Headless {
   bool prompt(const Screen& s) const {
     if (s.x == 70 && s.y == 25) return true;
     if (c_.side == Side::typedAnswers) return answerField(s);
-    return c_.side == Side::personGuesses && RATENDRAN && !X.pc_raet;
+    return c_.side == Side::personGuesses && gameClock().guessingOnTurn && !X.pc_raet;
   }
   // The first code in the order of the arc that fits every trial so far.
   std::string nextGuess() const {
@@ -232,8 +232,8 @@ inline std::string play(const Case& c, const std::string& conditionsFile) {
   MEMAVAIL = SPEICHER_BUDGET(8);
   MERKEMEMAVAIL = -5;
   LETZTEZAHL = 0;
-  VIRTUALDATE = false;
-  ZEITEIN = false;
+  gameClock().virtualDate = false;
+  gameClock().running = false;
   SPRACHE_D = SP_D = c.german;
   LEER_WAHL = false;
   NORMALATTR = 31;

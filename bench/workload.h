@@ -58,13 +58,7 @@ inline void wieDerTreiber() {
   MERKEMEMAVAIL = -5;
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
   MERKE_WDHG = X.wiederholung;
-  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
-  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
-  REIHENFOLGE();
-  for (int s = 0; s <= 36; ++s) GESPIELT[s] = 0;
-  AEQUI_KLASSE = true;
-  FEHLZEICHEN = 0;
-  ZAEHLE_VORH_FARBE = 0;
+  resetForNewGame();
   WX = 48;
   WY = 9;
 }
@@ -86,7 +80,7 @@ inline void bedingungen(const Bedingungen& b) {
   HERVORATTR = 30;
   SPEICHERWAHL = 8;
   LETZTEZAHL = 0;
-  ZEITEIN = false;
+  gameClock().running = false;
   wieDerTreiber();
   NUMMER = 0;
 }
@@ -365,6 +359,66 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
   return k;
 }
 
+// ---- The second trial on one thread beside full scoring -------------------------
+struct ZweiterVersuch {
+  std::string was;
+  uint32_t geheim = 0;
+  uint64_t paareVoll = 0, paareSuche = 0;
+  double sekundenVoll = 0, sekundenSuche = 0;
+  std::string zug;  // the guess chosen and its answer, the same in every round
+  bool gleich = true;
+};
+
+// The second trial's search as a game runs it on one thread (the pairs it
+// scored and its time, from the opening's answer to the guess), and, in
+// the same state, the first guesses of the list scored in full against
+// the table of the possible secrets (about 3 x 10^8 pairs): the rate the
+// search would have if it rejected nothing early. The best of `runden`
+// interleaved rounds of each.
+inline ZweiterVersuch zweiterGegenVoll(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden) {
+  ZweiterVersuch z;
+  z.was = name(b);
+  for (int r = 0; r < runden; ++r) {
+    code guess;
+    uint8_t P, Z;
+    char key = 0;
+    if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return z;
+    LOESTABELLE_AUFFRISCHEN();
+    z.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
+    std::vector<ptr> guesses;
+    const std::size_t zahl = std::max<std::size_t>(16, 300000000 / std::max<std::size_t>(1, z.geheim));
+    for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = RATELINK(q)) guesses.push_back(q);
+    uint32_t klassen[KLASSEN_ZAHL];
+    Bewertet ohne, m;
+    ohne.quadrate = OBERGRENZE;
+    uint64_t paare = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (ptr g : guesses) BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, m, paare);
+    const double voll = since(t0);
+    if (r == 0 || paare / voll > z.paareVoll / z.sekundenVoll) {
+      z.paareVoll = paare;
+      z.sekundenVoll = voll;
+    }
+    NUMMER = 2;
+    RECHENKERNE_SETZEN(1);
+    const uint64_t vorher = PAARBEWERTUNGEN;
+    t0 = std::chrono::steady_clock::now();
+    if (P < b.n) RATE_CODE(guess, P, Z, key);
+    const double suche = since(t0);
+    const uint64_t paareSuche = PAARBEWERTUNGEN - vorher;
+    RECHENKERNE_SETZEN(0);
+    const std::string zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
+    z.gleich &= r == 0 || zug == z.zug;
+    z.zug = zug;
+    if (r == 0 || suche < z.sekundenSuche) {
+      z.sekundenSuche = suche;
+      z.paareSuche = paareSuche;
+    }
+    LISTEN_FREIGEBEN(true);
+  }
+  return z;
+}
+
 // ---- The time limit, the keys and the memory at the largest stores ------------------
 // The headless screen with the machine's clock, and an Esc that arrives
 // at a given moment.
@@ -424,7 +478,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   UHR_VORBEREITEN();
   UHR_STARTEN();
-  ZEITEIN = true;
+  gameClock().running = true;
   bool ok = false;
   auto t0 = std::chrono::steady_clock::now();
   INIT_RATEN(ok);
@@ -455,7 +509,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   }
   g.spitze = BELEGT_SPITZE();
   LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+  gameClock().running = false;
   return g;
 }
 

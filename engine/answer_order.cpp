@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/pair_score.h"
 #include "engine/random.h"
 
 namespace qv {
@@ -68,6 +69,13 @@ int BESTE_ANTWORT(const uint32_t* counts) {
   for (int k = 1; k < ZAHL_DER_GRUPPEN; ++k)
     if (counts[k] > counts[best]) best = k;
   return best;
+}
+
+TrialAnswer largestClassAnswer(const uint32_t* klassen) {
+  uint32_t counts[54] = {};
+  for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = klassen[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
+  const int b = BESTE_ANTWORT(counts);
+  return {POS_ORD[b], ZEI_ORD[b]};
 }
 
 void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k) {

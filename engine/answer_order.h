@@ -30,6 +30,14 @@ void REIHENFOLGE();
 // The answer is then P = POS_ORD[k], Z = ZEI_ORD[k] - POS_ORD[k].
 int BESTE_ANTWORT(const uint32_t* counts);
 
+// The answer that keeps the largest class of codes open, earliest in the
+// answer order on a tie: klassen[KLASSE_INDEX(T, P)] is the size of the
+// class of answer T/P.
+struct TrialAnswer {
+  uint8_t P, T;  // T = P + Z
+};
+TrialAnswer largestClassAnswer(const uint32_t* klassen);
+
 // Random arrangement of k values (k <= 36) into entries 1..k of a target.
 // Each pointer points at entry 1 of its array (for example &PERMF[1],
 // &FARBENREIHENFOLGE[1]); values1 lists the values in increasing order, or

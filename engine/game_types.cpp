@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/answer_order.h"
+#include "engine/search.h"
+#include "engine/store.h"
+
 namespace qv {
 
 bedingung X;
@@ -22,6 +26,18 @@ int32_t MEMAVAIL = 0;
 int64_t OBERGRENZE = INT64_MAX;
 bool AEQUI_KLASSE = true;
 uint8_t FEHLZEICHEN = 0;
+
+void startGame() {
+  FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
+  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
+  REIHENFOLGE();
+  for (int s = 1; s <= 36; ++s) GESPIELT[s] = 0;
+  AEQUI_KLASSE = true;
+  FEHLZEICHEN = 0;
+  ZAEHLE_VORH_FARBE = 0;
+  AKTUELL_CODE = nullptr;
+  NEUER_KANDIDAT = true;
+}
 
 int ringIndex(char s) {
   if (s >= '0' && s <= '9') return s - '0';

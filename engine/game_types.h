@@ -79,6 +79,13 @@ extern bool AEQUI_KLASSE;
 // opening uses it for its filler position.
 extern uint8_t FEHLZEICHEN;
 
+// The engine's state at the start of a game under the conditions in X
+// (MAXFARBE set, X.leerzeichen as the computer may use it): the vacant
+// sign's flags, whether every symbol of the secret is known, the answer
+// order, no symbol played yet, the opening phase, no absent symbol known,
+// no candidate shown.
+void startGame();
+
 // ---- The symbol ring ------------------------------------------------------
 // Ring index 0..35 of a symbol character 0..9, a..z.
 int ringIndex(char s);

@@ -23,6 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
+constexpr std::size_t kPrefetchQuadBytes = 4096;  // records counted four at a time: further
 constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
@@ -359,6 +360,209 @@ bool beaten(uint32_t largest, int64_t squares, uint64_t remaining, const Measure
   return squares > best.squares || (squares == best.squares && remaining > 0);
 }
 
+// Secrets to count, after a test that did not reject the guess, before
+// the next test. The guess is rejected once a class passes best.largest,
+// or once it has a class of best.largest and the sum of squares passes
+// best's. While no class passes best.largest a secret adds at most
+// 2 best.largest - 1 to the sum, so the second needs both best.largest -
+// largest more secrets and (best.squares - squares) / (2 best.largest - 1)
+// of them: no test before can reject by that rule. A class passing
+// best.largest, which may come sooner, is looked for at most kPassCheck
+// secrets late: a test every block once the largest class ties best's,
+// as before, cost more than the secrets it spared.
+constexpr uint64_t kPassCheck = 1024;
+
+uint64_t untilDecided(uint32_t largest, int64_t squares, const Measures& best) {
+  const uint64_t toPass = largest < best.largest ? uint64_t{best.largest} - largest + 1 : 1;
+  const int64_t step = 2 * int64_t{best.largest} - 1;
+  const uint64_t toSquares =
+      squares < best.squares && step > 0 ? static_cast<uint64_t>((best.squares - squares - 1) / step) + 1 : 1;
+  const uint64_t toTie = std::max<uint64_t>(toPass - 1, toSquares);
+  return std::max<uint64_t>(1, std::min(toTie, std::max(toPass, kPassCheck)));
+}
+
+// ---- Byte counters -------------------------------------------------------------------
+
+// With few classes (n up to kFewClassesN) a vector of 32 byte counters per
+// class counts faster than a histogram: per block and class one compare of
+// the 32 class bytes and one subtraction. The classes besides 0/0 get
+// slots; class 0/0 is the rest of the secrets counted, so the bytes outside
+// the counted range are set to 0 and count nowhere. A chunk has at most
+// kFewChunkBlocks blocks, so no counter passes 255 before the chunk's counts
+// are added to the slots' 32-bit counts.
+constexpr int kFewClassesN = 6;
+constexpr uint32_t kFewChunkBlocks = 64;
+// Below about n + 2 blocks of secrets the histogram costs less than the
+// counters' setup (measured at n = 5 and 6).
+uint32_t fewMinPairs(int n) { return static_cast<uint32_t>(kLanes * (n + 2)); }
+constexpr int kGroup = 8;                    // slots counted in one pass over a chunk
+constexpr int kMaxSlots = 4 * kGroup;        // 26 classes at n = 6 besides 0/0
+static_assert(kFewChunkBlocks <= 255);
+
+// The classes the guess can give besides 0/0, as entries 16 P + T: with T
+// known only those of that T; T = n with P = n - 1 never occurs.
+struct Slots {
+  int count = 0;
+  alignas(32) uint8_t entry[kMaxSlots] = {};
+};
+
+Slots slotsFor(const Prepared& g) {
+  Slots s;
+  const int lo = g.knownT >= 0 ? g.knownT : 1, hi = g.knownT >= 0 ? g.knownT : g.n;
+  for (int t = lo > 0 ? lo : 1; t <= hi; ++t)
+    for (int p = 0; p <= t; ++p)
+      if (!(t == g.n && p == g.n - 1)) s.entry[s.count++] = static_cast<uint8_t>(16 * p + t);
+  return s;
+}
+
+// The measures of the slot counts and class 0/0.
+struct SlotMeasures {
+  uint32_t largest;
+  int64_t squares;
+  uint64_t sum;  // of the slots
+};
+
+#if defined(__x86_64__)
+
+// The 32-bit sums of the 32 byte counters of a[0..7], in one vector.
+__attribute__((target("avx2"))) inline __m256i sumCounters(const __m256i* a) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i x[4];
+  for (int k = 0; k < 4; ++k)
+    x[k] = _mm256_or_si256(_mm256_sad_epu8(a[2 * k], zero), _mm256_slli_epi64(_mm256_sad_epu8(a[2 * k + 1], zero), 32));
+  // [a0 b0 a1 b1 | a2 b2 a3 b3] for each pair; then the four quarters added.
+  const __m256i lo = _mm256_add_epi32(_mm256_unpacklo_epi64(x[0], x[1]), _mm256_unpackhi_epi64(x[0], x[1]));
+  const __m256i hi = _mm256_add_epi32(_mm256_unpacklo_epi64(x[2], x[3]), _mm256_unpackhi_epi64(x[2], x[3]));
+  return _mm256_add_epi32(_mm256_permute2x128_si256(lo, hi, 0x20), _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+// Adds the chunk's counts of the classes entry[0 .. G) to counts[0 .. G).
+template <int G>
+__attribute__((target("avx2"))) void countSlotsAvx2(const uint8_t* idx, uint32_t blocks, const uint8_t* entry,
+                                                    uint32_t* counts) {
+  __m256i acc[kGroup], want[G];
+#pragma GCC unroll 8
+  for (int k = 0; k < kGroup; ++k) acc[k] = _mm256_setzero_si256();
+#pragma GCC unroll 8
+  for (int k = 0; k < G; ++k) want[k] = _mm256_set1_epi8(static_cast<char>(entry[k]));
+  for (uint32_t b = 0; b < blocks; ++b) {
+    const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(idx + kLanes * b));
+#pragma GCC unroll 8
+    for (int k = 0; k < G; ++k) acc[k] = _mm256_sub_epi8(acc[k], _mm256_cmpeq_epi8(v, want[k]));
+  }
+  __m256i* c = reinterpret_cast<__m256i*>(counts);
+  _mm256_store_si256(c, _mm256_add_epi32(_mm256_load_si256(c), sumCounters(acc)));
+}
+
+__attribute__((target("avx2"))) SlotMeasures measureSlotsAvx2(const uint32_t* counts, int groups) {
+  __m256i largest = _mm256_setzero_si256(), squares = _mm256_setzero_si256(), sum = _mm256_setzero_si256();
+  for (int k = 0; k < groups; ++k) {
+    const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(counts + kGroup * k));
+    const __m256i odd = _mm256_srli_epi64(c, 32);
+    largest = _mm256_max_epu32(largest, c);
+    squares = _mm256_add_epi64(squares, _mm256_add_epi64(_mm256_mul_epu32(c, c), _mm256_mul_epu32(odd, odd)));
+    sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_and_si256(c, _mm256_set1_epi64x(0xFFFFFFFF)), odd));
+  }
+  alignas(32) uint32_t l[8];
+  alignas(32) uint64_t q[4], t[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l), largest);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(q), squares);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(t), sum);
+  SlotMeasures m{0, static_cast<int64_t>(q[0] + q[1] + q[2] + q[3]), t[0] + t[1] + t[2] + t[3]};
+  for (uint32_t x : l) m.largest = x > m.largest ? x : m.largest;
+  return m;
+}
+
+using CountSlotsFn = void (*)(const uint8_t* idx, uint32_t blocks, const uint8_t* entry, uint32_t* counts);
+
+template <template <int> class Pick, int... G>
+CountSlotsFn bySlots(int g, std::integer_sequence<int, G...>) {
+  static constexpr CountSlotsFn fns[] = {Pick<G>::fn...};
+  return fns[g];
+}
+template <int G>
+struct SlotsAvx2 {
+  static constexpr CountSlotsFn fn = countSlotsAvx2<G>;
+};
+
+#endif
+
+// The byte-counter version of scoreGuess (avx2, n <= kFewClassesN). In
+// 16-byte vectors the counters cost more than the histogram.
+bool scoreFewClasses(const SecretTable& table, const Prepared& g, ClassesFn classes, uint32_t begin, uint32_t end,
+                     const Measures& best, uint32_t* counts, Measures& out, uint64_t& pairs) {
+#if defined(__x86_64__)
+  const Slots slots = slotsFor(g);
+  const int groups = (slots.count + kGroup - 1) / kGroup;
+  // Each group's pass, the last one for the slots it has.
+  CountSlotsFn pass[kMaxSlots / kGroup] = {};
+  for (int k = 0; k < groups; ++k) {
+    const int in = std::min(kGroup, slots.count - kGroup * k);
+    pass[k] = bySlots<SlotsAvx2>(in, std::make_integer_sequence<int, kGroup + 1>{});
+  }
+  alignas(32) uint32_t slotCounts[kMaxSlots] = {};
+  for (int k = 0; k < slots.count; ++k) slotCounts[k] = counts[slots.entry[k]];
+  // Every secret counted so far, class 0/0 included.
+  uint64_t counted = counts[0];
+  for (int k = 0; k < slots.count; ++k) counted += slotCounts[k];
+  auto measure = [&]() {
+    SlotMeasures m = measureSlotsAvx2(slotCounts, groups);
+    const uint32_t zero = static_cast<uint32_t>(counted - m.sum);
+    m.largest = zero > m.largest ? zero : m.largest;
+    m.squares += int64_t{zero} * zero;
+    m.sum = zero;
+    return m;
+  };
+
+  uint32_t pos = begin;
+  uint64_t need = 0;
+  auto test = [&]() {
+    const SlotMeasures m = measure();
+    if (beaten(m.largest, m.squares, table.size() - pos, best)) return false;
+    need = untilDecided(m.largest, m.squares, best);
+    return true;
+  };
+  if (begin == 0 && best.largest > 0)
+    need = best.largest;  // nothing counted yet
+  else if (!test())
+    return false;
+
+  alignas(32) uint8_t idx[kFewChunkBlocks * kLanes];
+  while (pos < end) {
+    const uint32_t b = pos / kLanes;
+    uint64_t stop = uint64_t{b + kFewChunkBlocks} * kLanes;
+    const uint64_t due = (pos + need + kLanes - 1) / kLanes * kLanes;
+    if (due < stop) stop = due;
+    if (end < stop) stop = end;
+    const uint32_t blocks = static_cast<uint32_t>((stop + kLanes - 1) / kLanes - b);
+    classes(table.block(b), table.blockBytes(), blocks, g, idx);
+    // Outside [pos, stop) the bytes count as 0/0, which is counted as the rest.
+    std::memset(idx, 0, pos - b * kLanes);
+    std::memset(idx + (stop - uint64_t{b} * kLanes), 0, uint64_t{b + blocks} * kLanes - stop);
+    for (int k = 0; k < groups; ++k) pass[k](idx, blocks, slots.entry + kGroup * k, slotCounts + kGroup * k);
+    const uint32_t done = static_cast<uint32_t>(stop - pos);
+    counted += done;
+    pairs += done;
+    pos = static_cast<uint32_t>(stop);
+    need = need > done ? need - done : 0;
+    if (need == 0 && !test()) return false;
+  }
+
+  const SlotMeasures m = measure();
+  counts[0] = m.sum;
+  int classes0 = m.sum != 0;
+  for (int k = 0; k < slots.count; ++k) {
+    counts[slots.entry[k]] = slotCounts[k];
+    classes0 += slotCounts[k] != 0;
+  }
+  out = Measures{m.largest, m.squares, classes0};
+  return !beaten(out.largest, out.squares, table.size() - end, best);
+#else
+  (void)table, (void)g, (void)classes, (void)begin, (void)end, (void)best, (void)counts, (void)out, (void)pairs;
+  return false;
+#endif
+}
+
 }  // namespace
 
 // ---- Shared helpers -------------------------------------------------------------------
@@ -491,6 +695,8 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
   if (begin > end) begin = end;
   const Prepared g = prepare(table, guess);
   const ClassesFn classes = classesFor(g);
+  if (n <= kFewClassesN && end - begin >= fewMinPairs(n) && simdLevel() == SimdLevel::avx2)
+    return scoreFewClasses(table, g, classes, begin, end, best, counts, out, pairs);
 
   // counts holds the classes of the secrets before begin; pos is the next
   // to count. need: secrets to count before the next test of the bound;
@@ -503,7 +709,7 @@ bool scoreGuess(const SecretTable& table, const uint8_t* guess, uint32_t begin, 
     int64_t squares;
     hs.measure(n, largest, squares);
     if (beaten(largest, squares, table.size() - pos, best)) return false;
-    need = largest < best.largest ? best.largest - largest : 1;
+    need = untilDecided(largest, squares, best);
     return true;
   };
   if (begin == 0 && best.largest > 0)
@@ -762,9 +968,120 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2(uint8_t* records, uint32_t
   return live + classifyPlain(records, wide, end, layout, tr, rest);
 }
 
+// Records of 16 bytes whose code and class byte fill bytes 8..15 (n <= 7):
+// four records at a time, their bytes 8..15 packed into one vector, one
+// 8-byte group per record. The earlier occurrences come from shifts within
+// each group, the class from one sum per group. Bytes of a group beyond
+// the code are set to 0xFF first: no symbol, and no count in the trial.
+template <int N, bool KNOWN, bool WIDE>
+__attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, uint32_t first, uint32_t end,
+                                                            const Trial& tr, uint32_t* counts) {
+  alignas(32) uint8_t trialBytes[32] = {}, agree[32] = {}, blank[32] = {}, tcBytes[48] = {};
+  for (int g = 0; g < 4; ++g)
+    for (int i = 0; i < 8; ++i) {
+      trialBytes[8 * g + i] = i < N ? tr.code[i] : 0;
+      agree[8 * g + i] = i < N;
+      blank[8 * g + i] = i < N ? 0 : 0xFF;
+    }
+  for (int s = 0; s < 48; ++s)
+    if (tr.slot[s] != kNoSlot) tcBytes[s] = tr.slotCount[tr.slot[s]];
+  const __m256i trialV = _mm256_load_si256(reinterpret_cast<const __m256i*>(trialBytes));
+  const __m256i agreeV = _mm256_load_si256(reinterpret_cast<const __m256i*>(agree));
+  const __m256i blankV = _mm256_load_si256(reinterpret_cast<const __m256i*>(blank));
+  const __m256i sixteenV = _mm256_slli_epi16(agreeV, 4);
+  const __m256i tc0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes)));
+  const __m256i tc1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 16)));
+  const __m256i tc2 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 32)));
+  const __m256i fifteen = _mm256_set1_epi8(15), thirtyOne = _mm256_set1_epi8(31);
+  const __m256i sixteen = _mm256_set1_epi8(16), thirtyTwo = _mm256_set1_epi8(32);
+  const __m256i dropped = _mm256_set1_epi8(static_cast<char>(kDropped));
+  const __m256i zero = _mm256_setzero_si256();
+  constexpr int kStride = 16, kClass = 8 + N;
+
+  // Sixteen sub-histograms, the four records of a quad in four of them and
+  // the next three quads in the other twelve in turn: in a run of one
+  // class (the codes come in order) an increment waits on the store of
+  // four quads before, not on the one just made.
+  uint32_t byClass[16][kClassCount] = {};
+  uint32_t live = 0, turn = 0;
+  const uint32_t quads = first + (end - first) / 4 * 4;
+  uint8_t* r = records + static_cast<std::size_t>(first) * kStride;
+  for (uint32_t i = first; i < quads; i += 4, r += 4 * kStride) {
+    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchQuadBytes), _MM_HINT_T0);  // a line per four
+    // Groups: records i, i + 2 | i + 1, i + 3.
+    const __m256i raw = _mm256_unpackhi_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 32)));
+    // The class bytes of the four, as bits 7, 15, 23 and 31 when dropped.
+    const uint32_t gone =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, dropped))) << (7 - N) & 0x80808080u;
+    if (gone == 0x80808080u) continue;
+    const __m256i w = _mm256_or_si256(raw, blankV);
+    __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, trialV), agreeV);
+    if constexpr (!KNOWN) {
+      __m256i before = zero;
+#pragma GCC unroll 8
+      for (int d = 1; d < N; ++d) before = _mm256_sub_epi8(before, _mm256_cmpeq_epi8(w, _mm256_slli_epi64(w, 8 * d)));
+      __m256i tc = _mm256_shuffle_epi8(tc0, _mm256_or_si256(w, _mm256_cmpgt_epi8(w, fifteen)));
+      if constexpr (WIDE) {
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc1, _mm256_or_si256(_mm256_sub_epi8(w, sixteen),
+                                                                            _mm256_cmpgt_epi8(w, thirtyOne))));
+        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc2, _mm256_sub_epi8(w, thirtyTwo)));
+      }
+      sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(tc, before), sixteenV));
+    }
+    // One sum per group; the four as 16-bit values i, i + 2, i + 1, i + 3.
+    const __m256i s = _mm256_sad_epu8(sum, zero);
+    const __m128i p = _mm_packus_epi32(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+    const uint64_t v = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(p, p)));
+    const uint32_t v0 = static_cast<uint32_t>(v & 0xFF), v2 = static_cast<uint32_t>(v >> 16 & 0xFF);
+    const uint32_t v1 = static_cast<uint32_t>(v >> 32 & 0xFF), v3 = static_cast<uint32_t>(v >> 48 & 0xFF);
+    uint32_t(*const sub)[kClassCount] = byClass + turn;
+    turn = (turn + 4) & 15;
+    if (gone == 0) {
+      r[kClass] = static_cast<uint8_t>(v0);
+      r[kStride + kClass] = static_cast<uint8_t>(v1);
+      r[2 * kStride + kClass] = static_cast<uint8_t>(v2);
+      r[3 * kStride + kClass] = static_cast<uint8_t>(v3);
+      ++sub[0][v0];
+      ++sub[1][v1];
+      ++sub[2][v2];
+      ++sub[3][v3];
+      live += 4;
+      continue;
+    }
+    // Group bits: i at 7, i + 2 at 15, i + 1 at 23, i + 3 at 31.
+    const uint32_t vs[4] = {v0, v1, v2, v3};
+    constexpr uint32_t bit[4] = {1u << 7, 1u << 23, 1u << 15, 1u << 31};
+    for (int k = 0; k < 4; ++k)
+      if (!(gone & bit[k])) {
+        r[k * kStride + kClass] = static_cast<uint8_t>(vs[k]);
+        ++sub[k][vs[k]];
+        ++live;
+      }
+  }
+  for (uint32_t c = 0; c < kClassCount; ++c) {
+    uint32_t total = 0;
+    for (const auto& h : byClass) total += h[c];
+    if (total) counts[entryOf(c, tr.knownT)] += total;
+  }
+  Histograms rest(counts, kClassCount, false);
+  const RecordLayout layout{kStride, 8, kClass};
+  return live + classifyPlain(records, quads, end, layout, tr, rest);
+}
+
 template <bool KNOWN, bool WIDE>
 uint32_t classifyAvx2Any(uint8_t* records, uint32_t first, uint32_t end, const RecordLayout& layout,
                          const Trial& tr, uint32_t* counts) {
+  if (layout.stride == 16 && layout.codeOffset == 8 && layout.classOffset == 8u + static_cast<unsigned>(tr.n))
+    switch (tr.n) {
+      case 2: return classifyAvx2Packed<2, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 3: return classifyAvx2Packed<3, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 4: return classifyAvx2Packed<4, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 5: return classifyAvx2Packed<5, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 6: return classifyAvx2Packed<6, KNOWN, WIDE>(records, first, end, tr, counts);
+      case 7: return classifyAvx2Packed<7, KNOWN, WIDE>(records, first, end, tr, counts);
+      default: break;
+    }
   switch (tr.n) {
     case 2: return classifyAvx2<2, KNOWN, WIDE>(records, first, end, layout, tr, counts);
     case 3: return classifyAvx2<3, KNOWN, WIDE>(records, first, end, layout, tr, counts);

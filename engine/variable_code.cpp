@@ -141,4 +141,22 @@ bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t&
   return !f.halt();
 }
 
+void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T) {
+  if (KENNEALLEFARBEN) return;
+  const int n = X.laenge;
+  if (T == n) {
+    KENNEALLEFARBEN = true;
+    for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = 0;
+    for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 1;
+  }
+  if (P == 0 && T == 0)
+    for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 0;
+  if (!X.wiederholung) {
+    int m = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) m += ERL_FARBE[s] == 1;
+    if (m <= n) KENNEALLEFARBEN = true;
+  }
+  ERL_FARBE[0] = 0;
+}
+
 }  // namespace qv

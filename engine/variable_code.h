@@ -31,4 +31,10 @@ bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int thre
 // of them (nil when none).
 bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f);
 
+// What an answer P/T to the trial tells of the symbols: all of the trial's
+// symbols when T = n, none of them when T = 0; without repetitions, every
+// symbol once no more are possible than positions (ERL_FARBE,
+// KENNEALLEFARBEN).
+void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T);
+
 }  // namespace qv

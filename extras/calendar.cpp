@@ -5,7 +5,6 @@
 // opening.
 #include "extras/calendar.h"
 
-#include "shell/clock.h"
 #include "extras/calendar_math.h"
 #include "platform/console.h"
 #include "platform/text_row.h"
@@ -132,20 +131,18 @@ void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtua
   TEXTATTR = normalattr;
 }
 
-void ZWEITESDATUM() {
-  VIRWT2 = (VIRWT1 + 1) % 7;
-  VIRJ2 = VIRJ1;
-  VIRM2 = VIRM1;
-  VIRT2 = VIRT1 + 1;
-  if (VIRJ1 == 1582 && VIRM1 == 10 && VIRT1 == 4) {
-    VIRT2 = 15;
-  } else if (VIRT1 >= MONATSLAENGE(VIRM1, SCHALTJAHR(VIRJ1))) {
-    VIRT2 = 1;
-    if (++VIRM2 > 12) {
-      VIRM2 = 1;
-      ++VIRJ2;
+CalendarDay dayAfter(const CalendarDay& d) {
+  CalendarDay next{d.year, d.month, d.day + 1, (d.weekday + 1) % 7};
+  if (d.year == 1582 && d.month == 10 && d.day == 4) {
+    next.day = 15;
+  } else if (d.day >= MONATSLAENGE(d.month, SCHALTJAHR(d.year))) {
+    next.day = 1;
+    if (++next.month > 12) {
+      next.month = 1;
+      ++next.year;
     }
   }
+  return next;
 }
 
 }  // namespace qv

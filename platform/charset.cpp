@@ -26,11 +26,27 @@ bool set(const char* value) { return value != nullptr && *value != '\0'; }
 }  // namespace
 
 std::optional<Charset> charsetNamed(std::string_view name) {
+  struct Spelling {
+    const char* name;
+    Charset set;
+  };
+  static constexpr Spelling spellings[] = {
+      {"utf8", Charset::Utf8},   {"utf-8", Charset::Utf8},   {"vt100", Charset::Vt100},
+      {"cp850", Charset::Cp850}, {"ibm850", Charset::Cp850}, {"850", Charset::Cp850},
+  };
   const std::string s(name);
-  if (strcasecmp(s.c_str(), "utf8") == 0) return Charset::Utf8;
-  if (strcasecmp(s.c_str(), "vt100") == 0) return Charset::Vt100;
-  if (strcasecmp(s.c_str(), "cp850") == 0) return Charset::Cp850;
+  for (const Spelling& sp : spellings)
+    if (strcasecmp(s.c_str(), sp.name) == 0) return sp.set;
   return std::nullopt;
+}
+
+const char* charsetName(Charset set) {
+  switch (set) {
+    case Charset::Utf8: return "utf8";
+    case Charset::Vt100: return "vt100";
+    case Charset::Cp850: return "cp850";
+  }
+  return "";
 }
 
 Charset chooseCharset(const char* forced, const char* lcAll, const char* lcCtype,

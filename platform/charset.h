@@ -13,9 +13,11 @@ enum class Charset {
   Cp850,  // code page 850 bytes as they are
 };
 
-// The set of a name as the user writes it: "utf8", "vt100" or "cp850", in
-// any case.
+// The set of a name as the user writes it, in any case: "utf8" or "utf-8",
+// "vt100", "cp850", "ibm850" or "850".
 std::optional<Charset> charsetNamed(std::string_view name);
+// The set's own name: "utf8", "vt100" or "cp850".
+const char* charsetName(Charset set);
 
 // The set for the terminal: the one forced by name (the value of
 // QUORVANDELMIST_CHARSET; null, empty or unknown forces nothing); else

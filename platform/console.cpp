@@ -13,6 +13,7 @@ Backend* g_backend = nullptr;
 std::function<void()> g_endHandler;
 bool g_restored = false;
 int g_endSignal = 0;
+con::Language g_language = con::Language::Both;
 }  // namespace
 
 namespace con {
@@ -23,6 +24,7 @@ void use(Backend& b) {
   g_backend = &b;
   g_screen = Screen{};
   g_restored = false;
+  g_language = Language::Both;
   TEXTATTR = 7;
 }
 void restore() {
@@ -58,6 +60,8 @@ void endProgram() {
   std::exit(0);
 }
 bool colours() { return g_backend->colours(); }
+void setLanguage(Language language) { g_language = language; }
+Language language() { return g_language; }
 }  // namespace con
 
 void GOTOXY(int col, int row) { g_screen.gotoXY(col, row); }

@@ -86,6 +86,11 @@ void wakeWaiter();
 // the conventional status), else with status 0.
 [[noreturn]] void endProgram();
 bool colours();
+// The language the player chose, for what the platform says of its own
+// (the notice of a window too small): both until one is chosen.
+enum class Language { Both, German, English };
+void setLanguage(Language language);
+Language language();
 }  // namespace con
 
 }  // namespace qv

@@ -79,10 +79,25 @@ inline constexpr auto CP850_OF = toCp850(T);
 }  // namespace detail
 
 // "Größe"_cp is the code page 850 form of the literal, made at compile time.
+#if defined(__clang__) && __clang_major__ < 15
+// Clang 14 crashes when it prints a call of a literal operator whose
+// template takes one class (it does so in a note about the initializer of a
+// variable, std::string s("…"_cp)). The form that takes the characters one
+// by one, an extension of GCC and Clang, gives the same bytes.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename C, C... chars>
+constexpr std::string_view operator""_cp() {
+  constexpr detail::Utf8Text<sizeof...(chars) + 1> text({chars..., '\0'});
+  return {detail::CP850_OF<text>.s, detail::CP850_OF<text>.len};
+}
+#pragma clang diagnostic pop
+#else
 template <detail::Utf8Text T>
 constexpr std::string_view operator""_cp() {
   return {detail::CP850_OF<T>.s, detail::CP850_OF<T>.len};
 }
+#endif
 
 // Runtime conversions, for tests and for text that does not come from a
 // literal. Characters without a code page 850 form become '?'.

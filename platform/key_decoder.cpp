@@ -147,6 +147,14 @@ constexpr int ALT_BRACKET = 26;  // Alt-[
 constexpr int ALT_O = 24;        // Alt-O
 
 bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The introducers of the control strings a terminal sends as replies:
+// OSC (Esc ]), DCS (Esc P), APC (Esc _) and PM (Esc ^).
+bool isStringIntroducer(unsigned char c) { return c == ']' || c == 'P' || c == '_' || c == '^'; }
+
+// An X10 mouse report: Esc [ M and three bytes of any value.
+constexpr std::size_t MOUSE_REPORT_LENGTH = 6;
+bool isMouseReport(std::string_view b) { return b.size() > 2 && b[1] == '[' && b[2] == 'M'; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The control sequence (Esc [) or SS3 sequence (Esc O) at the start of b,
@@ -155,6 +163,16 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // was read is one key, the byte counts on its own.
 KeyDecoder::Result scanSequence(std::string_view b) {
   KeyDecoder::Result r;
+  if (isMouseReport(b)) {
+    if (b.size() < MOUSE_REPORT_LENGTH) {
+      r.match = KeyDecoder::Match::Partial;
+      return r;
+    }
+    r.match = KeyDecoder::Match::Complete;
+    r.length = MOUSE_REPORT_LENGTH;
+    r.silent = true;
+    return r;
+  }
   const bool csi = b[1] == '[';
   const bool console = csi && b.size() > 2 && b[2] == '[';  // Esc [ [ and one letter
   bool digits = true;  // only digits so far: rxvt's $ ends the sequence
@@ -182,6 +200,47 @@ KeyDecoder::Result scanSequence(std::string_view b) {
     r.length = i;
     r.code = i > 2 ? KeyDecoder::OTHER_KEY : csi ? ALT_BRACKET : ALT_O;
   }
+  return r;
+}
+
+// The control string at the start of b (Esc and its introducer), up to
+// BEL or ST (Esc \, or its 8-bit form: the byte 0x9C, in UTF-8 C2 9C).
+// It is no key: the whole string gives nothing. A control byte (and Esc
+// before anything but \) breaks it off: what was read goes, the byte
+// counts on its own. Broken off right after the introducer, the two bytes
+// were Alt with that key.
+KeyDecoder::Result scanString(std::string_view b, bool utf8, int altOfIntroducer) {
+  KeyDecoder::Result r;
+  r.match = KeyDecoder::Match::Complete;
+  r.silent = true;
+  for (std::size_t i = 2; i < b.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    std::size_t end = 0;  // the length with the terminator, 0 none yet
+    if (c == 0x07) {
+      end = i + 1;
+    } else if (!utf8 && c == 0x9C) {
+      end = i + 1;
+    } else if (c == 0x1B || (utf8 && c == 0xC2)) {
+      if (i + 1 == b.size()) break;  // the terminator may follow
+      const unsigned char next = static_cast<unsigned char>(b[i + 1]);
+      if (c == 0x1B ? next == '\\' : next == 0x9C) end = i + 2;
+      else if (c == 0xC2) continue;  // a character of the string
+    } else if (c >= 0x20 && c != 0x7F) {
+      continue;
+    }
+    if (end != 0) {
+      r.length = end;
+    } else if (i == 2) {  // broken off at once
+      r.length = 2;
+      r.code = altOfIntroducer;
+      r.silent = false;
+    } else {
+      r.length = i;
+    }
+    return r;
+  }
+  r = KeyDecoder::Result{};
+  r.match = KeyDecoder::Match::Partial;
   return r;
 }
 
@@ -229,11 +288,13 @@ KeyDecoder::Result KeyDecoder::matchEscape(std::string_view b) const {
     if (inner.match != Match::Complete) return inner;
     r.match = Match::Complete;
     r.length = inner.length + 1;
+    r.silent = inner.silent;
     const Entry* e = find(b.substr(2, inner.length - 1));
     r.code = !e ? inner.code : e->extended ? e->alt : altKey(static_cast<unsigned char>(e->code));
     return r;
   }
   if (c == '[' || c == 'O') return scanSequence(b);
+  if (isStringIntroducer(c)) return scanString(b, utf8_, altKey(c));
   int alt = altKey(c);
   if (alt >= 0) {
     r.match = Match::Complete;
@@ -277,7 +338,12 @@ void KeyDecoder::process(bool timedOut) {
           continue;
         }
         std::string_view unit = rest[1] == 27 ? rest.substr(1) : rest;
-        emitExt(unit == "\x1b[" ? ALT_BRACKET : unit == "\x1bO" ? ALT_O : OTHER_KEY);
+        const unsigned char kind = static_cast<unsigned char>(unit[1]);
+        if (isStringIntroducer(kind)) {
+          if (unit.size() == 2) emitExt(altKey(kind));  // else a reply broken off: nothing
+        } else if (!isMouseReport(unit)) {
+          emitExt(unit == "\x1b[" ? ALT_BRACKET : unit == "\x1bO" ? ALT_O : OTHER_KEY);
+        }
         i = n;
         break;
       }
@@ -286,8 +352,12 @@ void KeyDecoder::process(bool timedOut) {
         ++i;
         continue;
       }
-      if (r.extended) emitExt(r.code);
-      else emitPlain(static_cast<unsigned char>(r.code));
+      if (r.silent) {
+      } else if (r.extended) {
+        emitExt(r.code);
+      } else {
+        emitPlain(static_cast<unsigned char>(r.code));
+      }
       i += r.length;
       continue;
     }
@@ -331,11 +401,21 @@ void KeyDecoder::process(bool timedOut) {
   }
   held_.erase(0, i);
   if (held_.size() > MAX_HELD) {
-    // A sequence without end: keep its kind (Esc [ or Esc O, after Esc or
-    // not) and a parameter byte, which no key of the table has there; the
-    // rest is dropped as it comes, up to the final byte.
-    held_.resize(held_[1] == 27 ? 3 : 2);
-    held_ += ';';
+    if (isStringIntroducer(static_cast<unsigned char>(held_[1]))) {
+      // A string without end: keep its kind, one byte of text and a last
+      // byte that may begin its terminator; the rest is dropped as it
+      // comes, up to the terminator.
+      const char last = held_.back();
+      held_.resize(2);
+      held_ += 'x';
+      if (last == '\x1b' || (utf8_ && static_cast<unsigned char>(last) == 0xC2)) held_ += last;
+    } else {
+      // A sequence without end: keep its kind (Esc [ or Esc O, after Esc
+      // or not) and a parameter byte, which no key of the table has
+      // there; the rest is dropped as it comes, up to the final byte.
+      held_.resize(held_[1] == 27 ? 3 : 2);
+      held_ += ';';
+    }
   }
 }
 

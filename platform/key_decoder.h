@@ -9,10 +9,16 @@
 // Esc Esc before a sequence for Alt with that key. A sequence the table
 // does not know is read whole, however long, and becomes one key.
 //
+// What a terminal sends of its own accord or as a reply is no key and
+// gives nothing: the control strings (Esc ], Esc P, Esc _ and Esc ^ up to
+// BEL or ST) and X10 mouse reports (Esc [ M and three bytes). An
+// introducer alone, with nothing after it, was Alt with that key; a
+// string or report broken off gives nothing either.
+//
 // A lone Esc is told from the start of a sequence by time: when nothing
 // follows within the Esc timeout it is the key 27. Once a sequence has
-// begun (Esc [, Esc O) the rest may come later: it is waited for up to
-// SEQUENCE_TIMEOUT_MS.
+// begun (Esc [, Esc O, a control string) the rest may come later: it is
+// waited for up to SEQUENCE_TIMEOUT_MS.
 //
 // The decoder does no I/O and reads no clock: it is fed bytes with the
 // time they were read and asked to resolve what timed out.
@@ -53,6 +59,7 @@ class KeyDecoder {
     std::size_t length = 0;  // bytes of a complete match
     int code = 0;            // extended code, or the plain byte when !extended
     bool extended = true;
+    bool silent = false;     // no key: a terminal's report or control string
   };
 
   explicit KeyDecoder(unsigned char erase = 127) : erase_(erase) {}

@@ -29,6 +29,11 @@ constexpr char LEAVE_SCREEN[] = "\033[0m\033(B\033[?1049l\033[?7h\033[?25h";
 // of it is dropped.
 constexpr int OUTPUT_WAIT_MS = 1500;
 
+// How often a program continued in the background looks whether it is in
+// the foreground again (the shell's fg also sends SIGCONT, which wakes it
+// at once).
+constexpr int BACKGROUND_CHECK_MS = 500;
+
 // What the signal handlers note for the program, which acts on it the
 // next time it calls the terminal (never inside a handler).
 volatile sig_atomic_t g_note = 0;  // any of the ones below
@@ -41,6 +46,7 @@ volatile sig_atomic_t g_continued = 0;
 // give it back.
 volatile sig_atomic_t g_active = 0;
 struct termios g_savedForHandlers;
+struct termios g_rawForHandlers;
 int g_outFd = STDOUT_FILENO;
 int g_wakeRead = -1, g_wakeWrite = -1;  // wakes a poll that waits for keys
 bool g_ending = false;                  // the end handler runs
@@ -81,11 +87,49 @@ void onStop(int) { note(g_stopRequested); }
 void onResize(int) { note(g_resized); }
 void onContinue(int) { note(g_continued); }
 
+// Whether the program's process group is the terminal's foreground group
+// (or the terminal cannot tell, as when it is gone). Async-signal-safe.
+bool inForeground() {
+  const pid_t group = tcgetpgrp(STDIN_FILENO);
+  return group < 0 || group == getpgrp();
+}
+
+bool sameModes(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Sets the terminal's modes to those found at the start. From the
+// background (a stopped program continued to end it, as the shell's kill
+// does) only while the terminal still holds the program's own modes:
+// then nobody took it over, and SIGTTOU is blocked for the change, which
+// would stop the program again. Modes a shell has set meanwhile stay.
+// Async-signal-safe.
+void setModesFoundAtStart(const struct termios& found, const struct termios& own) {
+  if (inForeground()) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &found);
+    return;
+  }
+  struct termios now;
+  if (tcgetattr(STDIN_FILENO, &now) != 0 || !sameModes(now, own)) return;
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  tcsetattr(STDIN_FILENO, TCSANOW, &found);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Async-signal-safe: writes of a constant (waiting a little for a slow
 // terminal), tcsetattr and tcflush.
 void giveTerminalBack() {
   if (!g_active) return;
   g_active = 0;
+  // Neither the output nor the modes may stop a program that ends.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
   const char* p = LEAVE_SCREEN;
   std::size_t left = sizeof LEAVE_SCREEN - 1;
   for (int tries = 0; left > 0 && tries < 10; ++tries) {
@@ -100,8 +144,8 @@ void giveTerminalBack() {
       break;
     }
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_savedForHandlers);
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  setModesFoundAtStart(g_savedForHandlers, g_rawForHandlers);
+  if (inForeground()) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void onFault(int sig) {
@@ -162,6 +206,12 @@ constexpr char32_t CONTROL_GLYPHS[32] = {
 };
 constexpr char32_t DEL_GLYPH = 0x2302;
 
+// In code page 850, ø is the byte 0x9B, which a terminal that reads 8-bit
+// controls (the text console outside UTF-8 mode) takes for CSI: it is
+// written as '?'.
+constexpr unsigned char CP850_CSI = 0x9B;
+char cp850Shown(unsigned char b) { return static_cast<char>(b == CP850_CSI ? '?' : b); }
+
 // PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 grey) to the ANSI one (0 black, 1 red, 2 green, 3 yellow,
 // 4 blue, 5 magenta, 6 cyan, 7 white).
@@ -201,7 +251,8 @@ void Renderer::setOrigin(int row, int col) {
 void Renderer::text(const char* cp850, std::size_t len, std::string& out) const {
   for (std::size_t i = 0; i < len; ++i) {
     unsigned char b = static_cast<unsigned char>(cp850[i]);
-    if (b < 0x80 || charset_ == Charset::Cp850) out += static_cast<char>(b);
+    if (b < 0x80) out += static_cast<char>(b);
+    else if (charset_ == Charset::Cp850) out += cp850Shown(b);
     else if (charset_ == Charset::Utf8) appendUtf8(out, b);
     else out += asciiForm(b).spelling;
   }
@@ -240,7 +291,7 @@ void Renderer::cell(const Shown& s, std::string& out) {
   if (charset_ == Charset::Vt100 || (b >= 0x20 && b < 0x7F)) {
     out += static_cast<char>(b);
   } else if (charset_ == Charset::Cp850) {
-    if (b >= 0x80) out += static_cast<char>(b);
+    if (b >= 0x80) out += cp850Shown(b);
     else out += b == 0 ? ' ' : '?';  // a control byte would act on the terminal
   } else if (b >= 0x80) {
     appendUtf8(out, b);
@@ -355,18 +406,63 @@ void Renderer::frame(const Screen& s, std::string& out) {
 
 // ------------------------------------------------------------ size notice
 
-std::string tooSmallNotice(int cols, int rows) {
+namespace {
+// How many cells a text of code page 850 takes on the terminal: in the
+// VT100 form a letter may be spelt with two.
+int shownWidth(const std::string& cp850, Charset charset) {
+  int width = 0;
+  for (char ch : cp850) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (charset != Charset::Vt100 || b < 0x80) {
+      ++width;
+    } else {
+      const AsciiForm f = asciiForm(b);
+      width += f.lineDrawing ? 1 : static_cast<int>(std::strlen(f.spelling));
+    }
+  }
+  return width;
+}
+}  // namespace
+
+std::vector<std::string> tooSmallNotice(int cols, int rows, con::Language language,
+                                        Charset charset) {
+  using Lines = std::vector<std::string>;
   const std::string now = std::to_string(cols) + " x " + std::to_string(rows);
-  const std::string forms[] = {
-      std::string("Bitte auf 80 x 25 Zeichen vergrößern, jetzt "_cp) + now +
-          " / Please enlarge to 80 x 25 characters, now " + now + ".",
-      std::string("Nötig 80 x 25, jetzt "_cp) + now + " / needed 80 x 25, now " + now,
-      std::to_string(cols) + "x" + std::to_string(rows) + " < 80x25",
-      std::to_string(cols) + "x" + std::to_string(rows) + "<80x25",
+  const std::string compact = std::to_string(cols) + "x" + std::to_string(rows);
+  // The forms in UTF-8, the longest first; the first that fits is taken.
+  const Lines german[] = {
+      {"Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es " + now + ".",
+       "Bitte das Fenster vergrößern; Esc beendet das Programm."},
+      {"Nötig 80 x 25, jetzt " + now + ": Fenster vergrößern; Esc beendet."},
+      {"Nötig 80 x 25, jetzt " + now},
   };
-  for (const std::string& form : forms)
-    if (static_cast<int>(form.size()) <= cols) return form;
-  return std::string("80x25").substr(0, static_cast<std::size_t>(cols < 0 ? 0 : cols));
+  const Lines english[] = {
+      {"The window is too small: 80 x 25 characters are needed, it has " + now + ".",
+       "Please enlarge the window; Esc ends the program."},
+      {"Needed 80 x 25, now " + now + ": enlarge the window; Esc ends."},
+      {"Needed 80 x 25, now " + now},
+  };
+  const Lines both[] = {
+      {"Nötig 80 x 25 Zeichen, jetzt " + now + ": bitte das Fenster vergrößern; Esc beendet.",
+       "Needed 80 x 25 characters, now " + now + ": please enlarge the window; Esc ends."},
+      {german[1][0], english[1][0]},
+      {"Nötig 80 x 25, jetzt " + now + " / needed 80 x 25, now " + now},
+  };
+  const Lines* forms = language == con::Language::German    ? german
+                       : language == con::Language::English ? english
+                                                            : both;
+  std::vector<Lines> tried(forms, forms + 3);
+  tried.push_back({compact + " < 80x25"});
+  tried.push_back({compact + "<80x25"});
+  for (const Lines& form : tried) {
+    if (static_cast<int>(form.size()) > rows) continue;
+    Lines shown;
+    for (const std::string& line : form) shown.push_back(utf8ToCp850(line));
+    bool fits = true;
+    for (const std::string& line : shown) fits = fits && shownWidth(line, charset) <= cols;
+    if (fits) return shown;
+  }
+  return {std::string("80x25").substr(0, static_cast<std::size_t>(cols < 0 ? 0 : cols))};
 }
 
 // ---------------------------------------------------------------- Terminal
@@ -425,6 +521,7 @@ bool Terminal::open() {
     return false;
   }
   g_savedForHandlers = saved_;
+  g_rawForHandlers = raw_;
 
   // Output goes through a descriptor of its own that does not block, so
   // that a terminal that takes no output cannot hold the program; the
@@ -451,6 +548,7 @@ bool Terminal::open() {
   open_ = true;
   restored_ = false;
   g_active = 1;
+  onTerminal_ = true;
   enterScreen();
   checkSize();
   return true;
@@ -503,24 +601,56 @@ void Terminal::checkSize() {
   renderer_.invalidate();
 }
 
+void Terminal::end() {
+  g_ending = true;
+  con::requestEnd(g_endSignal);  // saves, gives the terminal back, says goodbye; does not return
+}
+
 void Terminal::suspend() {
   if (!g_installed[SIGTSTP]) return;  // stops are ignored: nobody could continue the program
+  stop();
+  takeBack();
+}
+
+void Terminal::stop() {
   g_active = 0;
-  send(LEAVE_SCREEN);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  if (onTerminal_) {
+    onTerminal_ = false;
+    send(LEAVE_SCREEN);
+    setModesFoundAtStart(saved_, raw_);
+  }
   struct sigaction dfl {}, mine{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(SIGTSTP, &dfl, &mine);
   raise(SIGTSTP);  // stops here until SIGCONT (the system drops it for an orphaned group)
   sigaction(SIGTSTP, &mine, nullptr);
-  takeBack();
 }
 
 void Terminal::takeBack() {
-  g_continued = 0;
+  // The shell's kill sends its signal and SIGCONT to a stopped program:
+  // the end comes first. Continued in the background (the shell's bg),
+  // the program leaves the terminal to the shell until it is in the
+  // foreground again: any change to it from there would stop the program
+  // again before an end could be seen.
+  for (;;) {
+    g_continued = 0;
+    if (g_endRequested) end();
+    if (inForeground()) break;
+    if (g_stopRequested) {
+      g_stopRequested = 0;
+      if (g_installed[SIGTSTP]) stop();
+      continue;
+    }
+    struct pollfd wake = {g_wakeRead, POLLIN, 0};
+    poll(&wake, g_wakeRead >= 0 ? 1 : 0, BACKGROUND_CHECK_MS);
+    char buf[64];
+    while (g_wakeRead >= 0 && read(g_wakeRead, buf, sizeof buf) > 0) {
+    }
+  }
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   g_active = 1;
+  onTerminal_ = true;
   enterScreen();
   checkSize();
 }
@@ -572,10 +702,7 @@ void Terminal::pollInput(int timeoutMs) {
 
 void Terminal::takeNotes() {
   g_note = 0;
-  if (g_endRequested) {
-    g_ending = true;
-    con::requestEnd(g_endSignal);  // saves, gives the terminal back, says goodbye; does not return
-  }
+  if (g_endRequested) end();
   if (g_stopRequested) {
     g_stopRequested = 0;
     suspend();
@@ -602,10 +729,26 @@ bool Terminal::attend(Screen& screen) {
 void Terminal::waitForSize(Screen& screen) {
   while (tooSmall_) {
     if (!noticeShown_) {
-      const std::string notice = tooSmallNotice(cols_, rows_);
-      std::string out = "\033[0m\033(B\033[?7l\033[2J";
-      appendMove(out, (rows_ + 1) / 2, (cols_ - static_cast<int>(notice.size())) / 2 + 1);
-      renderer_.text(notice.data(), notice.size(), out);
+      std::string out;
+      if (!resizeAsked_) {
+        // Where the terminal can (xterm's window operation), it makes
+        // itself large enough; never smaller than it is.
+        resizeAsked_ = true;
+        out += "\033[8;";
+        appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
+        out += ';';
+        appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
+        out += 't';
+      }
+      const std::vector<std::string> notice =
+          tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
+      out += "\033[0m\033(B\033[?7l\033[2J";
+      int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
+      for (const std::string& line : notice) {
+        const int width = shownWidth(line, renderer_.charset());
+        appendMove(out, row++, (cols_ - width) / 2 + 1);
+        renderer_.text(line.data(), line.size(), out);
+      }
       send(out);
       noticeShown_ = true;
     }
@@ -774,11 +917,21 @@ uint64_t Terminal::randomSeed() {
 void Terminal::restore() {
   if (!open_ || restored_) return;
   g_active = 0;
-  send(LEAVE_SCREEN);
-  // Not waiting for the output to drain (a hung terminal would hold the
-  // end); keys typed ahead are not left for the shell.
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  // The program ends: neither the last output nor the modes may stop it,
+  // also when it ends in the background.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  if (onTerminal_) {  // a stopped program gave the terminal back already
+    onTerminal_ = false;
+    send(LEAVE_SCREEN);
+    // Not waiting for the output to drain (a hung terminal would hold the
+    // end); keys typed ahead are not left for the shell (in the
+    // background they are the shell's).
+    setModesFoundAtStart(saved_, raw_);
+    if (inForeground()) tcflush(STDIN_FILENO, TCIFLUSH);
+  }
   restoreHandlers();
   restored_ = true;
 }

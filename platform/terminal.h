@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/charset.h"
+#include "platform/console.h"
 #include "platform/key_decoder.h"
 
 namespace qv {
@@ -33,6 +35,7 @@ class Renderer {
   // Appends text (code page 850) for plain output.
   void text(const char* cp850, std::size_t len, std::string& out) const;
   bool pending() const { return full_; }  // the next frame paints everything
+  Charset charset() const { return charset_; }
 
  private:
   // What one cell of the terminal shows: for UTF-8 and code page 850 the
@@ -61,10 +64,13 @@ class Renderer {
   int attr_ = -1;             // attribute in force on the terminal, -1 unknown
 };
 
-// The one-line notice for a window smaller than the screen, in both
-// languages, naming the size needed and the size now; never longer than
-// the window is wide (code page 850).
-std::string tooSmallNotice(int cols, int rows);
+// The notice for a window smaller than the screen: the size needed, the
+// size now and what to do (enlarge the window; Esc ends), in the language
+// chosen, in both before one is chosen. Lines of code page 850, as many
+// as fit the window (one or two), none wider than the window as the
+// character set shows it; shorter forms for narrow windows.
+std::vector<std::string> tooSmallNotice(int cols, int rows, con::Language language,
+                                        Charset charset = Charset::Utf8);
 
 class Terminal : public Backend {
  public:
@@ -103,8 +109,15 @@ class Terminal : public Backend {
   void waitForSize(Screen& screen);
   void checkSize();
   void enterScreen();
+  // Runs the end (the conditions saved, the terminal given back, the
+  // farewell); does not return.
+  [[noreturn]] void end();
   // Gives the terminal to the shell until the program is continued.
   void suspend();
+  // Gives the terminal back and stops the program until SIGCONT.
+  void stop();
+  // After a continue: ends when an end was asked for meanwhile, else takes
+  // the terminal again once the program is in the foreground.
   void takeBack();
   // Reads what input is there (waiting up to timeoutMs, -1 for ever, for
   // input or a signal) into the key queue.
@@ -119,8 +132,10 @@ class Terminal : public Backend {
 
   bool open_ = false;
   bool restored_ = false;
+  bool onTerminal_ = false;  // the terminal is in raw mode on the alternate screen
   bool tooSmall_ = false;
   bool noticeShown_ = false;
+  bool resizeAsked_ = false;  // the terminal was asked once to make itself 80 x 25
   bool repaint_ = false;
   bool blocked_ = false;  // output was dropped: the terminal took none
   bool colours_ = true;

@@ -57,6 +57,37 @@ bool resolve(const std::string& path, std::string& target, int& error) {
   return true;
 }
 
+// The group a file made in the folder gets.
+gid_t groupOfNewFile(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISGID)) return st.st_gid;
+  return ::getegid();
+}
+
+// Makes a temporary file from tmpl (its XXXXXX replaced) and locks it
+// before anyone may take it for stale: a file another program removed
+// between its making and the lock is made anew. The descriptor, or -1
+// with errno set.
+int makeLockedTemporary(std::string& tmpl) {
+  const std::string pattern = tmpl;
+  for (int tries = 0; tries < 100; ++tries) {
+    tmpl = pattern;
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created exclusively, mode 0600
+    if (fd < 0) return -1;
+    // A program that removes stale files removes only those it can lock,
+    // and while it holds the lock: once the lock is ours, the name is
+    // ours too, unless it was removed before.
+    struct stat mine, named;
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 && mine.st_nlink > 0 &&
+        ::lstat(tmpl.c_str(), &named) == 0 && named.st_dev == mine.st_dev &&
+        named.st_ino == mine.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -68,8 +99,8 @@ void syncFolder(const std::string& folder) {
 
 TypedFile::~TypedFile() {
   if (fd_ >= 0) {
+    if (writing_ && !inPlace_) ::unlink(tempPath_.c_str());  // while it is locked
     ::close(fd_);
-    if (writing_ && !inPlace_) ::unlink(tempPath_.c_str());
   }
 }
 
@@ -115,19 +146,26 @@ int TypedFile::rewrite() {
   mode_ = exists ? st.st_mode & 07777 : 0666 & ~currentUmask();
   failed_ = false;
 
-  std::string tmpl = folderOf(target_) + "/" + tempPrefix(target_) + std::string(ZUFALLSTEIL, 'X');
-  fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created exclusively, mode 0600
-  if (fd_ >= 0) {
-    ::flock(fd_, LOCK_EX);  // held while writing: not stale to another program
-    tempPath_ = tmpl;
-    writing_ = true;
-    inPlace_ = false;
-    return 0;
+  // A file of another owner (or group) that may be written is written in
+  // place: a new file would be this user's (or the sticky folder would
+  // refuse to let it be replaced).
+  const std::string folder = folderOf(target_);
+  const bool othersFile =
+      exists && (st.st_uid != ::geteuid() || st.st_gid != groupOfNewFile(folder));
+  if (!othersFile) {
+    std::string tmpl = folder + "/" + tempPrefix(target_) + std::string(ZUFALLSTEIL, 'X');
+    fd_ = makeLockedTemporary(tmpl);  // locked while written: not stale to another program
+    if (fd_ >= 0) {
+      tempPath_ = tmpl;
+      writing_ = true;
+      inPlace_ = false;
+      return 0;
+    }
+    if (!exists) return fail(5, Grund::SYSTEM, errno);
   }
-  const int tempError = errno;
-  if (!exists) return fail(5, Grund::SYSTEM, tempError);
 
-  // The folder takes no temporary file: the record goes into the file.
+  // The folder takes no temporary file, or the file is another's: the
+  // record goes into the file.
   fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) return fail(5, Grund::SYSTEM, errno);
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -194,10 +232,12 @@ int TypedFile::close() {
     result = failed_ ? 101 : 0;
     check(::fchmod(fd_, mode_) == 0, 101);
     check(::fsync(fd_) == 0, 101);
-    check(::close(fd_) == 0, 101);
+    // Renamed (or removed) while the lock is held: until then no other
+    // program takes the file for stale.
     if (result == 0) check(::rename(tempPath_.c_str(), target_.c_str()) == 0, 5);
+    if (result != 0) ::unlink(tempPath_.c_str());
+    check(::close(fd_) == 0, 101);
     if (result == 0) syncFolder(folderOf(target_));
-    else ::unlink(tempPath_.c_str());
   } else if (::close(fd_) != 0) {
     result = 5;
   }

@@ -10,9 +10,12 @@
 // name + "." + six characters, which replaces the target only on close(),
 // after it is on the disk; a write that fails midway, or a program killed
 // while writing, leaves the old file as it was (and a temporary file that
-// removeStaleTemporaries() takes away later). Where the folder takes no
-// temporary file but the file itself can be written, the record is written
-// into the file in place.
+// removeStaleTemporaries() takes away later). The temporary file is locked
+// from its making to its renaming, so another program never takes it for
+// stale. Where the folder takes no temporary file but the file itself can
+// be written, and where the file belongs to another owner or group (which
+// a new file would not keep), the record is written into the file in
+// place.
 #pragma once
 
 #include <cstddef>

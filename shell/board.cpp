@@ -247,8 +247,10 @@ void SCHREIBE_STARTZEIT() {
   const int x = WHEREX(), y = WHEREY();
   const bool d = SPRACHE_D;
   const int col = d ? 16 : 15;
-  const std::string date = padded(DATUM_TEXT(d, JAHR, MONAT, TAG, WOTAG), d ? 23 : 24);
-  const std::string time = ZEIT_TEXT(d, STD_MOD24, MIN, SEK);
+  const GameClock& uhr = gameClock();
+  const CalendarDay& day = uhr.date;
+  const std::string date = padded(DATUM_TEXT(d, day.year, day.month, day.day, day.weekday), d ? 23 : 24);
+  const std::string time = ZEIT_TEXT(d, uhr.hourOfDay(), uhr.minute, uhr.second);
   for (int row : {17, 19}) {
     GOTOXY(col, row);
     WRITE(date);

@@ -10,8 +10,8 @@ namespace qv {
 void ZEICHNE_BRETT();
 
 // The start date and time into rows 17 and 18 and the same as the current
-// date and time into rows 19 and 20, from the clock variables (JAHR, MONAT,
-// TAG, WOTAG, STD_MOD24, MIN, SEK). The cursor stays where it was.
+// date and time into rows 19 and 20, from the game clock's date and reading
+// (JAHR, MONAT, TAG, WOTAG, STD_MOD24, MIN, SEK). The cursor stays where it was.
 void SCHREIBE_STARTZEIT();
 
 // Builds both processor lines CPU_ZEILE[0] (German) and [1] (English) of

@@ -9,36 +9,6 @@
 
 namespace qv {
 
-int STD = 0, MIN = 0, SEK = 0, HSEK = 0, STD_MOD24 = 0;
-int JAHR = 2000, MONAT = 1, TAG = 1, WOTAG = 6;
-int STD_ALT = 0, MIN_ALT = 0, SEK_ALT = 0, TAG_ALT = 0;
-
-bool ZEITEIN = false;
-bool RATENDRAN = false, RATENDRAN_ALT = false;
-
-int32_t ANFANGSZEIT = 0, AKTUELLEZEIT = 0;
-int32_t HILFSZEIT = 0, MERKE_RATE_ZEIT = 0, RATE_ZEIT = 0;
-
-int STD_SPIEL = 0, MIN_SPIEL = 0, SEK_SPIEL = 0, STD_ALT_SPIEL = 0, MIN_ALT_SPIEL = 0, SEK_ALT_SPIEL = 0;
-int STD_RATEN = 0, MIN_RATEN = 0, SEK_RATEN = 0, STD_ALT_RATEN = 0, MIN_ALT_RATEN = 0, SEK_ALT_RATEN = 0;
-int STD_ANTW = 0, MIN_ANTW = 0, SEK_ANTW = 0, STD_ALT_ANTW = 0, MIN_ALT_ANTW = 0, SEK_ALT_ANTW = 0;
-bool STD_SPIEL_KL100 = true, STD_RATEN_KL100 = true, STD_ANTW_KL100 = true;
-
-bool RATEN_ZEITANZEIGE = false;
-bool SETZE_RATE_ZEIT_AKT = false, SETZEZEITLETZTERVERSUCH = false;
-int32_t MERKE_RATE_ZEIT_AKT = 0, MERKEZEITLETZTERVERSUCH = 0;
-int32_t GERATENE_VERSUCHE = 0, ZAHL_DER_VERSUCHE = 0, NUMMER_PLUS = 0;
-int ZAHL_DER_STERNE = 0;
-bool ZEITLIMIT_GR_0 = false;  // as ZEITLIMIT > 0 with ZEITLIMIT still 0
-int32_t SPIELZEIT = 0, RESTZEIT = 0, RESTZEIT2 = 0;
-int STD_GERATEN = 0, MIN_GERATEN = 0, SEK_GERATEN = 0;
-int STD_GERATEN_ALT = 0, MIN_GERATEN_ALT = 0, SEK_GERATEN_ALT = 0;
-bool ZEIT_GERATEN_KL100 = true;
-int STD_REST = 0, MIN_REST = 0, SEK_REST = 0, STD_REST_ALT = 0, MIN_REST_ALT = 0, SEK_REST_ALT = 0;
-
-bool VIRTUALDATE = false, VIRTUALOLDDATE = true;
-int VIRJ1 = 2000, VIRM1 = 1, VIRT1 = 1, VIRWT1 = 6, VIRJ2 = 2000, VIRM2 = 1, VIRT2 = 2, VIRWT2 = 0;
-
 namespace {
 
 constexpr int32_t HUNDERT_STUNDEN = 36000000;
@@ -48,6 +18,11 @@ constexpr int32_t GROESSTE_ZAHL = 2147483647;
 int32_t seit(int32_t later, int32_t earlier) {
   int32_t d = later - earlier;
   return d < 0 ? d + HSEK_PRO_TAG : d;
+}
+
+// A time of day in hundredths, without the hundredths digit.
+constexpr int32_t timeOfDay(int hour, int minute, int second) {
+  return hour * 360000 + minute * 6000 + second * 100;
 }
 
 std::string zwei(int n) {
@@ -66,115 +41,58 @@ struct Feld {
   std::string_view nachStd, nachMin;
 };
 
-struct Dauer {
-  int &h, &m, &s, &altH, &altM, &altS;
-};
-
 // Splits a value in hundredths; 99:59:59 from 100 hours on, and then the
 // flag (when given) goes false.
-void zerlege(int64_t wert, Dauer v, bool* unter100) {
-  if (wert >= 0 && wert < HUNDERT_STUNDEN) {
-    v.h = static_cast<int>(wert / 360000);
-    v.m = static_cast<int>(wert % 360000 / 6000);
-    v.s = static_cast<int>(wert % 6000 / 100);
-  } else {
-    v.h = 99;
-    v.m = 59;
-    v.s = 59;
-    if (unter100) *unter100 = false;
-  }
+GameClock::Shown zerlege(int64_t wert, bool* unter100) {
+  if (wert >= 0 && wert < HUNDERT_STUNDEN)
+    return {static_cast<int>(wert / 360000), static_cast<int>(wert % 360000 / 6000),
+            static_cast<int>(wert % 6000 / 100)};
+  if (unter100) *unter100 = false;
+  return {99, 59, 59};
 }
 
 // Writes only the part of the field that changed since it was last written.
-void zeige(Dauer v, const Feld& f) {
-  if (v.h != v.altH) {
-    schreibe(f.colStd, f.row, zwei(v.h) + std::string(f.nachStd) + zwei(v.m) + std::string(f.nachMin) + zwei(v.s));
-    v.altH = v.h;
-    v.altM = v.m;
-    v.altS = v.s;
-  } else if (v.m != v.altM) {
-    schreibe(f.colMin, f.row, zwei(v.m) + std::string(f.nachMin) + zwei(v.s));
-    v.altM = v.m;
-    v.altS = v.s;
-  } else if (v.s != v.altS) {
-    if (v.s / 10 != v.altS / 10)
-      schreibe(f.colSek, f.row, zwei(v.s));
+void zeige(const GameClock::Shown& v, GameClock::Shown& alt, const Feld& f) {
+  if (v.hours != alt.hours) {
+    schreibe(f.colStd, f.row,
+             zwei(v.hours) + std::string(f.nachStd) + zwei(v.minutes) + std::string(f.nachMin) + zwei(v.seconds));
+    alt = v;
+  } else if (v.minutes != alt.minutes) {
+    schreibe(f.colMin, f.row, zwei(v.minutes) + std::string(f.nachMin) + zwei(v.seconds));
+    alt.minutes = v.minutes;
+    alt.seconds = v.seconds;
+  } else if (v.seconds != alt.seconds) {
+    if (v.seconds / 10 != alt.seconds / 10)
+      schreibe(f.colSek, f.row, zwei(v.seconds));
     else
-      schreibe(f.colSek + 1, f.row, zwei(v.s).substr(1));
-    v.altS = v.s;
+      schreibe(f.colSek + 1, f.row, zwei(v.seconds).substr(1));
+    alt.seconds = v.seconds;
   }
 }
 
-void dauerZeile(int64_t wert, Dauer v, bool& unter100, int row) {
+// A duration row (21 to 23) while its value is below 100 hours.
+void dauerZeile(int64_t wert, GameClock::Shown& alt, bool& unter100, int row) {
   if (!unter100) return;
-  zerlege(wert, v, &unter100);
+  const GameClock::Shown v = zerlege(wert, &unter100);
   const Feld f = SP_D ? Feld{row, 16, 24, 32, " Std. ", " Min. "} : Feld{row, 15, 24, 32, " hours ", " min. "};
-  zeige(v, f);
+  zeige(v, alt, f);
 }
 
 // The estimate (ratio of the candidates still to do to those done, times the
 // search time so far, less the time already spent on the running one),
 // capped to 32 bits.
-int32_t schaetze(int64_t offen, int64_t d, int64_t x) {
-  int64_t r = offen * d / GERATENE_VERSUCHE - x;
+int32_t schaetze(int64_t offen, int64_t fertig, int64_t d, int64_t x) {
+  int64_t r = offen * d / fertig - x;
   return r >= GROESSTE_ZAHL ? GROESSTE_ZAHL : static_cast<int32_t>(r);
 }
 
-void fortschritt(int32_t jetzt, int cursorX, int cursorY) {
-  if (NEUER_KANDIDAT) {
-    NEUER_KANDIDAT = false;
-    if (AKTUELL_CODE) {
-      std::string code;
-      for (int i = 0; i < X.laenge; ++i) code += FARBARRAY[AKTUELL_CODE[i]];
-      schreibe(cursorX, cursorY, code);
-    }
-  }
-  const int32_t d = seit(MERKEZEITLETZTERVERSUCH, MERKE_RATE_ZEIT_AKT);
-  if (d <= 0 || GERATENE_VERSUCHE <= 0 || GERATENE_VERSUCHE >= ZAHL_DER_VERSUCHE) {
-    RESTZEIT = 0;
-    if (GERATENE_VERSUCHE >= ZAHL_DER_VERSUCHE) {
-      ZAHL_DER_STERNE = 10;
-      schreibe(44, 25, "**********");
-    }
-  } else {
-    const int64_t pro = d / GERATENE_VERSUCHE;
-    const int64_t e = seit(jetzt, MERKEZEITLETZTERVERSUCH);
-    const int64_t x = std::min(e, pro);
-    RESTZEIT = schaetze(int64_t{ZAHL_DER_VERSUCHE} - GERATENE_VERSUCHE, d, x);
-    if (ZEITLIMIT_GR_0) {
-      if (ZEITLIMIT99 - d < RESTZEIT) RESTZEIT = std::max<int32_t>(ZEITLIMIT99 - d, 0);
-      if (GERATENE_VERSUCHE <= NUMMER_PLUS) {
-        RESTZEIT2 = schaetze(int64_t{NUMMER_PLUS} - GERATENE_VERSUCHE, d, x);
-        if (RESTZEIT2 > RESTZEIT) RESTZEIT = RESTZEIT2;
-      }
-      int64_t q = 10;
-      if (ZEITLIMIT_DIV_10 > 0) q = std::min<int64_t>(q, d / ZEITLIMIT_DIV_10);
-      if (NUMMER_PLUS > 0) q = std::min<int64_t>(q, int64_t{GERATENE_VERSUCHE} * 10 / NUMMER_PLUS);
-      if (q > ZAHL_DER_STERNE) {
-        schreibe(44, 25, std::string(static_cast<std::size_t>(q), '*'));
-        ZAHL_DER_STERNE = static_cast<int>(q);
-      }
-    }
-  }
-  SPIELZEIT = seit(jetzt, MERKE_RATE_ZEIT_AKT);
-  if (ZEIT_GERATEN_KL100) {
-    Dauer v{STD_GERATEN, MIN_GERATEN, SEK_GERATEN, STD_GERATEN_ALT, MIN_GERATEN_ALT, SEK_GERATEN_ALT};
-    zerlege(SPIELZEIT, v, &ZEIT_GERATEN_KL100);
-    zeige(v, Feld{25, 35, 38, 41, ".", "."});
-  }
-  if (RESTZEIT >= 0) {
-    Dauer v{STD_REST, MIN_REST, SEK_REST, STD_REST_ALT, MIN_REST_ALT, SEK_REST_ALT};
-    zerlege(RESTZEIT, v, nullptr);
-    zeige(v, Feld{25, 72, 75, 78, ".", "."});
-  }
-}
-
-constexpr std::string_view WOCHENTAG_D[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
-                                             "Donnerstag", "Freitag", "Samstag"};
-constexpr std::string_view WOCHENTAG_E[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                             "Thursday", "Friday", "Saturday"};
-constexpr std::string_view MONAT_E[12] = {"Jan. ", "Feb. ", "March ", "April ", "May ", "June ",
-                                          "July ", "Aug. ", "Sept. ", "Oct. ", "Nov. ", "Dec. "};
+// The days and months as fixed-width texts (no table of pointers).
+constexpr char WOCHENTAG_D[7][11] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
+                                     "Donnerstag", "Freitag", "Samstag"};
+constexpr char WOCHENTAG_E[7][10] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+constexpr char MONAT_E[12][7] = {"Jan. ", "Feb. ", "March ", "April ", "May ", "June ",
+                                 "July ", "Aug. ", "Sept. ", "Oct. ", "Nov. ", "Dec. "};
 
 std::string jahr4(int year) {
   std::string s = std::to_string(year);
@@ -217,135 +135,187 @@ std::string ZEIT_TEXT(bool german, int hour, int minute, int second) {
   return zwei(h12) + ":" + zwei(minute) + (hour < 12 ? " a.m., " : " p.m., ") + zwei(second);
 }
 
-void SCHREIBE_ZEIT() {
+GameClock& gameClock() {
+  static GameClock theClock;
+  return theClock;
+}
+
+void GameClock::SCHREIBE_ZEIT() {
   const int cursorX = WHEREX(), cursorY = WHEREY();
-  GETTIME(STD, MIN, SEK, HSEK);
-  STD_MOD24 = STD % 24;
-
-  if (ZEITEIN) {
-    int32_t jetzt = STD * 360000 + MIN * 6000 + SEK * 100 + HSEK;
-
-    // Change of the side on turn.
-    if (RATENDRAN != RATENDRAN_ALT) {
-      RATENDRAN_ALT = RATENDRAN;
-      if (RATENDRAN)
-        MERKE_RATE_ZEIT = jetzt;
-      else
-        HILFSZEIT += seit(jetzt, MERKE_RATE_ZEIT);
-    }
-    // Requests of the search and the list building.
-    if (SETZE_RATE_ZEIT_AKT) {
-      MERKE_RATE_ZEIT_AKT = jetzt;
-      SETZE_RATE_ZEIT_AKT = false;
-    }
-    if (SETZEZEITLETZTERVERSUCH) {
-      MERKEZEITLETZTERVERSUCH = jetzt;
-      SETZEZEITLETZTERVERSUCH = false;
-    }
-    // The thinking time is kept at every call, so that the time limit of a
-    // search is kept to the look, not to the next clock second; it is
-    // shown once per second below.
-    if (RATEN_ZEITANZEIGE) SPIELZEIT = seit(jetzt, MERKE_RATE_ZEIT_AKT);
-
+  GETTIME(hour, minute, second, hundredths);
+  if (running) {
+    keepTime(timeOfDay(hour, minute, second) + hundredths);
     // The rest runs at most once per clock second.
-    if (SEK != SEK_ALT) {
-      if (!VIRTUALDATE) GETDATE(JAHR, MONAT, TAG, WOTAG);
-      AKTUELLEZEIT = STD * 360000 + MIN * 6000 + SEK * 100;
-      jetzt = AKTUELLEZEIT + HSEK;
-      const int32_t spiel = seit(AKTUELLEZEIT, ANFANGSZEIT);  // restarts after 24 hours
-
-      if (VIRTUALDATE) {
-        if (AKTUELLEZEIT >= ANFANGSZEIT && !VIRTUALOLDDATE) {
-          JAHR = VIRJ1, MONAT = VIRM1, TAG = VIRT1, WOTAG = VIRWT1;
-          VIRTUALOLDDATE = true;
-        } else if (AKTUELLEZEIT < ANFANGSZEIT && VIRTUALOLDDATE) {
-          JAHR = VIRJ2, MONAT = VIRM2, TAG = VIRT2, WOTAG = VIRWT2;
-          VIRTUALOLDDATE = false;
-        }
-      }
-
-      RATE_ZEIT = RATENDRAN ? HILFSZEIT + seit(jetzt, MERKE_RATE_ZEIT) : HILFSZEIT;
-      const int64_t raten = int64_t{RATE_ZEIT} / 100 * 100;
-      const int64_t antwort = std::max<int64_t>(spiel - raten, 0);
-
-      // Date row.
-      if (TAG != TAG_ALT) {
-        TAG_ALT = TAG;
-        std::string datum = DATUM_TEXT(SP_D, JAHR, MONAT, TAG, WOTAG);
-        datum.resize(std::max<std::size_t>(datum.size(), SP_D ? 23 : 24), ' ');
-        schreibe(SP_D ? 16 : 15, 19, datum);
-      }
-
-      // Time row.
-      const std::string_view mittag = STD_MOD24 < 12 ? " a.m., " : " p.m., ";
-      if (STD != STD_ALT) {
-        schreibe(SP_D ? 16 : 15, 20, ZEIT_TEXT(SP_D, STD_MOD24, MIN, SEK));
-        STD_ALT = STD;
-        MIN_ALT = MIN;
-        SEK_ALT = SEK;
-      } else if (MIN != MIN_ALT) {
-        if (SP_D)
-          schreibe(19, 20, zwei(MIN) + " Uhr, " + zwei(SEK));
-        else
-          schreibe(18, 20, zwei(MIN) + std::string(mittag) + zwei(SEK));
-        MIN_ALT = MIN;
-        SEK_ALT = SEK;
-      } else {
-        if (SEK / 10 != SEK_ALT / 10)
-          schreibe(27, 20, zwei(SEK));
-        else
-          schreibe(28, 20, zwei(SEK).substr(1));
-        SEK_ALT = SEK;
-      }
-
-      // Durations.
-      dauerZeile(spiel, {STD_SPIEL, MIN_SPIEL, SEK_SPIEL, STD_ALT_SPIEL, MIN_ALT_SPIEL, SEK_ALT_SPIEL},
-                 STD_SPIEL_KL100, 21);
-      dauerZeile(raten, {STD_RATEN, MIN_RATEN, SEK_RATEN, STD_ALT_RATEN, MIN_ALT_RATEN, SEK_ALT_RATEN},
-                 STD_RATEN_KL100, 22);
-      dauerZeile(antwort, {STD_ANTW, MIN_ANTW, SEK_ANTW, STD_ALT_ANTW, MIN_ALT_ANTW, SEK_ALT_ANTW},
-                 STD_ANTW_KL100, 23);
-
-      if (RATEN_ZEITANZEIGE) fortschritt(jetzt, cursorX, cursorY);
+    if (second != kept_.timeRow.seconds) {
+      if (!virtualDate) GETDATE(date.year, date.month, date.day, date.weekday);
+      const int32_t wholeSeconds = timeOfDay(hour, minute, second);  // AKTUELLEZEIT
+      const int32_t now = wholeSeconds + hundredths;
+      followVirtualDate(wholeSeconds);
+      const Durations d = durationsAt(wholeSeconds, now);
+      drawDateRow();
+      drawTimeRow();
+      drawDurationRows(d);
+      if (showProgress) drawProgress(now, cursorX, cursorY);
     }
   }
   GOTOXY(cursorX, cursorY);
 }
 
-void UHR_VORBEREITEN() {
-  STD_SPIEL_KL100 = STD_RATEN_KL100 = STD_ANTW_KL100 = ZEIT_GERATEN_KL100 = true;
-  SETZE_RATE_ZEIT_AKT = false;
-  NEUER_KANDIDAT = false;
-  RATEN_ZEITANZEIGE = false;
-  SETZEZEITLETZTERVERSUCH = false;
-  ZAHL_DER_STERNE = 0;
+void GameClock::keepTime(int32_t now) {
+  // Change of the side on turn.
+  if (guessingOnTurn != guessingOnTurnBefore) {
+    guessingOnTurnBefore = guessingOnTurn;
+    if (guessingOnTurn)
+      kept_.guessingSince = now;
+    else
+      kept_.guessingDone += seit(now, kept_.guessingSince);
+  }
+  // Requests of the search and the list building.
+  if (takeSearchStart) {
+    kept_.searchStart = now;
+    takeSearchStart = false;
+  }
+  if (takeCandidateTime) {
+    kept_.candidateTime = now;
+    takeCandidateTime = false;
+  }
+  // The thinking time is kept at every call, so that the time limit of a
+  // search is kept to the look, not to the next clock second; it is shown
+  // once per second.
+  if (showProgress) thinkingTime = seit(now, kept_.searchStart);
 }
 
-void UHR_STARTEN() {
-  SPIELZEIT = RESTZEIT = HILFSZEIT = 0;
-  STD_SPIEL = MIN_SPIEL = SEK_SPIEL = STD_ALT_SPIEL = MIN_ALT_SPIEL = SEK_ALT_SPIEL = 0;
-  STD_RATEN = MIN_RATEN = SEK_RATEN = STD_ALT_RATEN = MIN_ALT_RATEN = SEK_ALT_RATEN = 0;
-  STD_ANTW = MIN_ANTW = SEK_ANTW = STD_ALT_ANTW = MIN_ALT_ANTW = SEK_ALT_ANTW = 0;
-  GETTIME(STD, MIN, SEK, HSEK);
-  STD_MOD24 = STD % 24;
-  GETDATE(JAHR, MONAT, TAG, WOTAG);
-  SCHREIBE_ZEIT();
-  if (VIRTUALDATE) {
-    JAHR = VIRJ1, MONAT = VIRM1, TAG = VIRT1, WOTAG = VIRWT1;
-    VIRTUALOLDDATE = true;
+void GameClock::followVirtualDate(int32_t wholeSeconds) {
+  if (!virtualDate) return;
+  if (wholeSeconds >= kept_.gameStart && !virtualFirstShown) {
+    date = virtualDay;
+    virtualFirstShown = true;
+  } else if (wholeSeconds < kept_.gameStart && virtualFirstShown) {
+    date = virtualNextDay;
+    virtualFirstShown = false;
   }
-  TAG_ALT = TAG;
-  STD_ALT = STD;
-  MIN_ALT = MIN;
-  SEK_ALT = SEK;
-  STD_GERATEN = MIN_GERATEN = SEK_GERATEN = STD_GERATEN_ALT = MIN_GERATEN_ALT = SEK_GERATEN_ALT = 0;
-  STD_REST = MIN_REST = SEK_REST = STD_REST_ALT = MIN_REST_ALT = SEK_REST_ALT = 0;
-  ANFANGSZEIT = STD * 360000 + MIN * 6000 + SEK * 100;
-  AKTUELLEZEIT = ANFANGSZEIT;
-  MERKE_RATE_ZEIT = ANFANGSZEIT;
-  MERKE_RATE_ZEIT_AKT = ANFANGSZEIT + HSEK;
-  MERKEZEITLETZTERVERSUCH = MERKE_RATE_ZEIT_AKT;
-  HSEK = 0;
 }
+
+GameClock::Durations GameClock::durationsAt(int32_t wholeSeconds, int32_t now) const {
+  const int32_t game = seit(wholeSeconds, kept_.gameStart);  // restarts after 24 hours
+  // RATE_ZEIT: all guessing time including the current period.
+  const int32_t guessing =
+      guessingOnTurn ? kept_.guessingDone + seit(now, kept_.guessingSince) : kept_.guessingDone;
+  const int64_t shown = int64_t{guessing} / 100 * 100;
+  return {game, shown, std::max<int64_t>(game - shown, 0)};
+}
+
+int GameClock::estimateTimeLeft(int32_t now) {
+  const int32_t d = seit(kept_.candidateTime, kept_.searchStart);
+  if (d <= 0 || candidatesDone <= 0 || candidatesDone >= candidatesToDo) {
+    timeLeft = 0;
+    if (candidatesDone < candidatesToDo) return 0;
+    starsShown = 10;
+    return 10;
+  }
+  const int64_t pro = d / candidatesDone;
+  const int64_t e = seit(now, kept_.candidateTime);
+  const int64_t x = std::min(e, pro);
+  timeLeft = schaetze(int64_t{candidatesToDo} - candidatesDone, candidatesDone, d, x);
+  if (!timeLimitOn) return 0;
+  if (ZEITLIMIT99 - d < timeLeft) timeLeft = std::max<int32_t>(ZEITLIMIT99 - d, 0);
+  if (candidatesDone <= earlyDecisionAfter) {
+    // RESTZEIT2: the estimate up to the point of an early decision.
+    const int32_t untilEarly = schaetze(int64_t{earlyDecisionAfter} - candidatesDone, candidatesDone, d, x);
+    if (untilEarly > timeLeft) timeLeft = untilEarly;
+  }
+  int64_t q = 10;
+  if (ZEITLIMIT_DIV_10 > 0) q = std::min<int64_t>(q, d / ZEITLIMIT_DIV_10);
+  if (earlyDecisionAfter > 0) q = std::min<int64_t>(q, int64_t{candidatesDone} * 10 / earlyDecisionAfter);
+  if (q <= starsShown) return 0;
+  starsShown = static_cast<int>(q);
+  return starsShown;
+}
+
+void GameClock::drawDateRow() {
+  if (date.day == kept_.dayShown) return;
+  kept_.dayShown = date.day;
+  std::string datum = DATUM_TEXT(SP_D, date.year, date.month, date.day, date.weekday);
+  datum.resize(std::max<std::size_t>(datum.size(), SP_D ? 23 : 24), ' ');
+  schreibe(SP_D ? 16 : 15, 19, datum);
+}
+
+void GameClock::drawTimeRow() {
+  Shown& alt = kept_.timeRow;
+  const std::string_view mittag = hourOfDay() < 12 ? " a.m., " : " p.m., ";
+  if (hour != alt.hours) {
+    schreibe(SP_D ? 16 : 15, 20, ZEIT_TEXT(SP_D, hourOfDay(), minute, second));
+    alt = {hour, minute, second};
+  } else if (minute != alt.minutes) {
+    if (SP_D)
+      schreibe(19, 20, zwei(minute) + " Uhr, " + zwei(second));
+    else
+      schreibe(18, 20, zwei(minute) + std::string(mittag) + zwei(second));
+    alt.minutes = minute;
+    alt.seconds = second;
+  } else {
+    if (second / 10 != alt.seconds / 10)
+      schreibe(27, 20, zwei(second));
+    else
+      schreibe(28, 20, zwei(second).substr(1));
+    alt.seconds = second;
+  }
+}
+
+void GameClock::drawDurationRows(const Durations& d) {
+  dauerZeile(d.game, kept_.game, kept_.gameBelow100Hours, 21);
+  dauerZeile(d.guessing, kept_.guessing, kept_.guessingBelow100Hours, 22);
+  dauerZeile(d.answering, kept_.answering, kept_.answeringBelow100Hours, 23);
+}
+
+void GameClock::drawProgress(int32_t now, int cursorX, int cursorY) {
+  // A new best guess goes into the code field, where the cursor was.
+  if (NEUER_KANDIDAT) {
+    NEUER_KANDIDAT = false;
+    if (AKTUELL_CODE) {
+      std::string code;
+      for (int i = 0; i < X.laenge; ++i) code += FARBARRAY[AKTUELL_CODE[i]];
+      schreibe(cursorX, cursorY, code);
+    }
+  }
+  if (const int stars = estimateTimeLeft(now); stars > 0)
+    schreibe(44, 25, std::string(static_cast<std::size_t>(stars), '*'));
+  thinkingTime = seit(now, kept_.searchStart);
+  if (thinkingBelow100Hours)
+    zeige(zerlege(thinkingTime, &thinkingBelow100Hours), kept_.thinking, Feld{25, 35, 38, 41, ".", "."});
+  if (timeLeft >= 0) zeige(zerlege(timeLeft, nullptr), kept_.left, Feld{25, 72, 75, 78, ".", "."});
+}
+
+void GameClock::UHR_VORBEREITEN() {
+  kept_.gameBelow100Hours = kept_.guessingBelow100Hours = kept_.answeringBelow100Hours = true;
+  thinkingBelow100Hours = true;
+  takeSearchStart = false;
+  NEUER_KANDIDAT = false;
+  showProgress = false;
+  takeCandidateTime = false;
+  starsShown = 0;
+}
+
+void GameClock::UHR_STARTEN() {
+  thinkingTime = timeLeft = kept_.guessingDone = 0;
+  kept_.game = kept_.guessing = kept_.answering = Shown{};
+  GETTIME(hour, minute, second, hundredths);
+  GETDATE(date.year, date.month, date.day, date.weekday);
+  SCHREIBE_ZEIT();
+  if (virtualDate) {
+    date = virtualDay;
+    virtualFirstShown = true;
+  }
+  kept_.dayShown = date.day;
+  kept_.timeRow = {hour, minute, second};
+  kept_.thinking = kept_.left = Shown{};
+  kept_.gameStart = timeOfDay(hour, minute, second);
+  kept_.guessingSince = kept_.gameStart;
+  kept_.searchStart = kept_.gameStart + hundredths;
+  kept_.candidateTime = kept_.searchStart;
+  hundredths = 0;
+}
+
+void GameClock::ZWEITESDATUM() { virtualNextDay = dayAfter(virtualDay); }
 
 }  // namespace qv

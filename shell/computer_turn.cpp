@@ -51,11 +51,9 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
       for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
       BEWERTE(NUMMERN(guess, n), c, cnt, n, MAXFARBE, P, Z);
     } else {
-      uint32_t counts[54] = {};
-      for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = KLASSEN[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
-      const int b = BESTE_ANTWORT(counts);
-      P = POS_ORD[b];
-      Z = static_cast<uint8_t>(ZEI_ORD[b] - POS_ORD[b]);
+      const TrialAnswer a = largestClassAnswer(KLASSEN);
+      P = a.P;
+      Z = static_cast<uint8_t>(a.T - a.P);
     }
     GOTOXY(WX, WY);
     WRITE_INT(P);
@@ -67,13 +65,13 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
     uint8_t t = 0;
     if (!GETIPPTE_ANTWORT(n, KLASSEN, WX, WX + 2, WY, P, t)) {
       key = KEY_ESC;
-      RATENDRAN = true;
+      gameClock().guessingOnTurn = true;
       return;
     }
     Z = static_cast<uint8_t>(t - P);
   }
 
-  RATENDRAN = true;
+  gameClock().guessingOnTurn = true;
   e.P = P;
   e.Z = Z;
   if (P == n)
@@ -94,7 +92,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   ZUG_ENDE(e);
   if (P == n) {
     LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    gameClock().running = false;
   }
 }
 
@@ -103,22 +101,24 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
 void STERNE_ZEIGEN(int64_t done, int64_t total) {
   if (total <= 0) return;
   const int64_t q = done * 10 / total;
-  if (q > ZAHL_DER_STERNE) {
+  if (q > gameClock().starsShown) {
     GOTOXY(44, 25);
     WRITE(std::string(static_cast<std::size_t>(q > 10 ? 10 : q), '*'));
     GOTOXY(WX, WY);
-    ZAHL_DER_STERNE = static_cast<int>(q);
+    gameClock().starsShown = static_cast<int>(q);
   }
 }
 
 void INIT_RATEN(bool& ok) {
   RATEN_VORBEREITEN();
   const int64_t anzahl = KANDIDATEN_ZAHL();
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_STERNE = 0;
-  ZAHLGESAMTVERSUCHE = ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(anzahl);
-  ZEITLIMIT_GR_0 = false;
-  RATEN_ZEITANZEIGE = SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = ZEIT_GERATEN_KL100 = true;
+  gameClock().candidatesDone = 0;
+  gameClock().starsShown = 0;
+  ZAHLGESAMTVERSUCHE = gameClock().candidatesToDo = gameClock().earlyDecisionAfter =
+      static_cast<int32_t>(anzahl);
+  gameClock().timeLimitOn = false;
+  gameClock().showProgress = gameClock().takeSearchStart = gameClock().takeCandidateTime =
+      gameClock().thinkingBelow100Hours = true;
   // The opening guess at the cursor, the code field.
   WRITE(codeText(DATEN(ANFANG_PTR)));
   GOTOXY(WX, WY);
@@ -127,29 +127,29 @@ void INIT_RATEN(bool& ok) {
     if (!KANDIDATEN_ERZEUGEN(fs)) fs.stop.store(true);
   });
   if (!ok) {
-    RATEN_ZEITANZEIGE = false;
+    gameClock().showProgress = false;
     AUFGEBEN(A);
     return;
   }
-  ZEITLIMIT_GR_0 = ZEITLIMIT > 0;
+  gameClock().timeLimitOn = ZEITLIMIT > 0;
 }
 
 void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   const int n = X.laenge;
   key = 0;  // no key read yet in this turn (an earlier game may have left 27)
   F6_GEDR = false;
-  RATENDRAN = true;
+  gameClock().guessingOnTurn = true;
   bool reduce = ZAEHLE_VORH_FARBE > 2;
   ZAEHLE_VORH_FARBE = 0;
-  ZAHL_DER_VERSUCHE = ZAHLGESAMTVERSUCHE;
-  SPIELZEIT = RESTZEIT = 0;
-  ZEIT_GERATEN_KL100 = true;
+  gameClock().candidatesToDo = ZAHLGESAMTVERSUCHE;
+  gameClock().thinkingTime = gameClock().timeLeft = 0;
+  gameClock().thinkingBelow100Hours = true;
   P = 0;
-  NUMMER_PLUS = NUMMER + 6;
+  gameClock().earlyDecisionAfter = NUMMER + 6;
 
   if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
     // Nothing left to guess (cannot happen with consistent answers).
-    RATEN_ZEITANZEIGE = false;
+    gameClock().showProgress = false;
     AUFGEBEN(key);
     return;
   }
@@ -160,7 +160,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     AEQUI_KLASSE = false;
     const std::string text = codeText(DATEN(q));
     for (int i = 1; i <= 9; ++i) guess[i] = LOESUNG[i] = i <= n ? text[i - 1] : ' ';
-    RATEN_ZEITANZEIGE = false;
+    gameClock().showProgress = false;
     GOTOXY(WX, WY);
     WRITE(text);
     const int pCol = WX + 6 + n / 2;
@@ -170,7 +170,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     WRITE_INT(0);
     SIGNALTON();
     LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    gameClock().running = false;
     P = static_cast<uint8_t>(n);
     Z = 0;
     return;
@@ -182,7 +182,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   const bool full = !AEQUI_KLASSE;
   if (!full) {
     reduce = false;
-    ZAHL_DER_VERSUCHE = 1;
+    gameClock().candidatesToDo = 1;
   }
 
   Umbenennung um;
@@ -218,10 +218,10 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   }
   zeigeCode(gezeigt ? gezeigt : DATEN(auftrag.start));
 
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_STERNE = 0;
-  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = true;
-  RATEN_ZEITANZEIGE = full;
+  gameClock().candidatesDone = 0;
+  gameClock().starsShown = 0;
+  gameClock().takeSearchStart = gameClock().takeCandidateTime = true;
+  gameClock().showProgress = full;
 
   // With the relabelling the admissible candidates are few: they are
   // found in the pool and put in list order, unless they are too many (a
@@ -229,7 +229,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   Suchergebnis e;
   auto suchen = [&]() -> bool {
     Fortschritt f;
-    f.gesamt.store(ZAHL_DER_VERSUCHE);
+    f.gesamt.store(gameClock().candidatesToDo);
     return NEBENHER(f, full ? Rechenart::Suche : Rechenart::Eroeffnung, [&](Fortschritt& fs) {
       uint32_t* kandidaten = nullptr;
       uint32_t zahl = 0;
@@ -248,7 +248,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     });
   };
   if (!suchen()) {
-    RATEN_ZEITANZEIGE = false;
+    gameClock().showProgress = false;
     AUFGEBEN(key);
     return;
   }
@@ -258,18 +258,18 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     uKnoten = NIL;
     auftrag.um = nullptr;
     if (!suchen()) {
-      RATEN_ZEITANZEIGE = false;
+      gameClock().showProgress = false;
       AUFGEBEN(key);
       return;
     }
   }
   if (!e.ok) {
-    RATEN_ZEITANZEIGE = false;
+    gameClock().showProgress = false;
     AUFGEBEN(key);
     return;
   }
-  GERATENE_VERSUCHE = e.bewertet;
-  if (!e.frueh) ZAHL_DER_VERSUCHE = e.bewertet;
+  gameClock().candidatesDone = e.bewertet;
+  if (!e.frueh) gameClock().candidatesToDo = e.bewertet;
   AKTUELL = e.best;
   AKTUELL_CODE = DATEN(AKTUELL) + 1;
   ptr bestPred = e.bestPred;
@@ -284,7 +284,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     if (bestPred == NIL) bestPred = alterLetzter;
   }
 
-  RATEN_ZEITANZEIGE = false;
+  gameClock().showProgress = false;
   const std::string text = codeText(DATEN(AKTUELL));
   for (int i = 1; i <= 9; ++i) guess[i] = i <= n ? text[i - 1] : ' ';
   GOTOXY(WX, WY);
@@ -294,7 +294,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
              : "00.00.00 .......... time yet needed: 00.00.00"_cp);
   WX = static_cast<uint8_t>(WX + 6 + n / 2);
   GOTOXY(WX, WY);
-  RATENDRAN = false;
+  gameClock().guessingOnTurn = false;
   antwortUndEingrenzung(guess, P, Z, key, full, bestPred);
 }
 

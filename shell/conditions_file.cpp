@@ -5,6 +5,7 @@
 #include "shell/conditions_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -39,6 +40,20 @@ void booleansAlsBytes() {
 
 bool darf(const std::string& path, int how) {
   return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+// Whether the program's folder is the program folder of a prefix (/usr/bin,
+// /usr/games, /usr/local/bin, ~/.local/bin, /opt/x/bin): its name, once
+// links are resolved, is bin or games. Such a folder is on the search path
+// and holds many programs; it is no place for one program's settings.
+bool programmordnerEinesPrefixes(const std::string& ordner) {
+  std::string pfad = ordner;
+  char echt[PATH_MAX];
+  if (::realpath(ordner.c_str(), echt) != nullptr) pfad = echt;
+  while (pfad.size() > 1 && pfad.back() == '/') pfad.pop_back();
+  const auto slash = pfad.rfind('/');
+  const std::string name = slash == std::string::npos ? pfad : pfad.substr(slash + 1);
+  return name == "bin" || name == "games";
 }
 
 // $XDG_CONFIG_HOME/quorvandelmist, or ~/.config/quorvandelmist; empty when
@@ -101,7 +116,12 @@ void BEDINGUNGSDATEI_WAEHLEN(const std::string& programmPfad) {
       slash == std::string::npos ? NAME : programmPfad.substr(0, slash + 1) + NAME;
   DATEINAME = daneben;
   KONFIGORDNER.clear();
-  if (!darf(daneben, W_OK) && !darf(ordner, W_OK | X_OK)) {
+  struct stat st;
+  const bool schonDa = ::lstat(daneben.c_str(), &st) == 0;  // a link counts as well
+  const bool danebenMoeglich =
+      schonDa ? darf(daneben, W_OK) || darf(ordner, W_OK | X_OK)
+              : !programmordnerEinesPrefixes(ordner) && darf(ordner, W_OK | X_OK);
+  if (!danebenMoeglich) {
     if (const std::string konfig = konfigurationsordner(); !konfig.empty()) {
       KONFIGORDNER = konfig;
       DATEINAME = konfig + "/" + NAME;

@@ -13,10 +13,13 @@ namespace qv {
 extern TypedFile ALT;
 
 // Where the conditions file lives, from the program file's path: beside the
-// program when a conditions file there can be written or the folder can
-// take one (a path without "/" stands for the working folder); otherwise
-// in the user's configuration folder, $XDG_CONFIG_HOME/quorvandelmist/ or
-// ~/.config/quorvandelmist/, made by the first save. Sets DATEINAME and
+// program when a conditions file is there and it or the folder can be
+// written, or when there is none yet, the folder can take one and is a
+// program folder of its own (not the bin or games folder of a prefix such
+// as /usr/bin or ~/.local/bin); a path without "/" stands for the working
+// folder. Otherwise in the user's configuration folder,
+// $XDG_CONFIG_HOME/quorvandelmist/ or ~/.config/quorvandelmist/, made by
+// the first save. Sets DATEINAME and
 // binds ALT; the file read at start-up is the one written later.
 void BEDINGUNGSDATEI_WAEHLEN(const std::string& programmPfad);
 

@@ -87,6 +87,23 @@ bool versuch_machen(int h, versuch& v) {
   return A != KEY_CTRL_C && A != KEY_ESC;
 }
 
+}  // namespace
+
+void resetForNewGame() {
+  // The computer guesses with the vacant sign only on an arc of two
+  // symbols and a code of at least four positions.
+  if (X.pc_raet && (MAXFARBE > 2 || X.laenge < 4)) X.leerzeichen = 0;
+  LEERZEICHEN = X.leerzeichen;
+  startGame();
+  ALLESTERNEDRUCKEN = true;
+  gameClock().starsShown = 0;
+  forget_filled_values();
+  NUMMER = 0;
+  UNTERBR = 0;
+}
+
+namespace {
+
 void spielbeginn() {
   // 1: the conditions of the game, saved
   TEXTATTR = NORMALATTR;
@@ -95,15 +112,8 @@ void spielbeginn() {
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
   LEER_WAHL = X.leerzeichen;
   BEDINGUNGENSPEICHERN();
-  // 2: the computer guesses with the vacant sign only on an arc of two
-  // symbols and a code of at least four positions
-  if (X.pc_raet && (MAXFARBE > 2 || X.laenge < 4)) X.leerzeichen = 0;
-  LEERZEICHEN = FEHLZ_BENUTZT = ALLE_F_LOESCHEN = X.leerzeichen;
-  // 3
-  KENNEALLEFARBEN = !X.wiederholung && X.laenge == MAXFARBE;
-  ALLESTERNEDRUCKEN = true;
-  REIHENFOLGE();
-  ZAHL_DER_STERNE = 0;
+  // 2, 3, and the resets of 5, 9 and 13
+  resetForNewGame();
   UHR_VORBEREITEN();
   // 4
   MAX_VERSUCHE = WIEVIELE(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen);
@@ -111,31 +121,22 @@ void spielbeginn() {
   // 5: two persons keep the secret typed on the conditions screen
   const bool zwei_personen_fest = X.fest && !X.pc_stellt && !X.pc_raet;
   for (int i = zwei_personen_fest ? X.laenge + 1 : 1; i <= 9; ++i) LOESUNG[i] = ' ';
-  for (int s = 1; s <= 36; ++s) GESPIELT[s] = 0;
   // 6, 7
   ZEICHNE_BRETT();
   PL_0 = X.laenge < MAXFARBE ? X.laenge : MAXFARBE;
   // 8
   if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
   // 9
-  forget_filled_values();
-  AEQUI_KLASSE = true;
-  FEHLZEICHEN = 0;
-  NUMMER = 0;
-  UNTERBR = 0;
-  NEUER_KANDIDAT = true;
-  RATENDRAN = X.pc_raet;
-  RATENDRAN_ALT = RATENDRAN;
+  gameClock().guessingOnTurn = X.pc_raet;
+  gameClock().guessingOnTurnBefore = gameClock().guessingOnTurn;
   // 10, 11
   UHR_STARTEN();
   SCHREIBE_STARTZEIT();
   // 12
   setze_feld(static_cast<uint8_t>(X2[1]), 9);
-  ZEITEIN = true;
+  gameClock().running = true;
   GOTOXY(WX, 9);
   // 13: the engine
-  AKTUELL_CODE = nullptr;
-  ZAEHLE_VORH_FARBE = 0;
   if (!X.fest && !X.pc_raet) {
     // A person guesses against a variable code.
     mit_merke_wdhg(true, INIT_NICHT_FEST);
@@ -240,7 +241,7 @@ bool spielende() {
   GOTOXY(70, 25);
   NAMEN_UEBERSPRINGEN = true;
   SCHREIBE_ZEIT();
-  ZEITEIN = false;
+  gameClock().running = false;
 
   for (;;) {
     const char key = READKEY();

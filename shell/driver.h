@@ -8,6 +8,11 @@ namespace qv {
 
 // true: a new game (back to the conditions screen); false: the title page.
 bool SPIEL();
+// The state of a new game under the conditions in X, sized (MAXFARBE and
+// the store's sizing set): the vacant sign where the computer may use it,
+// the engine's state (engine/game_types.h, startGame), the stars, the
+// values filled in, the trial number and the early decisions.
+void resetForNewGame();
 
 // The computer's fixed secret for the conditions in force, drawn with
 // RANDOM into LOESUNG (positions after laenge blank). With repetitions

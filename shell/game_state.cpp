@@ -43,6 +43,7 @@ std::string DATEINAME = "BEDINGUN.DAT";
 std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
 
 const char* VERSION() { return QV_BUILD_DATE; }
+const char* releaseNumber() { return QV_RELEASE; }
 std::string VERSIONSTEXT() { return std::string("Shell - 32-Bit - Version  ") + VERSION(); }
 
 void SCHREIBE_STANDARD(int col, int row, std::string_view text) {

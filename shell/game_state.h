@@ -67,6 +67,8 @@ extern std::array<std::string, 4> JA_NEIN_TEXT;  // "Ja.  ", "Nein.", "Yes. ", "
 const char* VERSION();
 // "Shell - 32-Bit - Version  " and the version text, as the banners show it.
 std::string VERSIONSTEXT();
+// The release number of the program, as 1.0.0 (the project's version).
+const char* releaseNumber();
 
 // Writes text at (col, row) in the standard attribute; the attribute in
 // force stays.

@@ -73,7 +73,7 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   }
   int pos = 1;
   int offen = n;  // empty positions
-  RATENDRAN = true;
+  gameClock().guessingOnTurn = true;
 
   auto setzen = [&](char c) {
     WRITE(c);
@@ -94,7 +94,7 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
     switch (key) {
       case KEY_CTRL_C:
       case KEY_ESC:
-        RATENDRAN = false;
+        gameClock().guessingOnTurn = false;
         AUFGEBEN(key);
         return;
       case LINKS:
@@ -134,7 +134,7 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
     GOTOXY(WX - 1 + pos, WY);
   }
 
-  RATENDRAN = false;
+  gameClock().guessingOnTurn = false;
   for (int i = 1; i <= 9; ++i) proposal[i] = i <= n ? zeichen[i] : ' ';
   GOTOXY(X3[half], K);
   if (!X.fest) {
@@ -147,7 +147,7 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   WRITE_INT(P);
   GOTOXY(X4[half], K);
   WRITE_INT(Z);
-  if (P == n) ZEITEIN = false;
+  if (P == n) gameClock().running = false;
 }
 
 }  // namespace qv

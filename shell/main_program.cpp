@@ -147,24 +147,22 @@ void ANFANGEN(const std::string& programPath) {
 
   // The clock: a year before 1980 or after 9999 is moved into range where
   // the clock may be set; what the clock then says is the start date.
-  GETDATE(JAHR, MONAT, TAG, WOTAG);
-  if (JAHR < 1980) SETDATE(2000 + JAHR % 100, MONAT, TAG);
-  else if (JAHR > 9999) SETDATE(9999, MONAT, TAG);
+  GameClock& uhr = gameClock();
+  CalendarDay& heute = uhr.date;
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  if (heute.year < 1980) SETDATE(2000 + heute.year % 100, heute.month, heute.day);
+  else if (heute.year > 9999) SETDATE(9999, heute.month, heute.day);
   // The clock's variables start from the date as it is now, and the time.
-  GETDATE(JAHR, MONAT, TAG, WOTAG);
-  GETTIME(STD, MIN, SEK, HSEK);
-  STD_MOD24 = STD % 24;
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  GETTIME(uhr.hour, uhr.minute, uhr.second, uhr.hundredths);
 
   CPU_ZEILE_BAUEN();
 
-  ZEITEIN = false;
+  uhr.running = false;
   INITFELD();
-  VIRTUALDATE = false;
-  VIRTUALOLDDATE = true;
-  VIRJ1 = JAHR;
-  VIRM1 = MONAT;
-  VIRT1 = TAG;
-  VIRWT1 = WOTAG;
+  uhr.virtualDate = false;
+  uhr.virtualFirstShown = true;
+  uhr.virtualDay = heute;
   ZWEITESDATUM();
 
   BEDINGUNGSDATEI_WAEHLEN(programPath);
@@ -255,13 +253,14 @@ void QUORVANDELMIST(const std::string& programPath) {
           ende = SPRACHTASTE == KEY_ESC;
           break;
         case '2':
-          VIRTUALDATE = false;  // a clock set by hand replaces a virtual date
+          gameClock().virtualDate = false;  // a clock set by hand replaces a virtual date
           SCHREIBE_ZEIT();
           KORRIGIERE_ZEIT(SPRACHE_D, NORMALATTR, HERVORATTR);
           break;
         case '3':
           SCHREIBE_ZEIT();
-          KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, VIRTUALDATE, VIRJ1, VIRM1, VIRT1, VIRWT1);
+          KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, gameClock().virtualDate, gameClock().virtualDay.year,
+                   gameClock().virtualDay.month, gameClock().virtualDay.day, gameClock().virtualDay.weekday);
           break;
         case '4': {
           const uint8_t normal = NORMALATTR, hervor = HERVORATTR;
@@ -298,9 +297,9 @@ void QUORVANDELMIST(const std::string& programPath) {
     // Entering the conditions screen from the menu.
     X.leerzeichen = LEER_WAHL;
     SP_D = SPRACHE_D;
-    if (VIRTUALDATE) {
+    if (gameClock().virtualDate) {
       ZWEITESDATUM();
-      VIRTUALOLDDATE = true;
+      gameClock().virtualFirstShown = true;
     }
     MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
     while (BEDINGUNGEN()) {

@@ -2,19 +2,17 @@
 
 #include <cstdlib>
 
+#include "platform/charset.h"
 #include "shell/game_state.h"
+#include "shell/main_program.h"
 
 namespace qv {
 
 namespace {
 
-constexpr const char* ZEICHENSAETZE[] = {"utf8", "vt100", "cp850"};
-
-bool bekannterZeichensatz(const std::string& name) {
-  for (const char* z : ZEICHENSAETZE)
-    if (name == z) return true;
-  return false;
-}
+// A text of the command line or the environment as an error shows it:
+// control characters and bytes outside well-formed UTF-8 as "?".
+std::string gezeigt(const std::string& text) { return ANZEIGBARER_PFAD(text); }
 
 Auftrag fehler(std::string text) {
   Auftrag a;
@@ -29,10 +27,11 @@ const char* const HILFE =
     "A full-screen code-breaking game for a terminal of 80 x 25 or more.\n"
     "\n"
     "  --charset=NAME  output characters: utf8, vt100 (line drawing and ASCII),\n"
-    "                  or cp850 (code page 850 bytes); default: from the locale\n"
+    "                  or cp850 (code page 850 bytes), in any case, also utf-8,\n"
+    "                  ibm850, 850; default: from the locale\n"
     "                  (also QUORVANDELMIST_CHARSET)\n"
     "  --help          this text\n"
-    "  --version       the version text\n"
+    "  --version       the release number and the build date\n"
     "\n"
     "See quorvandelmist(6).\n";
 
@@ -57,13 +56,13 @@ Auftrag OPTIONEN_LESEN(const std::vector<std::string>& argumente) {
       if (i + 1 == argumente.size()) return fehler("option '--charset' needs a name: utf8, vt100 or cp850");
       name = argumente[++i];
     } else if (arg.rfind("-", 0) == 0) {
-      return fehler("unknown option '" + arg + "' (try --help)");
+      return fehler("unknown option '" + gezeigt(arg) + "' (try --help)");
     } else {
-      return fehler("unexpected argument '" + arg + "' (try --help)");
+      return fehler("unexpected argument '" + gezeigt(arg) + "' (try --help)");
     }
-    if (!bekannterZeichensatz(name))
-      return fehler("unknown character set '" + name + "': use utf8, vt100 or cp850");
-    a.zeichensatz = name;
+    const std::optional<Charset> set = charsetNamed(name);
+    if (!set) return fehler("unknown character set '" + gezeigt(name) + "': use utf8, vt100 or cp850");
+    a.zeichensatz = charsetName(*set);
   }
   return a;
 }
@@ -74,7 +73,7 @@ int OPTIONEN_AUSFUEHREN(const Auftrag& auftrag, std::ostream& out, std::ostream&
       out << HILFE;
       return 0;
     case Auftrag::VERSION:
-      out << "Quorvandelmist  ***  " << VERSIONSTEXT() << "\n";
+      out << "Quorvandelmist " << releaseNumber() << "  ***  " << VERSIONSTEXT() << "\n";
       return 0;
     case Auftrag::FEHLER:
       err << "quorvandelmist: " << auftrag.fehler << "\n";
@@ -82,7 +81,13 @@ int OPTIONEN_AUSFUEHREN(const Auftrag& auftrag, std::ostream& out, std::ostream&
     case Auftrag::SPIELEN:
       break;
   }
-  if (!auftrag.zeichensatz.empty()) setenv("QUORVANDELMIST_CHARSET", auftrag.zeichensatz.c_str(), 1);
+  if (!auftrag.zeichensatz.empty()) {
+    setenv("QUORVANDELMIST_CHARSET", auftrag.zeichensatz.c_str(), 1);
+  } else if (const char* z = std::getenv("QUORVANDELMIST_CHARSET"); z && *z && !charsetNamed(z)) {
+    // The game starts all the same, in the locale's character set.
+    err << "quorvandelmist: QUORVANDELMIST_CHARSET names no known character set ('" << gezeigt(z)
+        << "'): the locale decides; use utf8, vt100 or cp850\n";
+  }
   return -1;
 }
 

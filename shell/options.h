@@ -13,7 +13,7 @@ namespace qv {
 struct Auftrag {
   enum Art { SPIELEN, HILFE, VERSION, FEHLER };
   Art art = SPIELEN;
-  std::string zeichensatz;  // "utf8", "vt100", "cp850", or empty: as the locale says
+  std::string zeichensatz;  // "utf8", "vt100", "cp850" (whatever the spelling given), or empty: as the locale says
   std::string fehler;       // for FEHLER: the message, without the program's name
 };
 
@@ -22,7 +22,9 @@ Auftrag OPTIONEN_LESEN(const std::vector<std::string>& argumente);
 
 // Carries out what does not start the game: usage or version on out (0),
 // an error on err (2). For SPIELEN it hands a chosen character set on to the
-// terminal through QUORVANDELMIST_CHARSET and returns -1.
+// terminal through QUORVANDELMIST_CHARSET and returns -1; a value of
+// QUORVANDELMIST_CHARSET that names no set (and that no option replaces)
+// is said once on err, and the locale decides.
 int OPTIONEN_AUSFUEHREN(const Auftrag& auftrag, std::ostream& out, std::ostream& err);
 
 }  // namespace qv

@@ -65,10 +65,11 @@ class Aufsicht {
   void fortschritt() {
     const int64_t done = f_.erledigt.load(std::memory_order_relaxed);
     const int64_t total = f_.gesamt.load(std::memory_order_relaxed);
-    GERATENE_VERSUCHE = static_cast<int32_t>(done);
-    ZAHL_DER_VERSUCHE = static_cast<int32_t>(total);
+    GameClock& uhr = gameClock();
+    uhr.candidatesDone = static_cast<int32_t>(done);
+    uhr.candidatesToDo = static_cast<int32_t>(total);
     if (done != zuletzt_) {
-      SETZEZEITLETZTERVERSUCH = true;
+      uhr.takeCandidateTime = true;
       zuletzt_ = done;
     }
     const uint32_t stand = f_.besterStand.load(std::memory_order_acquire);
@@ -85,8 +86,9 @@ class Aufsicht {
   // candidates scored so far.
   void entscheiden() {
     bool ende = false;
-    if (F6_GEDR && GERATENE_VERSUCHE > NUMMER_PLUS && SPIELZEIT > 500 &&
-        (RESTZEIT < 0 || (RESTZEIT > 500 && int64_t{SPIELZEIT} + RESTZEIT > 1300))) {
+    const GameClock& uhr = gameClock();
+    if (F6_GEDR && uhr.candidatesDone > uhr.earlyDecisionAfter && uhr.thinkingTime > 500 &&
+        (uhr.timeLeft < 0 || (uhr.timeLeft > 500 && int64_t{uhr.thinkingTime} + uhr.timeLeft > 1300))) {
       ende = true;
       if (UNTERBR != 999) {
         ++UNTERBR;
@@ -100,7 +102,7 @@ class Aufsicht {
         GOTOXY(WX, WY);
       }
     }
-    if (ZEITLIMIT_GR_0 && SPIELZEIT >= ZEITLIMIT && GERATENE_VERSUCHE > NUMMER_PLUS) {
+    if (uhr.timeLimitOn && uhr.thinkingTime >= ZEITLIMIT && uhr.candidatesDone > uhr.earlyDecisionAfter) {
       ende = true;
       if (ALLESTERNEDRUCKEN) {
         ALLESTERNEDRUCKEN = false;
@@ -131,7 +133,7 @@ class Aufsicht {
 void AUFGEBEN(char& key) {
   key = KEY_ESC;
   LISTEN_FREIGEBEN(true);
-  ZEITEIN = false;
+  gameClock().running = false;
 }
 
 bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {

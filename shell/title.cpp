@@ -147,6 +147,7 @@ void WAEHLE_SPRACHE() {
   A = taste;
   SPRACHTASTE = taste;
   SPRACHE_D = taste != 'e';
+  if (taste != KEY_ESC) con::setLanguage(SPRACHE_D ? con::Language::German : con::Language::English);
 }
 
 }  // namespace qv

@@ -30,18 +30,18 @@ void schreibeAntwort(int pCol, int zCol, int row, int p, int z) {
 void INIT_NICHT_FEST(bool& ok) {
   LISTEN_FREIGEBEN(true);
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= MAXFARBE) ? 1 : 0;
-  ZAHL_DER_STERNE = 0;
-  GERATENE_VERSUCHE = 0;
-  ZAHL_DER_VERSUCHE = NUMMER_PLUS = static_cast<int32_t>(ANTWORTCODES_ZAHL());
-  ZEITLIMIT_GR_0 = false;
-  ZEIT_GERATEN_KL100 = true;
+  gameClock().starsShown = 0;
+  gameClock().candidatesDone = 0;
+  gameClock().candidatesToDo = gameClock().earlyDecisionAfter = static_cast<int32_t>(ANTWORTCODES_ZAHL());
+  gameClock().timeLimitOn = false;
+  gameClock().thinkingBelow100Hours = true;
   NEUER_KANDIDAT = false;
-  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = RATEN_ZEITANZEIGE = true;
+  gameClock().takeSearchStart = gameClock().takeCandidateTime = gameClock().showProgress = true;
   Fortschritt f;
   ok = NEBENHER(f, Rechenart::Aufbau, [](Fortschritt& fs) {
     if (!ANTWORTCODES_ERZEUGEN(fs)) fs.stop.store(true);
   });
-  RATEN_ZEITANZEIGE = false;
+  gameClock().showProgress = false;
   if (!ok) {
     AUFGEBEN(A);
     return;
@@ -90,17 +90,15 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
 
   uint8_t t = 0;
   if (X.pc_stellt) {
-    uint32_t counts[54] = {};
-    for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = klassen[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
-    const int b = BESTE_ANTWORT(counts);
-    P = POS_ORD[b];
-    t = ZEI_ORD[b];
+    const TrialAnswer a = largestClassAnswer(klassen);
+    P = a.P;
+    t = a.T;
     if (P == n) {
       Z = 0;
       LOESUNG = proposal;
       schreibeAntwort(pCol, zCol, row, P, 0);
       LISTEN_FREIGEBEN(true);
-      ZEITEIN = false;
+      gameClock().running = false;
       return true;
     }
   } else {
@@ -131,26 +129,12 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
   }
   if (P == n) LOESUNG = proposal;
 
-  if (!KENNEALLEFARBEN) {
-    if (t == n) {
-      KENNEALLEFARBEN = true;
-      for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = 0;
-      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 1;
-    }
-    if (P == 0 && t == 0)
-      for (int i = 1; i <= n; ++i) ERL_FARBE[trial[i]] = 0;
-    if (!X.wiederholung) {
-      int m = 0;
-      for (int s = 1; s <= MAXFARBE; ++s) m += ERL_FARBE[s] == 1;
-      if (m <= n) KENNEALLEFARBEN = true;
-    }
-    ERL_FARBE[0] = 0;
-  }
+  learnFromAnswer(trial, P, t);
   Z = static_cast<uint8_t>(t - P);
   if (X.pc_stellt) schreibeAntwort(pCol, zCol, row, P, Z);
   if (P == n) {
     LISTEN_FREIGEBEN(true);
-    ZEITEIN = false;
+    gameClock().running = false;
   }
   return true;
 }

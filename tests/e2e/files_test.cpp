@@ -190,6 +190,37 @@ const Situation SITUATIONS[] = {
        EXPECT_FALSE(fs::exists(p.configFile()));
      },
      ""},
+    {"a writable file of another owner in an ordinary folder is written in place and keeps its owner",
+     true,
+     [](const Places& p) {
+       writeBytes(p.file(), twoStoredRecords());  // root's
+       chmod(p.file().c_str(), 0666);
+     },
+     [](const Places& p) {
+       struct stat st;
+       ASSERT_EQ(stat(p.file().c_str(), &st), 0);
+       EXPECT_EQ(st.st_uid, 0u);
+       EXPECT_EQ(st.st_mode & 07777, 0666u);
+       const Bytes b = readBytes(p.file());
+       ASSERT_EQ(b.size(), 80u);
+       EXPECT_EQ(b[4], 3);
+     },
+     ""},
+    {"a writable file of another owner in a sticky folder is written in place", false,
+     [](const Places& p) {
+       chmod(p.program.c_str(), 01777);
+       writeBytes(p.file(), twoStoredRecords());  // root's
+       chmod(p.file().c_str(), 0666);
+     },
+     [](const Places& p) {
+       struct stat st;
+       ASSERT_EQ(stat(p.file().c_str(), &st), 0);
+       EXPECT_EQ(st.st_uid, 0u);
+       const Bytes b = readBytes(p.file());
+       ASSERT_EQ(b.size(), 80u);
+       EXPECT_EQ(b[4], 3);
+     },
+     ""},
     {"a read-only program folder without a file: the configuration folder", false,
      [](const Places&) {},
      [](const Places& p) {
@@ -310,6 +341,28 @@ TEST(InstalledGame, StartedThroughPathWhereItsUserCannotWriteItKeepsItsSettingsI
   }
   EXPECT_EQ(readBytes(own / "BEDINGUN.DAT"), beside);
   EXPECT_EQ(readBytes(p.configFile()), stored);
+}
+
+// Installed into a prefix of the user's own (as with --prefix ~/.local):
+// the user may write the bin folder, and still no settings go there.
+TEST(InstalledGame, InAPrefixItsUserOwnsKeepsItsSettingsInTheConfigurationFolder) {
+  Folder prefix(true), work(true), home(true);
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(QV_BINARY, prefix / "bin/quorvandelmist");
+  own(prefix / "bin");
+  own(prefix / "bin/quorvandelmist");
+  Places p;
+  p.home = home.path;
+  p.config = home / ".config";
+  {
+    Session s(25, 80, asNobody(p, "quorvandelmist", work.path, prefix / "bin:/usr/bin:/bin"));
+    runToTheEnd(s, NEW_COLOURS);
+  }
+  const Bytes stored = readBytes(p.configFile());
+  ASSERT_EQ(stored.size(), 80u);
+  EXPECT_EQ(int(stored[0]), 0x5F);
+  EXPECT_FALSE(fs::exists(prefix / "bin/BEDINGUN.DAT"));
+  EXPECT_FALSE(fs::exists(work / "BEDINGUN.DAT"));
 }
 
 }  // namespace

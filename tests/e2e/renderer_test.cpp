@@ -181,6 +181,24 @@ TEST(Renderer, CodePage850BytesAsTheyAreWithoutUtf8AndNoColoursOnAMonochromeTerm
   EXPECT_EQ(plain, "\xc3\xa4\n");
 }
 
+// In code page 850, ø is 0x9B, which a terminal reading 8-bit controls
+// takes for CSI: a path with it in the farewell, or a cell, shows '?';
+// its neighbours stay as they are.
+TEST(Renderer, CodePage850NeverSendsTheByteOfCsi) {
+  Renderer r;
+  r.setup(Charset::Cp850, true);
+  std::string plain;
+  const std::string path = utf8ToCp850("/home/søren/spiele/Ø£×\n");
+  r.text(path.data(), path.size(), plain);
+  EXPECT_EQ(plain, "/home/s?ren/spiele/\x9d\x9c\x9e\n");
+  Screen s;
+  s.write(utf8ToCp850("ø Ø £"));
+  std::string out;
+  r.frame(s, out);
+  EXPECT_EQ(out.find('\x9b'), std::string::npos);
+  EXPECT_NE(out.find("? \x9d \x9c"), std::string::npos);
+}
+
 // What a VT100-like terminal shows for the characters of its line-drawing
 // set that the VT100 form uses.
 char32_t lineDrawingGlyph(char dec) {

@@ -77,6 +77,10 @@ struct Launch {
   uid_t uid = 0;        // not 0: run as this user and group, with no other groups
   gid_t gid = 0;
   bool utf8 = true;  // the emulator decodes the output as UTF-8 (else byte by byte)
+  // The keeper acts as a shell with job control: when the program stops,
+  // it takes the terminal for itself (leaving its modes as they are), and
+  // foreground() gives it back.
+  bool jobControl = false;
 };
 
 class Session {
@@ -109,6 +113,7 @@ class Session {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     if (report_ >= 0) close(report_);
+    if (jobs_ >= 0) close(jobs_);
     vterm_free(vt_);
     if (!dir_.empty()) {
       std::error_code ec;
@@ -166,8 +171,9 @@ class Session {
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     tcgetattr(slave_, &before_);
-    int report[2], go[2];
-    if (pipe2(report, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) return false;
+    int report[2], go[2], jobs[2];
+    if (pipe2(report, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0 || pipe2(jobs, O_CLOEXEC) != 0)
+      return false;
 
     keeper_ = fork();
     if (keeper_ == 0) {
@@ -192,7 +198,28 @@ class Session {
       if (write(go[1], "g", 1) != 1) _exit(124);
       if (write(report[1], &child, sizeof child) != sizeof child) _exit(125);
       int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      if (launch_.jobControl) {
+        // As a shell: a stopped program loses the terminal; 'f' on the
+        // pipe is fg (the terminal given back, then SIGCONT).
+        int commands = jobs[0];
+        for (;;) {
+          pollfd p{commands, POLLIN, 0};
+          if (poll(&p, commands >= 0 ? 1 : 0, 5) > 0) {
+            char c = 0;
+            if (read(commands, &c, 1) != 1) {
+              commands = -1;
+            } else if (c == 'f') {
+              tcsetpgrp(STDIN_FILENO, child);
+              kill(-child, SIGCONT);
+            }
+          }
+          pid_t r = waitpid(child, &status, WNOHANG | WUNTRACED);
+          if (r == child && WIFSTOPPED(status)) tcsetpgrp(STDIN_FILENO, getpgrp());
+          else if (r == child || (r < 0 && errno != EINTR)) break;
+        }
+      } else {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
       }
       if (write(report[1], &status, sizeof status) != sizeof status) _exit(126);
       _exit(0);
@@ -200,6 +227,8 @@ class Session {
     close(report[1]);
     close(go[0]);
     close(go[1]);
+    close(jobs[0]);
+    jobs_ = jobs[1];
     report_ = report[0];
     if (keeper_ < 0 || read(report_, &program_, sizeof program_) != sizeof program_) {
       ADD_FAILURE() << "the program did not start";
@@ -283,6 +312,14 @@ class Session {
     return c;
   }
 
+  // The terminal's foreground process group.
+  pid_t foregroundGroup() const {
+    pid_t group = -1;
+    return ioctl(master_, TIOCGPGRP, &group) == 0 ? group : -1;
+  }
+  // With job control: the shell's fg.
+  void foreground() { ASSERT_EQ(write(jobs_, "f", 1), 1); }
+
   void resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
@@ -351,7 +388,7 @@ class Session {
   bool altScreen_ = false;
   std::string dir_;
   std::string output_;
-  int master_ = -1, slave_ = -1, report_ = -1;
+  int master_ = -1, slave_ = -1, report_ = -1, jobs_ = -1;
   pid_t keeper_ = -1, program_ = -1;
   bool keeperDone_ = false;
   termios before_{};

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -192,6 +194,114 @@ TEST(Terminal, AStopGivesTheTerminalBackAndTheContinueRedrawsTheScreen) {
   }
 }
 
+// Stops under a shell with job control, which takes the terminal while
+// the game is stopped.
+Launch underAJobControlShell() {
+  Launch l;
+  l.jobControl = true;
+  return l;
+}
+
+void stopAsABackgroundJob(Session& s, bool ctrlZ) {
+  if (ctrlZ) s.type("\x1a");
+  else kill(s.pid(), SIGSTOP);  // no handler: the terminal stays in the game's modes
+  ASSERT_TRUE(s.waitUntil([&] { return s.state() == 'T' && s.foregroundGroup() != s.pid(); }))
+      << "not stopped";
+}
+
+// The shell's kill on a stopped job sends its signal and then SIGCONT to
+// the job, which is in the background: the game ends at once by that
+// signal, with the farewell and the terminal as it was found, also after
+// a SIGSTOP that left the terminal in the game's modes, and when it was
+// continued in the background before (bg, then kill: no SIGCONT).
+TEST(Terminal, AStoppedGameEndsByTheShellsKill) {
+  const struct {
+    const char* name;
+    int sig;
+    bool ctrlZ;
+    bool bg = false;
+  } ways[] = {
+      {"Ctrl-Z, kill", SIGTERM, true},          {"Ctrl-Z, kill -HUP", SIGHUP, true},
+      {"Ctrl-Z, kill -INT", SIGINT, true},      {"Ctrl-Z, kill -USR1", SIGUSR1, true},
+      {"SIGSTOP, kill", SIGTERM, false},        {"SIGSTOP, kill -HUP", SIGHUP, false},
+      {"Ctrl-Z, bg, kill", SIGTERM, true, true}, {"SIGSTOP, bg, kill", SIGTERM, false, true},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Session s(25, 80, underAJobControlShell());
+    START(s);
+    goTo(s, Place::TitlePage);
+    if (HasFatalFailure()) return;
+    stopAsABackgroundJob(s, way.ctrlZ);
+    if (HasFatalFailure()) return;
+    if (way.bg) {
+      kill(-s.pid(), SIGCONT);
+      ASSERT_TRUE(s.waitUntil([&] { return s.state() != 'T'; }));
+      s.pump(100);
+      kill(-s.pid(), way.sig);
+    } else {
+      kill(-s.pid(), way.sig);
+      kill(-s.pid(), SIGCONT);
+    }
+    int status;
+    ASSERT_TRUE(s.waitExit(status)) << "state " << s.state() << "\n" << s.dump();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.sig) << "wait status " << status;
+    EXPECT_TRUE(sameTermios(s.current(), s.before())) << "terminal settings not given back";
+    EXPECT_FALSE(s.altScreen());
+    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+    expectOneWholeRecord(s);
+  }
+}
+
+// Continued in the background (the shell's bg), the game leaves the
+// terminal to the shell; fg brings it back as it was.
+TEST(Terminal, AGameContinuedInTheBackgroundWaitsForTheForeground) {
+  Session s(25, 80, underAJobControlShell());
+  START(s);
+  goTo(s, Place::TitlePage);
+  if (HasFatalFailure()) return;
+  s.pump(100);
+  const std::string before = s.dump();
+  stopAsABackgroundJob(s, true);
+  if (HasFatalFailure()) return;
+  kill(-s.pid(), SIGCONT);
+  s.pump(300);
+  EXPECT_NE(s.state(), 'T') << "stopped again";
+  EXPECT_TRUE(sameTermios(s.current(), s.before()));
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_EQ(s.dump().find("Bedienungsanleitung"), std::string::npos) << s.dump();
+  s.foreground();
+  ASSERT_TRUE(s.waitUntil([&] { return s.altScreen() && s.dump() == before; }))
+      << "not redrawn as it was:\n" << s.dump();
+  EXPECT_FALSE(sameTermios(s.current(), s.before()));  // raw again
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(sameTermios(s.current(), s.before()));
+}
+
+// What the terminal sends of its own (a colour or setting reply, a mouse
+// report) is no key: on the language page, where d and e choose, none of
+// the letters in them chooses anything.
+TEST(Terminal, TheTerminalsRepliesAndMouseReportsAreNoKeys) {
+  Session s;
+  START(s);
+  s.type("\x1b]11;rgb:dddd/eeee/dede\x07");
+  s.type("\x1b]10;rgb:eeee/dddd/0000\x1b\\");
+  s.type("\x1bP1$r0;1d\x1b\\");
+  s.type("\x1b_de\x1b\\\x1b^ed\x1b\\");
+  s.type("\x1b[M de");
+  s.pump(300);
+  EXPECT_EQ(s.row(1).rfind(BANNER, 0), 0u) << s.dump();
+  EXPECT_EQ(s.flat().find(GERMAN_TITLE), std::string::npos) << s.dump();
+  s.type("e");
+  ASSERT_TRUE(s.waitFor(ENGLISH_TITLE)) << s.dump();
+  s.type("\x03");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+}
+
 // Ctrl-L paints the whole screen again and does nothing else.
 TEST(Terminal, CtrlLRedrawsTheWholeScreenAndDoesNothingElse) {
   for (Place place : {Place::TitlePage, Place::Editor}) {
@@ -246,19 +356,109 @@ TEST(Terminal, ALargerWindowShowsThePictureCentred) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The notice before a language is chosen, in a window of fewer than 80
+// columns: both languages, a line each.
 std::string notice(int cols, int rows) {
   std::string now = std::to_string(cols) + " x " + std::to_string(rows);
-  return "Nötig 80 x 25, jetzt " + now + " / needed 80 x 25, now " + now;
+  return "Nötig 80 x 25, jetzt " + now + ": Fenster vergrößern; Esc beendet.";
+}
+std::string englishNotice(int cols, int rows) {
+  std::string now = std::to_string(cols) + " x " + std::to_string(rows);
+  return "Needed 80 x 25, now " + now + ": enlarge the window; Esc ends.";
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// The requests to resize the window (CSI 8 ; rows ; columns t) in text.
+std::size_t resizeRequests(const std::string& text) {
+  static const std::regex request("\033\\[8;[0-9]*;[0-9]*t");
+  return static_cast<std::size_t>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), request), std::sregex_iterator()));
+}
+
+// A window too small asks the terminal once to make itself large enough
+// (xterm's window operation), never smaller than it is; a window large
+// enough is left alone.
+TEST(Terminal, ASmallWindowAsksTheTerminalOnceToGrowToTheScreen) {
+  const struct {
+    int rows, cols;
+    const char* request;  // null: none
+  } cases[] = {
+      {24, 80, "\033[8;25;80t"}, {24, 100, "\033[8;25;100t"}, {30, 70, "\033[8;30;80t"},
+      {25, 80, nullptr},        {40, 100, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    Session s(c.rows, c.cols);
+    ASSERT_TRUE(s.start());
+    if (c.request) {
+      ASSERT_TRUE(s.waitFor("Esc")) << s.dump();
+      EXPECT_EQ(count(s.output(), c.request), 1u);
+      s.resize(c.rows - 1, c.cols);  // still too small: no second request
+      ASSERT_TRUE(s.waitFor(" x " + std::to_string(c.rows - 1))) << s.dump();
+      EXPECT_EQ(resizeRequests(s.output()), 1u);
+      s.resize(25, 80);
+    }
+    ASSERT_TRUE(s.waitFor(BANNER)) << s.dump();
+    EXPECT_EQ(resizeRequests(s.output()), c.request ? 1u : 0u);
+    s.type("\x1b");
+    int status;
+    ASSERT_TRUE(s.waitExit(status));
+  }
+}
+
+// At 80 x 24, the default window of most terminals, the notice says what
+// to do: in both languages before one is chosen, then in the chosen one.
+TEST(Terminal, TheNoticeAt80x24SaysWhatToDoInTheChosenLanguage) {
+  Session s(24, 80);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.waitFor("Nötig 80 x 25 Zeichen, jetzt 80 x 24: bitte das Fenster vergrößern; Esc beendet."))
+      << s.dump();
+  EXPECT_TRUE(s.waitFor("Needed 80 x 25 characters, now 80 x 24: please enlarge the window; Esc ends."))
+      << s.dump();
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitFor(BANNER)) << s.dump();
+  for (const auto& [key, title, lines] :
+       {std::tuple{"e", ENGLISH_TITLE,
+                   std::vector<std::string>{
+                       "The window is too small: 80 x 25 characters are needed, it has 80 x 24.",
+                       "Please enlarge the window; Esc ends the program."}},
+        std::tuple{"1d", GERMAN_TITLE,
+                   std::vector<std::string>{
+                       "Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es 80 x 24.",
+                       "Bitte das Fenster vergrößern; Esc beendet das Programm."}}}) {
+    SCOPED_TRACE(key);
+    s.type(key);
+    ASSERT_TRUE(s.waitFor(title)) << s.dump();
+    s.resize(24, 80);
+    for (const std::string& line : lines) ASSERT_TRUE(s.waitFor(line)) << s.dump();
+    EXPECT_EQ(s.flat().find("Needed"), std::string::npos);
+    EXPECT_EQ(s.flat().find("Nötig"), std::string::npos);
+    s.resize(25, 80);
+    ASSERT_TRUE(s.waitFor(title)) << s.dump();
+  }
+  s.resize(24, 80);
+  ASSERT_TRUE(s.waitFor("Esc beendet das Programm.")) << s.dump();
+  s.type("\x1b");
+  int status;
+  ASSERT_TRUE(s.waitExit(status)) << s.dump();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Terminal, ASmallWindowGetsANoticeWithBothSizesUntilItIsLargeEnough) {
   Session s(20, 70);
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.waitFor(notice(70, 20))) << s.dump();
+  EXPECT_TRUE(s.waitFor(englishNotice(70, 20))) << s.dump();
   s.type("d");  // not taken while the screen cannot be shown
   s.pump(100);
   s.resize(25, 79);
   ASSERT_TRUE(s.waitFor(notice(79, 25))) << s.dump();
+  EXPECT_TRUE(s.waitFor(englishNotice(79, 25))) << s.dump();
   s.resize(8, 11);  // a very narrow window: a short form, still one line
   ASSERT_TRUE(s.waitFor("11x8<80x25")) << s.dump();
   s.resize(30, 100);
@@ -289,7 +489,7 @@ TEST(Terminal, AnEndWhileTheWindowIsTooSmallWritesTheFarewell) {
     s.type("d");
     ASSERT_TRUE(s.waitFor(GERMAN_TITLE)) << s.dump();
     s.resize(24, 80);
-    ASSERT_TRUE(s.waitFor(notice(80, 24))) << s.dump();
+    ASSERT_TRUE(s.waitFor("jetzt sind es 80 x 24.")) << s.dump();
     if (way.key) s.type(way.key);
     else kill(s.pid(), SIGTERM);
     int status;
@@ -425,6 +625,33 @@ TEST(Terminal, FramesAndUmlautsShowRightInEachCharacterSet) {
     ASSERT_TRUE(s.waitExit(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+}
+
+// In code page 850 the farewell never holds the byte 0x9B (ø), which a
+// console reading 8-bit controls takes for CSI: a program folder named
+// with ø is written with '?' there.
+TEST(Terminal, TheFarewellInCodePage850HoldsNoByteOfCsi) {
+  char tmpl[] = "/tmp/qv-e2e-s\xc3\xb8ren-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string folder = tmpl;
+  std::error_code ec;
+  ASSERT_TRUE(std::filesystem::copy_file(QV_BINARY, folder + "/quorvandelmist", ec));
+  {
+    Launch launch;
+    launch.env = {"TERM=xterm", "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QUORVANDELMIST_CHARSET=cp850"};
+    launch.program = folder + "/quorvandelmist";
+    launch.utf8 = false;
+    Session s(25, 80, launch);
+    START(s);
+    s.type("\x1b");
+    int status;
+    ASSERT_TRUE(s.waitExit(status)) << s.dump();
+    EXPECT_TRUE(s.waitFor("Bye-bye!", 1000)) << s.dump();
+    const std::string farewell = s.output().substr(s.output().rfind("\033[?1049l"));
+    EXPECT_NE(farewell.find("/tmp/qv-e2e-s?ren-"), std::string::npos) << farewell;
+    EXPECT_EQ(s.output().find('\x9b'), std::string::npos);
+  }
+  std::filesystem::remove_all(folder, ec);
 }
 
 // Without colours (TERM=dumb, or NO_COLOR set) the screen shows none.

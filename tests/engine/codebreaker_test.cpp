@@ -78,7 +78,7 @@ class Codebreaker : public ::testing::Test {
     h.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     LISTEN_FREIGEBEN(true);
     SYSTEMGRENZE = -1;
-    ZEITEIN = false;
+    gameClock().running = false;
     ZEITLIMIT = 0;
     SP_D = true;
   }
@@ -288,15 +288,15 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     h.keys("x").keys(c.keys);
     h.ext(62);  // an extended key is read whole and ignored
     SYSTEMGRENZE = c.grenze;
-    ZEITEIN = true;
+    gameClock().running = true;
     A = 0;
     EXPECT_FALSE(initRaten());
     EXPECT_EQ(A, KEY_ESC);
     EXPECT_TRUE(SPEICHER_LEER());
     EXPECT_EQ(VERS, NIL);
     EXPECT_EQ(VERSLOE, NIL);
-    EXPECT_FALSE(ZEITEIN);
-    EXPECT_FALSE(RATEN_ZEITANZEIGE);
+    EXPECT_FALSE(gameClock().running);
+    EXPECT_FALSE(gameClock().showProgress);
     EXPECT_EQ(MISCHZ, nullptr);
     EXPECT_EQ(BELEGT(), 0);
     SYSTEMGRENZE = -1;
@@ -542,8 +542,8 @@ TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
     std::set<std::string> classes;
     for (ptr q : rateliste()) classes.insert(kanonisch(nummern(DATEN(q))));
     const std::string g = trial(P, Z);
-    EXPECT_EQ(ZAHL_DER_VERSUCHE, static_cast<int32_t>(classes.size()));
-    EXPECT_EQ(ZAHL_DER_VERSUCHE, GERATENE_VERSUCHE);
+    EXPECT_EQ(gameClock().candidatesToDo, static_cast<int32_t>(classes.size()));
+    EXPECT_EQ(gameClock().candidatesToDo, gameClock().candidatesDone);
   }
 }
 
@@ -760,7 +760,7 @@ class SearchClock : public Codebreaker {
     fixedSecret("1357");
     UHR_VORBEREITEN();
     UHR_STARTEN();
-    ZEITEIN = true;
+    gameClock().running = true;
     ALLESTERNEDRUCKEN = true;
     UNTERBR = 0;
     NUMMER = 0;
@@ -779,15 +779,15 @@ TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
   ZEITLIMIT = 1000;
   ZEITLIMIT99 = 1099;
   ZEITLIMIT_DIV_10 = 100;
-  ZEITLIMIT_GR_0 = true;
+  gameClock().timeLimitOn = true;
   t.step = 500;
   const int32_t listBefore = ZAHLGESAMTVERSUCHE;
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_GT(GERATENE_VERSUCHE, NUMMER_PLUS);
-  EXPECT_GE(SPIELZEIT, 1000);
-  EXPECT_LT(SPIELZEIT, 1000 + 150);
-  EXPECT_LT(GERATENE_VERSUCHE, listBefore);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+  EXPECT_GE(gameClock().thinkingTime, 1000);
+  EXPECT_LT(gameClock().thinkingTime, 1000 + 150);
+  EXPECT_LT(gameClock().candidatesDone, listBefore);
   EXPECT_EQ(con::screen().rowText(11, 1, 39), "║ Zeit begrenzt auf 10 Sek./Versuch.  ║"_cp);
   // Once per game: the row is not written again.
   GOTOXY(1, 11);
@@ -803,11 +803,11 @@ TEST_F(SearchClock, TheNumberOfTrialsBoundsTheTimeLimitFromBelow) {
   ZEITLIMIT = 1000;
   ZEITLIMIT99 = 1099;
   ZEITLIMIT_DIV_10 = 100;
-  ZEITLIMIT_GR_0 = true;
+  gameClock().timeLimitOn = true;
   t.step = 7000;  // seven seconds per candidate
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_EQ(GERATENE_VERSUCHE, std::min<int32_t>(NUMMER + 7, ZAHL_DER_VERSUCHE));
+  EXPECT_EQ(gameClock().candidatesDone, std::min<int32_t>(NUMMER + 7, gameClock().candidatesToDo));
 }
 
 TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
@@ -815,8 +815,8 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   t.ext(62);  // F4 at the start of the search
   uint8_t P, Z;
   trial(P, Z);
-  EXPECT_GT(SPIELZEIT, 500);
-  EXPECT_LT(SPIELZEIT, 700);
+  EXPECT_GT(gameClock().thinkingTime, 500);
+  EXPECT_LT(gameClock().thinkingTime, 700);
   EXPECT_EQ(UNTERBR, 1);
   EXPECT_EQ(con::screen().rowText(15, 3, 30), "Zahl der Unterbrechungen: 1.");
   if (P < 4 && ZAHL_ERLAUBT > 2) {
@@ -844,7 +844,7 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     fixedSecret("2468");
     UHR_VORBEREITEN();
     UHR_STARTEN();
-    ZEITEIN = true;
+    gameClock().running = true;
     UNTERBR = 0;
     NUMMER = 0;
     uint8_t P, Z;
@@ -854,12 +854,12 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     ZEITLIMIT = 1000;
     ZEITLIMIT99 = 1099;
     ZEITLIMIT_DIV_10 = 100;
-    ZEITLIMIT_GR_0 = true;
+    gameClock().timeLimitOn = true;
     t.step = 7000;  // the limit cuts after the fewest candidates it allows
     const std::vector<ptr> before = rateliste();
     trial(P, Z);
     const ptr guess = AKTUELL;
-    const std::size_t scored = static_cast<std::size_t>(GERATENE_VERSUCHE);
+    const std::size_t scored = static_cast<std::size_t>(gameClock().candidatesDone);
     ASSERT_LT(scored, before.size());
     const auto at = std::find(before.begin(), before.end(), guess);
     ASSERT_NE(at, before.end());
@@ -902,8 +902,8 @@ TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   RATE_CODE(guess, P, Z, key);
   EXPECT_EQ(key, KEY_ESC);
   EXPECT_TRUE(SPEICHER_LEER());
-  EXPECT_FALSE(ZEITEIN);
-  EXPECT_FALSE(RATEN_ZEITANZEIGE);
+  EXPECT_FALSE(gameClock().running);
+  EXPECT_FALSE(gameClock().showProgress);
 }
 
 // ---- Narrowing -------------------------------------------------------------------
@@ -1124,11 +1124,11 @@ TEST_F(TypedAnswer, EscAbandons) {
       ASSERT_TRUE(initRaten());
     }
     h.keys(keys);
-    ZEITEIN = true;
+    gameClock().running = true;
     uint8_t P, T;
     EXPECT_FALSE(run(4, P, T));
     EXPECT_EQ(A, KEY_ESC);
-    EXPECT_FALSE(ZEITEIN);
+    EXPECT_FALSE(gameClock().running);
     EXPECT_TRUE(SPEICHER_LEER());
   }
 }

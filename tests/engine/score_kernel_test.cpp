@@ -118,7 +118,9 @@ TEST(ScoreKernel, HistogramsAgreeWithTheRuleAtEveryLevel) {
   std::mt19937 rng(7);
   for (const Conditions& c : conditionTable()) {
     // Secrets over the arc; the counted symbols: the arc, sometimes one more.
-    const int count = std::uniform_int_distribution<int>(1, 150)(rng);
+    // Small tables, and some beyond the size from which a table of up to
+    // six positions is counted in byte counters.
+    const int count = std::uniform_int_distribution<int>(1, rng() % 3 ? 150 : 900)(rng);
     std::vector<Code> secrets;
     for (int k = 0; k < count; ++k) secrets.push_back(randomCode(rng, c));
     SymbolSet counted = arcSet(c.symbols);
@@ -153,7 +155,8 @@ TEST(ScoreKernel, KnownSymbolCountsGiveTheSameClasses) {
     Code multiset;
   };
   const Case cases[] = {{{1, 2, 3, 4, 5, 6, 7, 8, 9}}, {{1, 1, 2, 2, 2, 3, 4, 5, 5}}, {{1, 2}}, {{2, 2, 7, 9, 9}},
-                        {{1, 2, 3, 4, 5, 6, 7, 8}},    {{1, 1, 1, 1, 1, 1, 1, 1, 2}}};
+                        {{1, 2, 3, 4, 5, 6, 7, 8}},    {{1, 1, 1, 1, 1, 1, 1, 1, 2}}, {{1, 2, 3, 4, 5, 6}},
+                        {{3, 3, 4, 5, 6, 8}}};
   for (const Case& cs : cases) {
     const int n = static_cast<int>(cs.multiset.size());
     std::vector<Code> secrets;
@@ -204,7 +207,7 @@ TEST(ScoreKernel, RangesInPiecesAddUpToTheWhole) {
       std::vector<uint32_t> got(kClassCount, 0);
       uint32_t a = 0;
       while (a < t.table.size()) {
-        const uint32_t b = std::min<uint32_t>(t.table.size(), a + 1 + rng() % 200);
+        const uint32_t b = std::min<uint32_t>(t.table.size(), a + 1 + rng() % (k % 2 ? 200 : 700));
         Measures m;
         uint64_t pairs = 0;
         ASSERT_TRUE(scoreGuess(t.table, g.data(), a, b, Measures{}, got.data(), m, pairs));
@@ -221,10 +224,18 @@ TEST(ScoreKernel, RangesInPiecesAddUpToTheWhole) {
 TEST(ScoreKernel, RejectionHasTheOutcomeOfTheMinimaxRule) {
   LevelGuard guard;
   std::mt19937 rng(3);
-  for (const Conditions& c : {Conditions{4, 6, true}, Conditions{5, 8, true}, Conditions{4, 10, false},
-                              Conditions{3, 3, true}, Conditions{9, 2, true}}) {
+  // Tables of one chunk of blocks, and of several, where the tests of the
+  // bound fall between chunks and within them.
+  struct Case {
+    Conditions c;
+    int secrets;
+  };
+  for (const Case& cs : {Case{{4, 6, true}, 600}, Case{{5, 8, true}, 600}, Case{{4, 10, false}, 600},
+                         Case{{3, 3, true}, 600}, Case{{9, 2, true}, 600}, Case{{6, 9, true}, 5000},
+                         Case{{5, 8, true}, 3000}}) {
+    const Conditions& c = cs.c;
     std::vector<Code> secrets;
-    for (int k = 0; k < 600; ++k) secrets.push_back(randomCode(rng, c));
+    for (int k = 0; k < cs.secrets; ++k) secrets.push_back(randomCode(rng, c));
     const SymbolSet counted = arcSet(c.symbols);
     const Table t(secrets, c.n, counted, false);
     for (int k = 0; k < 40; ++k) {

@@ -375,8 +375,9 @@ TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
   // German; the calendar: 4 October 1582; the conditions screen; a game.
   script(h, {'d', '3', DOWN, '1', '0', DOWN, '0', '4', DOWN, '1', '5', '8', '2', 13, '5', '1'});
   EXPECT_THROW(QUORVANDELMIST(dir / "quorvandelmist"), ScriptEnd);
-  EXPECT_TRUE(VIRTUALDATE);
-  EXPECT_EQ((std::vector<int>{VIRJ1, VIRM1, VIRT1, VIRWT1}), (std::vector<int>{1582, 10, 4, 4}));
+  EXPECT_TRUE(gameClock().virtualDate);
+  const CalendarDay& v = gameClock().virtualDay;
+  EXPECT_EQ((std::vector<int>{v.year, v.month, v.day, v.weekday}), (std::vector<int>{1582, 10, 4, 4}));
   EXPECT_EQ(row(19, 16, 38), testsupport::padded("Donnerstag, 4.10.1582,").substr(0, 23));
   EXPECT_EQ(h.clock().year, 2026);  // the clock is untouched
 
@@ -395,7 +396,7 @@ TEST(Calendar, TheMainMenuCarriesTheVirtualDateOntoTheBoard) {
   editor.setClock(at(2026, 12, 18));
   script(editor, {'d', '3', '1', 13, '2', 27});
   EXPECT_THROW(QUORVANDELMIST(dir / "quorvandelmist"), ScriptEnd);
-  EXPECT_FALSE(VIRTUALDATE);
+  EXPECT_FALSE(gameClock().virtualDate);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/cp850.h"
@@ -55,11 +58,23 @@ TEST(Charset, ChosenFromTheForcedNameTheLocaleAndTheEnvironment) {
         << "forced " << show(c.forced) << ", LC_ALL " << show(c.lcAll) << ", LC_CTYPE "
         << show(c.lcCtype) << ", LANG " << show(c.lang) << ", codeset " << show(c.codeset);
   }
-  EXPECT_EQ(charsetNamed("utf8"), Charset::Utf8);
-  EXPECT_EQ(charsetNamed("vt100"), Charset::Vt100);
-  EXPECT_EQ(charsetNamed("cp850"), Charset::Cp850);
-  EXPECT_EQ(charsetNamed("UTF8"), Charset::Utf8);
-  EXPECT_EQ(charsetNamed("ascii"), std::nullopt);
+}
+
+TEST(Charset, NamedInTheUsualSpellingsInAnyCase) {
+  const std::pair<const char*, std::optional<Charset>> cases[] = {
+      {"utf8", Charset::Utf8},     {"UTF8", Charset::Utf8},      {"utf-8", Charset::Utf8},
+      {"UTF-8", Charset::Utf8},    {"Utf-8", Charset::Utf8},     {"vt100", Charset::Vt100},
+      {"VT100", Charset::Vt100},   {"cp850", Charset::Cp850},    {"CP850", Charset::Cp850},
+      {"ibm850", Charset::Cp850},  {"IBM850", Charset::Cp850},   {"850", Charset::Cp850},
+      {"ascii", std::nullopt},     {"utf", std::nullopt},        {"utf-8 ", std::nullopt},
+      {"utf_8", std::nullopt},     {"cp-850", std::nullopt},     {"", std::nullopt},
+  };
+  for (const auto& [name, set] : cases) EXPECT_EQ(charsetNamed(name), set) << name;
+  for (Charset set : {Charset::Utf8, Charset::Vt100, Charset::Cp850})
+    EXPECT_EQ(charsetNamed(charsetName(set)), set) << charsetName(set);
+  // what the environment names in another spelling forces the set as well
+  EXPECT_EQ(chooseCharset("UTF-8", "C", nullptr, nullptr, "ANSI_X3.4-1968"), Charset::Utf8);
+  EXPECT_EQ(chooseCharset("IBM850", nullptr, nullptr, "C.UTF-8", "UTF-8"), Charset::Cp850);
 }
 
 TEST(Charset, EveryByteHasAnAsciiFormAndFramesUseTheLineDrawingSet) {
@@ -103,30 +118,72 @@ TEST(Charset, EveryByteHasAnAsciiFormAndFramesUseTheLineDrawingSet) {
   }
 }
 
-TEST(SizeNotice, NamesBothSizesInOneLineThatFitsTheWindow) {
-  for (int cols = 1; cols <= 200; ++cols) {
-    for (int rows : {1, 5, 24, 25, 60, 1000}) {
-      if (cols >= 80 && rows >= 25) continue;
-      const std::string n = tooSmallNotice(cols, rows);
-      ASSERT_LE(static_cast<int>(n.size()), cols) << cols << " x " << rows;
-      EXPECT_EQ(n.find('\n'), std::string::npos);
-      if (cols >= 2) {
-        EXPECT_NE(n.find("80"), std::string::npos) << cols << " x " << rows << ": " << n;
-      }
-      // from 16 columns on, the size now is named too
-      if (cols >= 16) {
-        const std::string now = std::to_string(cols) + "x" + std::to_string(rows);
-        const std::string spaced = std::to_string(cols) + " x " + std::to_string(rows);
-        EXPECT_TRUE(n.find(now) != std::string::npos || n.find(spaced) != std::string::npos) << n;
+// The notice names the size needed and the size now in lines that fit the
+// window, as wide as the character set shows them, and says what to do
+// wherever there is room: at 80 x 24, the usual default window, in full.
+TEST(SizeNotice, NamesBothSizesAndWhatToDoInLinesThatFitTheWindow) {
+  using con::Language;
+  for (Language language : {Language::Both, Language::German, Language::English}) {
+    for (Charset charset : {Charset::Utf8, Charset::Vt100}) {
+      for (int cols = 1; cols <= 200; ++cols) {
+        for (int rows : {1, 2, 5, 24, 25, 60, 1000}) {
+          if (cols >= 80 && rows >= 25) continue;
+          const std::vector<std::string> lines = tooSmallNotice(cols, rows, language, charset);
+          ASSERT_FALSE(lines.empty());
+          ASSERT_LE(static_cast<int>(lines.size()), rows) << cols << " x " << rows;
+          std::string all;
+          for (const std::string& line : lines) {
+            std::string shown;
+            for (char c : line) {
+              const unsigned char b = static_cast<unsigned char>(c);
+              if (charset == Charset::Vt100 && b >= 0x80 && !asciiForm(b).lineDrawing)
+                shown += asciiForm(b).spelling;
+              else shown += c;
+            }
+            ASSERT_LE(static_cast<int>(shown.size()), cols) << cols << " x " << rows << ": " << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos);
+            all += line + "\n";
+          }
+          if (cols >= 2) {
+            EXPECT_NE(all.find("80"), std::string::npos) << cols << " x " << rows << ": " << all;
+          }
+          // from 16 columns on, the size now is named too
+          if (cols >= 16) {
+            const std::string now = std::to_string(cols) + "x" + std::to_string(rows);
+            const std::string spaced = std::to_string(cols) + " x " + std::to_string(rows);
+            EXPECT_TRUE(all.find(now) != std::string::npos || all.find(spaced) != std::string::npos)
+                << all;
+          }
+          // from 70 columns on, what to do (before a language is chosen,
+          // where there are two rows for it)
+          if (cols >= 70 && (rows >= 2 || language != Language::Both)) {
+            EXPECT_NE(all.find("Esc"), std::string::npos) << cols << " x " << rows << ": " << all;
+          }
+        }
       }
     }
   }
-  EXPECT_EQ(tooSmallNotice(70, 20),
-            "Nötig 80 x 25, jetzt 70 x 20 / needed 80 x 25, now 70 x 20"_cp);
-  EXPECT_EQ(tooSmallNotice(120, 24),
-            "Bitte auf 80 x 25 Zeichen vergrößern, jetzt 120 x 24 / Please enlarge to 80 x 25 "
-            "characters, now 120 x 24."_cp);
-  EXPECT_EQ(tooSmallNotice(3, 3), "80x");
+  using Lines = std::vector<std::string>;
+  auto cp = [](const Lines& utf8) {
+    Lines out;
+    for (const std::string& line : utf8) out.push_back(utf8ToCp850(line));
+    return out;
+  };
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::Both),
+            cp({"Nötig 80 x 25 Zeichen, jetzt 80 x 24: bitte das Fenster vergrößern; Esc beendet.",
+                "Needed 80 x 25 characters, now 80 x 24: please enlarge the window; Esc ends."}));
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::German),
+            cp({"Das Fenster ist zu klein: nötig sind 80 x 25 Zeichen, jetzt sind es 80 x 24.",
+                "Bitte das Fenster vergrößern; Esc beendet das Programm."}));
+  EXPECT_EQ(tooSmallNotice(80, 24, Language::English),
+            cp({"The window is too small: 80 x 25 characters are needed, it has 80 x 24.",
+                "Please enlarge the window; Esc ends the program."}));
+  EXPECT_EQ(tooSmallNotice(70, 20, Language::Both),
+            cp({"Nötig 80 x 25, jetzt 70 x 20: Fenster vergrößern; Esc beendet.",
+                "Needed 80 x 25, now 70 x 20: enlarge the window; Esc ends."}));
+  EXPECT_EQ(tooSmallNotice(120, 1, Language::Both),
+            cp({"Nötig 80 x 25, jetzt 120 x 1 / needed 80 x 25, now 120 x 1"}));
+  EXPECT_EQ(tooSmallNotice(3, 3, Language::English), Lines{"80x"});
 }
 
 }  // namespace

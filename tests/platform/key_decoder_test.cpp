@@ -133,20 +133,75 @@ TEST(KeyDecoder, UnknownSequencesAreReadWhole) {
 }
 
 TEST(KeyDecoder, AnEndlessSequenceHoldsBoundedInput) {
-  for (const std::string start : {"\x1b[", "\x1bO", "\x1b\x1b["}) {
+  const struct {
+    std::string start, end;
+    Keys keys;  // of the end and what follows it
+  } cases[] = {
+      {"\x1b[", "~a", Keys{0, OTHER, 'a'}},
+      {"\x1bO", "~a", Keys{0, OTHER, 'a'}},
+      {"\x1b\x1b[", "~a", Keys{0, OTHER, 'a'}},
+      {"\x1b]", "\x07" "a", Keys{'a'}},
+      {"\x1bP", "\x1b\\a", Keys{'a'}},
+      {"\x1b_", "\x9c" "a", Keys{'a'}},
+  };
+  for (const auto& c : cases) {
     KeyDecoder d;
-    d.feed(start, 0);
+    d.feed(c.start, 0);
     uint64_t ms = 0;
     for (int read = 0; read < 2000; ++read) {
       ms += 900;  // within the wait for the rest of a sequence
       d.feed(std::string(512, read % 2 ? ';' : '7'), ms);
-      ASSERT_LE(d.held(), KeyDecoder::MAX_HELD) << start.substr(1);
-      ASSERT_FALSE(d.hasKey()) << start.substr(1);
+      ASSERT_LE(d.held(), KeyDecoder::MAX_HELD) << c.start.substr(1);
+      ASSERT_FALSE(d.hasKey()) << c.start.substr(1);
     }
-    d.feed("~a", ms + 10);
-    EXPECT_EQ(drain(d), (Keys{0, OTHER, 'a'})) << start.substr(1);
+    d.feed(c.end, ms + 10);
+    EXPECT_EQ(drain(d), c.keys) << c.start.substr(1);
     EXPECT_EQ(d.held(), 0u);
   }
+}
+
+// Replies of the terminal (a colour, a title, a setting, a graphics
+// acknowledgement) and mouse reports are no keys: not one byte of them
+// reaches the program, whatever they hold.
+TEST(KeyDecoder, ControlStringsAndMouseReportsGiveNoKey) {
+  const std::vector<Case> common = {
+      {"colour reply ending in BEL", "\x1b]11;rgb:9111/0000/0000\x07" "5", Keys{'5'}},
+      {"colour reply ending in ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\" "5", Keys{'5'}},
+      {"empty OSC", "\x1b]\x07", Keys{}},
+      {"setting reply (DCS)", "\x1bP1$r0;1m\x1b\\", Keys{}},
+      {"APC", "\x1b_Gi=31;OK\x1b\\\x1b[A", ext(72)},
+      {"PM", "\x1b^private message\x07\r", Keys{13}},
+      {"two in a row", "\x1b]4;1;rgb:1/2/3\x07\x1b]4;2;rgb:4/5/6\x1b\\9", Keys{'9'}},
+      {"mouse report", "\x1b[M !!7", Keys{'7'}},
+      {"mouse report far out", "\x1b[M\x60\xff\xfe" "8", Keys{'8'}},
+      {"mouse report of digits", "\x1b[M123" "4", Keys{'4'}},
+      {"Alt and a mouse report", "\x1b\x1b[M !!x", Keys{'x'}},
+      {"broken off by a control byte", "\x1b]11;rgb:00\x03", Keys{3}},
+      {"broken off by a key's sequence", "\x1b]11;rgb:00\x1b[A", ext(72)},
+      {"broken off at once: Alt-]", "\x1b]\r", Keys{0, 27, 13}},
+      {"broken off at once: Alt-P", "\x1bP\x1b[B", Keys{0, 25, 0, 80}},
+      {"longer than the held bytes", "\x1b]0;" + std::string(700, 'x') + "\x07z", Keys{'z'}},
+      {"ST split by the held bytes' limit", "\x1bP" + std::string(KeyDecoder::MAX_HELD - 1, 'q') + "\x1b\\z",
+       Keys{'z'}},
+  };
+  expectCases(common);
+  expectCases(common, 127, true);
+  // The 8-bit ST: the byte 0x9C, which in UTF-8 input is C2 9C; there a
+  // lone 0x9C is part of a character (U+201C ends in it).
+  expectCases({{"8-bit ST", "\x1b]0;t\x9c" "b", Keys{'b'}},
+               {"C2 in the text", "\x1b]0;\xc2\x07" "b", Keys{'b'}}});
+  expectCases({{"8-bit ST", "\x1b]0;t\xc2\x9c" "b", Keys{'b'}},
+               {"U+201C in the text", "\x1b]0;\xe2\x80\x9c\x07" "b", Keys{'b'}},
+               {"a no-break space", "\x1b]0;\xc2\xa0\x1b\\b", Keys{'b'}}},
+              127, true);
+  // The end may come in a later read.
+  KeyDecoder d;
+  d.feed("\x1b]11;rgb:0000/00", 0);
+  d.feed("00/0000\x1b", 5);
+  EXPECT_FALSE(d.hasKey());
+  d.feed("\\1", 10);
+  EXPECT_EQ(drain(d), Keys{'1'});
+  EXPECT_EQ(d.held(), 0u);
 }
 
 TEST(KeyDecoder, RxvtAndTextConsoleFormsGiveTheXtermKeys) {
@@ -335,6 +390,11 @@ TEST(KeyDecoder, BrokenOffSequencesBecomeOneKeyAtTheTimeout) {
       {"text console prefix", "\x1b[[", ext(OTHER)},
       {"rxvt Alt prefix", "\x1b\x1b[", ext(26)},
       {"rxvt Alt-Up cut", "\x1b\x1b[1", ext(OTHER)},
+      {"Esc ] alone is Alt-]", "\x1b]", ext(27)},
+      {"Esc P alone is Alt-P", "\x1bP", ext(25)},
+      {"a reply cut short", "\x1b]11;rgb:00", Keys{}},
+      {"a reply cut in its ST", "\x1b_abc\x1b", Keys{}},
+      {"a mouse report cut short", "\x1b[M !", Keys{}},
   };
   for (const Case& c : cases) {
     KeyDecoder d;
@@ -366,6 +426,11 @@ TEST(KeyDecoder, MatchSaysCompletePartialOrNo) {
       {"\x1b[5;2$", M::Partial, 0},  {"\x1b[5;2$x", M::Complete, 7},
       {"\x1b[[Ax", M::Complete, 4},
       {"\x1b\x03", M::No, 0},
+      {"\x1b]", M::Partial, 0},      {"\x1b]0;t", M::Partial, 0},
+      {"\x1b]0;t\x07x", M::Complete, 6}, {"\x1bPq\x1b", M::Partial, 0},
+      {"\x1bPq\x1b\\x", M::Complete, 5}, {"\x1b^a\x1bx", M::Complete, 3},
+      {"\x1b[M", M::Partial, 0},     {"\x1b[M a", M::Partial, 0},
+      {"\x1b[M abc", M::Complete, 6},
   };
   KeyDecoder d;
   for (const MatchCase& c : cases) {

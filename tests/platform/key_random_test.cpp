@@ -1,7 +1,8 @@
 // Random and damaged input through the key decoder, split into reads at
 // random points and with random pauses: nothing crashes, every key is one
 // the program knows, held input stays bounded, nothing is held at the end,
-// and the bytes of a sequence never come out as keys of their own.
+// and the bytes of a sequence never come out as keys of their own, nor
+// those of a terminal's reports as any key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,7 +93,7 @@ class Reader {
 
 TEST(KeyDecoderRandom, RandomBytesOfEveryLengthAroundEighty) {
   // Bytes that build sequences, mixed with any byte.
-  const std::string rich = "\x1b\x1b\x1b[[[OO;;0123456789~^$@ABCDEHPQRSabcdMw?\x7f\r\x03";
+  const std::string rich = "\x1b\x1b\x1b[[[OO;;0123456789~^$@ABCDEHPQRSabcdMw?\x7f\r\x03]]P_\\\x07\x9c\xc2";
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
     for (std::size_t length = 60; length <= 100; ++length) {
@@ -168,12 +169,33 @@ std::string unknownSequence(std::mt19937& rng) {
   char last;
   do {
     last = static_cast<char>(0x40 + rng() % 63);
-  } while (s.size() == introducer && (csi ? last == '[' : isKeypadFinal(last)));
+  } while (s.size() == introducer && (csi ? last == '[' || last == 'M' : isKeypadFinal(last)));
   return s + last;
 }
 
+// What a terminal sends that is no key: a control string (OSC, DCS, APC
+// or PM) of any length up to BEL or ST, or an X10 mouse report.
+std::string terminalReport(std::mt19937& rng, bool utf8) {
+  if (rng() % 5 == 0) {
+    std::string s = "\x1b[M";
+    for (int i = 0; i < 3; ++i) s += static_cast<char>(0x20 + rng() % 224);
+    return s;
+  }
+  std::string s = {'\x1b', "]P_^"[rng() % 4]};
+  const std::size_t length = rng() % 3 == 0 ? rng() % 500 : rng() % 30;
+  // In UTF-8 the byte 0x9C ends nothing inside a character (U+201C ends in it).
+  const char* wide[] = {"\xc3\xa4", "\xc2\xa0", "\xe2\x80\x9c"};
+  for (std::size_t i = 0; i < length; ++i) {
+    if (rng() % 8) s += static_cast<char>(0x20 + rng() % 95);
+    else if (utf8) s += wide[rng() % 3];
+    else s += static_cast<char>(0x80 + rng() % 28);  // below 0x9C
+  }
+  const char* ends[] = {"\x07", "\x1b\\", utf8 ? "\xc2\x9c" : "\x9c"};
+  return s + ends[rng() % 3];
+}
+
 Token randomToken(std::mt19937& rng, bool utf8) {
-  switch (rng() % 6) {
+  switch (rng() % 7) {
     case 0: {
       const char controls[] = {'\r', '\t', '\x03'};
       char c = rng() % 4 ? static_cast<char>(0x20 + rng() % 95) : controls[rng() % 3];
@@ -184,14 +206,21 @@ Token randomToken(std::mt19937& rng, bool utf8) {
     case 2:
       return {unknownSequence(rng), {0, ANY}};
     case 3: {  // a sequence cut short: nothing more comes for a while
-      std::string whole = rng() % 2 ? KNOWN[rng() % KNOWN.size()].bytes : unknownSequence(rng);
+      const int kind = static_cast<int>(rng() % 3);
+      std::string whole = kind == 0   ? KNOWN[rng() % KNOWN.size()].bytes
+                          : kind == 1 ? unknownSequence(rng)
+                                      : terminalReport(rng, utf8);
       std::string cut = whole.substr(0, 1 + rng() % (whole.size() - 1));
       if (cut == "\x1b") return {cut, {27}, Token::ESC};
       if (cut == "\x1b\x1b") return {cut, {27, 27}, Token::ESC};
+      // Of a report only its introducer alone is a key (Alt with it).
+      if (kind == 2 && cut.size() > 2) return {cut, {}, Token::SEQUENCE};
       return {cut, {0, ANY}, Token::SEQUENCE};
     }
     case 4:
       return {"\x1b", {27}, Token::ESC};
+    case 5:
+      return {terminalReport(rng, utf8), {}};
     default:
       if (utf8) return rng() % 2 ? Token{"\xc3\xa4", {0x84}} : Token{"\xe2\x95\x90", {0xCD}};
       return {"q", {'q'}};

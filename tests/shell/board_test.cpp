@@ -429,8 +429,9 @@ TEST_F(BoardTest, StartTimeFillsRows17To20) {
   };
   for (const Case& c : cases) {
     draw(c.german);
-    JAHR = c.year, MONAT = c.month, TAG = c.day, WOTAG = c.weekday;
-    STD = STD_MOD24 = c.hour, MIN = c.minute, SEK = c.second;
+    GameClock& uhr = gameClock();
+    uhr.date = {c.year, c.month, c.day, c.weekday};
+    uhr.hour = c.hour, uhr.minute = c.minute, uhr.second = c.second;
     GOTOXY(48, 9);
     SCHREIBE_STARTZEIT();
     EXPECT_EQ(WHEREX(), 48);
@@ -457,10 +458,10 @@ class BoardGameEndTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     testsupport::readyForAGame(dir);
-    VIRTUALDATE = false;
-    ZEITEIN = false;
+    gameClock().virtualDate = false;
+    gameClock().running = false;
   }
-  void TearDown() override { ZEITEIN = false; }
+  void TearDown() override { gameClock().running = false; }
 };
 
 TEST_F(BoardGameEndTest, TheComputersProgressRowBecomesTheResultRow) {
@@ -496,7 +497,7 @@ TEST_F(BoardGameEndTest, TheComputersProgressRowBecomesTheResultRow) {
     EXPECT_EQ(text(25, 1, 79), replaced(c.row25, "@@@@", secret)) << what;
     EXPECT_EQ(WHEREX(), 70) << what;
     EXPECT_EQ(WHEREY(), 25) << what;
-    EXPECT_FALSE(ZEITEIN) << what;
+    EXPECT_FALSE(gameClock().running) << what;
     expectWellFormed();
   }
 }

@@ -17,7 +17,15 @@
 #include "tests/support/fixture.h"
 
 namespace qv {
+
+// The clock's bookkeeping, for the checks of what a start clears.
+struct ClockInspector {
+  static auto& kept() { return gameClock().kept_; }
+};
+
 namespace {
+
+auto& kept() { return ClockInspector::kept(); }
 
 constexpr unsigned SECOND = 1000, MINUTE = 60 * SECOND, HOUR = 60 * MINUTE;
 
@@ -118,6 +126,7 @@ TEST(ClockTexts, TimesOnThe24And12HourClocks) {
 class ClockTest : public ::testing::Test {
  protected:
   Headless h;
+  GameClock& uhr = gameClock();
 
   void SetUp() override {
     con::use(h);
@@ -127,18 +136,18 @@ class ClockTest : public ::testing::Test {
     MAX_VERSUCHE = 7;
     NORMALATTR = 0x1F;
     CPU_ZEILE = {};
-    VIRTUALDATE = false;
-    VIRTUALOLDDATE = true;
-    ZEITEIN = false;
+    uhr.virtualDate = false;
+    uhr.virtualFirstShown = true;
+    uhr.running = false;
     ZEITLIMIT = ZEITLIMIT99 = ZEITLIMIT_DIV_10 = 0;
-    ZEITLIMIT_GR_0 = false;
-    GERATENE_VERSUCHE = ZAHL_DER_VERSUCHE = NUMMER_PLUS = 0;
+    uhr.timeLimitOn = false;
+    uhr.candidatesDone = uhr.candidatesToDo = uhr.earlyDecisionAfter = 0;
     AKTUELL_CODE = nullptr;
   }
   void TearDown() override {
     AKTUELL_CODE = nullptr;
-    ZEITEIN = false;
-    VIRTUALDATE = false;
+    uhr.running = false;
+    uhr.virtualDate = false;
   }
 
   // A game as the driver starts it: flags, board, clock, start time.
@@ -148,10 +157,10 @@ class ClockTest : public ::testing::Test {
     X.pc_raet = computerGuesses;
     UHR_VORBEREITEN();
     ZEICHNE_BRETT();
-    RATENDRAN = RATENDRAN_ALT = computerGuesses;
+    uhr.guessingOnTurn = uhr.guessingOnTurnBefore = computerGuesses;
     UHR_STARTEN();
     SCHREIBE_STARTZEIT();
-    ZEITEIN = true;
+    uhr.running = true;
     GOTOXY(X2[1], 9);
   }
 
@@ -193,22 +202,22 @@ class ClockTest : public ::testing::Test {
 
 TEST_F(ClockTest, StartTakesTheTimeWithoutHundredths) {
   // Leftovers of an earlier game must not survive the start.
-  STD_RATEN_KL100 = ZEIT_GERATEN_KL100 = false;
-  HILFSZEIT = 12345;
-  STD_ALT_SPIEL = 3;
-  ZAHL_DER_STERNE = 7;
-  SETZE_RATE_ZEIT_AKT = SETZEZEITLETZTERVERSUCH = RATEN_ZEITANZEIGE = true;
+  kept().guessingBelow100Hours = uhr.thinkingBelow100Hours = false;
+  kept().guessingDone = 12345;
+  kept().game.hours = 3;
+  uhr.starsShown = 7;
+  uhr.takeSearchStart = uhr.takeCandidateTime = uhr.showProgress = true;
   start({2026, 12, 31, 0, 23, 59, 30, 45}, true);
-  EXPECT_FALSE(SETZE_RATE_ZEIT_AKT || SETZEZEITLETZTERVERSUCH || RATEN_ZEITANZEIGE);
-  EXPECT_EQ(ANFANGSZEIT, 8637000);
-  EXPECT_EQ(AKTUELLEZEIT, 8637000);
-  EXPECT_EQ(MERKE_RATE_ZEIT, 8637000);
-  EXPECT_EQ(MERKE_RATE_ZEIT_AKT, 8637045);
-  EXPECT_EQ(MERKEZEITLETZTERVERSUCH, 8637045);
-  EXPECT_EQ(HSEK, 0);
-  EXPECT_EQ(HILFSZEIT, 0);
-  EXPECT_EQ(ZAHL_DER_STERNE, 0);
-  EXPECT_TRUE(STD_RATEN_KL100 && ZEIT_GERATEN_KL100 && STD_SPIEL_KL100 && STD_ANTW_KL100);
+  EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime || uhr.showProgress);
+  EXPECT_EQ(kept().gameStart, 8637000);
+  EXPECT_EQ(kept().guessingSince, 8637000);
+  EXPECT_EQ(kept().searchStart, 8637045);
+  EXPECT_EQ(kept().candidateTime, 8637045);
+  EXPECT_EQ(uhr.hundredths, 0);
+  EXPECT_EQ(kept().guessingDone, 0);
+  EXPECT_EQ(uhr.starsShown, 0);
+  EXPECT_TRUE(kept().guessingBelow100Hours && uhr.thinkingBelow100Hours && kept().gameBelow100Hours &&
+              kept().answeringBelow100Hours);
   EXPECT_EQ(text(17, 16, 38), "Donnerstag, 31.12.2026,");
   EXPECT_EQ(text(18, 16, 38), "23.59 Uhr, 30 Sekunden.");
   EXPECT_EQ(text(19, 16, 38), "Donnerstag, 31.12.2026,");
@@ -302,21 +311,21 @@ TEST_F(ClockTest, GameTimeAndDateGoOnPastMidnight) {
 }
 
 TEST_F(ClockTest, VirtualDateTurnsToTheDayAfterAtMidnight) {
-  VIRTUALDATE = true;
-  VIRTUALOLDDATE = false;
-  VIRJ1 = 1582, VIRM1 = 10, VIRT1 = 4, VIRWT1 = 4;
-  VIRJ2 = 1582, VIRM2 = 10, VIRT2 = 15, VIRWT2 = 5;
+  uhr.virtualDate = true;
+  uhr.virtualFirstShown = false;
+  uhr.virtualDay = {1582, 10, 4, 4};
+  uhr.virtualNextDay = {1582, 10, 15, 5};
   start({2026, 12, 31, 0, 23, 59, 58, 0}, true);
-  EXPECT_TRUE(VIRTUALOLDDATE);
+  EXPECT_TRUE(uhr.virtualFirstShown);
   EXPECT_EQ(text(17, 16, 38), "Donnerstag, 4.10.1582, ");
   EXPECT_EQ(text(19, 16, 38), "Donnerstag, 4.10.1582, ");
   poll(SECOND, 100);  // 23:59:59: still the first day
   EXPECT_EQ(text(19, 16, 38), "Donnerstag, 4.10.1582, ");
   poll(2 * SECOND, 100);  // 00:00:01
-  EXPECT_FALSE(VIRTUALOLDDATE);
+  EXPECT_FALSE(uhr.virtualFirstShown);
   EXPECT_EQ(text(19, 16, 38), "Freitag, 15.10.1582,   ");
   EXPECT_EQ(text(17, 16, 38), "Donnerstag, 4.10.1582, ");
-  EXPECT_EQ(TAG, 15);
+  EXPECT_EQ(uhr.date.day, 15);
 }
 
 TEST_F(ClockTest, GuessingTimeCountsOnlyWhileTheGuessingSideIsOnTurn) {
@@ -324,14 +333,14 @@ TEST_F(ClockTest, GuessingTimeCountsOnlyWhileTheGuessingSideIsOnTurn) {
   start({2026, 6, 10, 0, 10, 0, 0, 0}, german);  // a person answers first
   poll(5 * SECOND + 500);                        // 10:00:05.50
   EXPECT_EQ(durations(german), "00 Std. 00 Min. 05 Sek.|00 Std. 00 Min. 00 Sek.|00 Std. 00 Min. 05 Sek.");
-  RATENDRAN = true;
+  uhr.guessingOnTurn = true;
   SCHREIBE_ZEIT();
   poll(9 * SECOND + 500);  // 10:00:15.00, 9.50 s of guessing shown as 9
   EXPECT_EQ(durations(german), "00 Std. 00 Min. 15 Sek.|00 Std. 00 Min. 09 Sek.|00 Std. 00 Min. 06 Sek.");
   poll(10 * SECOND + 200);  // 10:00:25.20
-  RATENDRAN = false;
+  uhr.guessingOnTurn = false;
   SCHREIBE_ZEIT();
-  EXPECT_EQ(HILFSZEIT, 1970);
+  EXPECT_EQ(kept().guessingDone, 1970);
   poll(9 * SECOND + 800);  // 10:00:35.00
   EXPECT_EQ(durations(german), "00 Std. 00 Min. 35 Sek.|00 Std. 00 Min. 19 Sek.|00 Std. 00 Min. 16 Sek.");
 }
@@ -340,14 +349,14 @@ TEST_F(ClockTest, AnsweringTimeIsNeverNegative) {
   const bool german = false;
   start({2026, 6, 10, 0, 10, 0, 0, 0}, german);
   poll(30 * SECOND, 500);
-  RATENDRAN = true;  // guessing from 10:00:30 ...
+  uhr.guessingOnTurn = true;  // guessing from 10:00:30 ...
   SCHREIBE_ZEIT();
   jump(12 * HOUR + SECOND);  // ... to 22:00:31
-  RATENDRAN = false;
+  uhr.guessingOnTurn = false;
   SCHREIBE_ZEIT();
   EXPECT_EQ(durations(german),
             "12 hours 00 min. 31 sec.|12 hours 00 min. 01 sec.|00 hours 00 min. 30 sec.");
-  RATENDRAN = true;  // and again to 10:00:41 of the next day
+  uhr.guessingOnTurn = true;  // and again to 10:00:41 of the next day
   SCHREIBE_ZEIT();
   jump(12 * HOUR + 10 * SECOND);
   // The game time restarts after 24 hours, the guessing time does not.
@@ -360,18 +369,18 @@ TEST_F(ClockTest, DurationsStopAt100Hours) {
   start({2026, 6, 10, 0, 0, 0, 0, 0}, german, true);  // the computer guesses
   for (int period = 1; period <= 5; ++period) {
     jump(20 * HOUR + SECOND);
-    RATENDRAN = false;
+    uhr.guessingOnTurn = false;
     SCHREIBE_ZEIT();
-    RATENDRAN = true;
+    uhr.guessingOnTurn = true;
     SCHREIBE_ZEIT();
     if (period == 4) {
       EXPECT_EQ(text(22, 16, 38), "80 Std. 00 Min. 04 Sek.");
     }
   }
   EXPECT_EQ(text(22, 16, 38), "99 Std. 59 Min. 59 Sek.");
-  EXPECT_FALSE(STD_RATEN_KL100);
-  EXPECT_TRUE(STD_SPIEL_KL100);
-  EXPECT_TRUE(STD_ANTW_KL100);
+  EXPECT_FALSE(kept().guessingBelow100Hours);
+  EXPECT_TRUE(kept().gameBelow100Hours);
+  EXPECT_TRUE(kept().answeringBelow100Hours);
   poison(22, 16, 33);
   jump(SECOND);
   EXPECT_EQ(text(22, 16, 33), std::string(18, '#'));  // no longer updated
@@ -385,11 +394,11 @@ TEST_F(ClockTest, DurationsStopAt100Hours) {
 
 TEST_F(ClockTest, StoppedClockWritesNothing) {
   start({2026, 6, 10, 0, 10, 0, 0, 0}, true);
-  ZEITEIN = false;
+  uhr.running = false;
   const Screen before = con::screen();
   poll(3 * SECOND, 100);
   EXPECT_TRUE(changedCells(before).empty());
-  EXPECT_EQ(SEK, 3);  // the clock is still read
+  EXPECT_EQ(uhr.second, 3);  // the clock is still read
 }
 
 // Bottom row while a computation runs (the computer guesses).
@@ -398,25 +407,24 @@ TEST_F(ClockTest, ProgressOfAComputation) {
     int zeitlimit;  // tens of seconds, 0 = none
     int32_t done, toDo, nummerPlus;
     unsigned d, e;  // ms from the search start to the last finished candidate, and on to now
-    int32_t rest, rest2;
+    int32_t rest;
     std::string stars, restField;
   };
-  constexpr int32_t NONE = 12345;  // RESTZEIT2 not computed
   const Case cases[] = {
       // No limit: (50 - 10) x 4.00 s / 10, less the 0.40 s of the running candidate.
-      {0, 10, 50, 50, 4000, 1500, 1560, NONE, "..........", "00.00.15"},
+      {0, 10, 50, 50, 4000, 1500, 1560, "..........", "00.00.15"},
       // The estimate does not fit in 32 bits.
-      {0, 1, 2000000000, 0, 1000, 1500, 2147483647, NONE, "..........", "99.59.59"},
+      {0, 1, 2000000000, 0, 1000, 1500, 2147483647, "..........", "99.59.59"},
       // A limit of 10 s cuts the estimate; stars by the share of the limit used.
-      {1, 20, 1000, 7, 8000, 1000, 299, NONE, "********..", "00.00.02"},
+      {1, 20, 1000, 7, 8000, 1000, 299, "********..", "00.00.02"},
       // Up to the point of an early decision its estimate counts.
-      {1, 10, 1000, 40, 10000, 1000, 2900, 2900, "**........", "00.00.29"},
-      {1, 7, 1000, 7, 700, 1000, 1029, -10, "..........", "00.00.10"},
+      {1, 10, 1000, 40, 10000, 1000, 2900, "**........", "00.00.29"},
+      {1, 7, 1000, 7, 700, 1000, 1029, "..........", "00.00.10"},
       // Past the limit nothing is left; the bar is full.
-      {1, 20, 1000, 7, 12000, 1000, 0, NONE, "**********", "00.00.00"},
+      {1, 20, 1000, 7, 12000, 1000, 0, "**********", "00.00.00"},
       // No finished candidate yet, or no time spent on them.
-      {0, 0, 1000, 0, 3000, 1000, 0, NONE, "..........", "00.00.00"},
-      {1, 5, 1000, 7, 0, 1500, 0, NONE, "..........", "00.00.00"},
+      {0, 0, 1000, 0, 3000, 1000, 0, "..........", "00.00.00"},
+      {1, 5, 1000, 7, 0, 1500, 0, "..........", "00.00.00"},
   };
   for (const Case& c : cases) {
     start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
@@ -424,26 +432,24 @@ TEST_F(ClockTest, ProgressOfAComputation) {
     ZEITLIMIT = c.zeitlimit * 1000;
     ZEITLIMIT99 = ZEITLIMIT + 99;
     ZEITLIMIT_DIV_10 = c.zeitlimit * 100;
-    ZEITLIMIT_GR_0 = ZEITLIMIT > 0;
-    GERATENE_VERSUCHE = c.done;
-    ZAHL_DER_VERSUCHE = c.toDo;
-    NUMMER_PLUS = c.nummerPlus;
-    RESTZEIT2 = NONE;
-    RATEN_ZEITANZEIGE = true;
-    SETZE_RATE_ZEIT_AKT = true;
-    SETZEZEITLETZTERVERSUCH = c.d == 0;
+    uhr.timeLimitOn = ZEITLIMIT > 0;
+    uhr.candidatesDone = c.done;
+    uhr.candidatesToDo = c.toDo;
+    uhr.earlyDecisionAfter = c.nummerPlus;
+    uhr.showProgress = true;
+    uhr.takeSearchStart = true;
+    uhr.takeCandidateTime = c.d == 0;
     SCHREIBE_ZEIT();
     if (c.d > 0) {
       h.advance(c.d);
-      SETZEZEITLETZTERVERSUCH = true;
+      uhr.takeCandidateTime = true;
       SCHREIBE_ZEIT();
     }
     jump(c.e);
     const std::string what = std::to_string(c.zeitlimit) + " " + std::to_string(c.done);
-    EXPECT_FALSE(SETZE_RATE_ZEIT_AKT || SETZEZEITLETZTERVERSUCH);
-    EXPECT_EQ(RESTZEIT, c.rest) << what;
-    EXPECT_EQ(RESTZEIT2, c.rest2) << what;
-    EXPECT_EQ(SPIELZEIT, static_cast<int32_t>((c.d + c.e) / 10)) << what;
+    EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime);
+    EXPECT_EQ(uhr.timeLeft, c.rest) << what;
+    EXPECT_EQ(uhr.thinkingTime, static_cast<int32_t>((c.d + c.e) / 10)) << what;
     EXPECT_EQ(text(25, 44, 53), c.stars) << what;
     EXPECT_EQ(text(25, 72, 79), c.restField) << what;
     const int seconds = static_cast<int>((c.d + c.e) / 1000);
@@ -456,22 +462,22 @@ TEST_F(ClockTest, ProgressOfAComputation) {
 
 TEST_F(ClockTest, AllCandidatesDoneShowsTenStarsAndNoRemainingTime) {
   start({2026, 6, 10, 0, 10, 0, 0, 0}, false, true);
-  GERATENE_VERSUCHE = 10;
-  ZAHL_DER_VERSUCHE = 50;
-  RATEN_ZEITANZEIGE = true;
-  SETZE_RATE_ZEIT_AKT = true;
+  uhr.candidatesDone = 10;
+  uhr.candidatesToDo = 50;
+  uhr.showProgress = true;
+  uhr.takeSearchStart = true;
   SCHREIBE_ZEIT();
   h.advance(4 * SECOND);
-  SETZEZEITLETZTERVERSUCH = true;
+  uhr.takeCandidateTime = true;
   SCHREIBE_ZEIT();
   EXPECT_EQ(text(25, 1, 79),
             "This trial: time already guessed: 00.00.04 .......... time yet needed: 00.00.16");
-  GERATENE_VERSUCHE = 50;
+  uhr.candidatesDone = 50;
   h.advance(SECOND);
-  SETZEZEITLETZTERVERSUCH = true;
+  uhr.takeCandidateTime = true;
   SCHREIBE_ZEIT();
-  EXPECT_EQ(RESTZEIT, 0);
-  EXPECT_EQ(ZAHL_DER_STERNE, 10);
+  EXPECT_EQ(uhr.timeLeft, 0);
+  EXPECT_EQ(uhr.starsShown, 10);
   EXPECT_EQ(text(25, 1, 79),
             "This trial: time already guessed: 00.00.05 ********** time yet needed: 00.00.00");
 }
@@ -480,11 +486,11 @@ TEST_F(ClockTest, NewBestGuessIsShownInTheCodeField) {
   start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
   const uint8_t code[] = {3, 1, 4, 2};  // symbol numbers over 0..9
   AKTUELL_CODE = code;
-  ZAHL_DER_VERSUCHE = 100;
+  uhr.candidatesToDo = 100;
   NEUER_KANDIDAT = true;
   SCHREIBE_ZEIT();  // same second, progress display off: nothing yet
   EXPECT_EQ(text(9, 48, 51), "    ");
-  RATEN_ZEITANZEIGE = true;
+  uhr.showProgress = true;
   SCHREIBE_ZEIT();  // still the same second
   EXPECT_EQ(text(9, 48, 51), "    ");
   EXPECT_TRUE(NEUER_KANDIDAT);
@@ -508,10 +514,10 @@ TEST_F(ClockTest, TimeOfTheSearchRewritesOnlyWhatChanged) {
   };
   for (const Case& c : cases) {
     start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
-    ZAHL_DER_VERSUCHE = 100;  // nothing evaluated yet: no estimate, no stars
-    RATEN_ZEITANZEIGE = true;
-    SETZE_RATE_ZEIT_AKT = true;
-    SETZEZEITLETZTERVERSUCH = true;
+    uhr.candidatesToDo = 100;  // nothing evaluated yet: no estimate, no stars
+    uhr.showProgress = true;
+    uhr.takeSearchStart = true;
+    uhr.takeCandidateTime = true;
     SCHREIBE_ZEIT();
     jump(c.searchTime);
     poison(25, 35, 42);
@@ -534,16 +540,17 @@ class DriverClockTest : public ClockTest {
     testsupport::readyForAGame(dir);
   }
 
-  static void leftoversOfAnEarlierGame() {
-    STD_SPIEL_KL100 = STD_RATEN_KL100 = STD_ANTW_KL100 = ZEIT_GERATEN_KL100 = false;
-    RATEN_ZEITANZEIGE = true;
+  void leftoversOfAnEarlierGame() {
+    kept().gameBelow100Hours = kept().guessingBelow100Hours = kept().answeringBelow100Hours = false;
+    uhr.thinkingBelow100Hours = false;
+    uhr.showProgress = true;
     NEUER_KANDIDAT = false;
-    ZAHL_DER_STERNE = 7;
-    HILFSZEIT = 12345;
-    SPIELZEIT = RESTZEIT = 999;
-    STD_ALT_SPIEL = MIN_ALT_RATEN = SEK_ALT_ANTW = 3;
-    STD_GERATEN_ALT = MIN_REST_ALT = SEK_REST = 4;
-    STD_ALT = MIN_ALT = SEK_ALT = TAG_ALT = 1;
+    uhr.starsShown = 7;
+    kept().guessingDone = 12345;
+    uhr.thinkingTime = uhr.timeLeft = 999;
+    kept().game.hours = kept().guessing.minutes = kept().answering.seconds = 3;
+    kept().thinking.hours = kept().left.minutes = kept().left.seconds = 4;
+    kept().timeRow.hours = kept().timeRow.minutes = kept().timeRow.seconds = kept().dayShown = 1;
   }
 };
 
@@ -560,35 +567,36 @@ TEST_F(DriverClockTest, EveryGameStartsTheClockAfresh) {
   for (const Case& c : cases) {
     SPRACHE_D = SP_D = c.german;
     X.pc_raet = true;
-    VIRTUALDATE = c.virtualDate;
-    VIRTUALOLDDATE = false;
-    VIRJ1 = 1582, VIRM1 = 10, VIRT1 = 4, VIRWT1 = 4;
+    uhr.virtualDate = c.virtualDate;
+    uhr.virtualFirstShown = false;
+    uhr.virtualDay = {1582, 10, 4, 4};
     leftoversOfAnEarlierGame();
     h.setClock({2026, 12, 31, 4, 23, 59, 30, 45});
     h.keys("\x1b" "n");  // Esc ends the computer's preparation
     EXPECT_FALSE(SPIEL());
     const std::string what = std::string(c.german ? "German" : "English") + (c.virtualDate ? " virtual" : "");
 
-    EXPECT_EQ(ANFANGSZEIT, 8637000) << what;
-    EXPECT_EQ(AKTUELLEZEIT, 8637000) << what;
-    EXPECT_EQ(MERKE_RATE_ZEIT, 8637000) << what;
-    EXPECT_EQ(MERKE_RATE_ZEIT_AKT, 8637045) << what;
-    EXPECT_EQ(MERKEZEITLETZTERVERSUCH, 8637045) << what;
-    EXPECT_EQ(HILFSZEIT, 0) << what;
-    EXPECT_EQ(SPIELZEIT, 0) << what;
-    EXPECT_EQ(RESTZEIT, 0) << what;
-    EXPECT_EQ(ZAHL_DER_STERNE, 0) << what;
-    EXPECT_TRUE(STD_SPIEL_KL100 && STD_RATEN_KL100 && STD_ANTW_KL100 && ZEIT_GERATEN_KL100) << what;
-    EXPECT_FALSE(RATEN_ZEITANZEIGE) << what;
+    EXPECT_EQ(kept().gameStart, 8637000) << what;
+    EXPECT_EQ(kept().guessingSince, 8637000) << what;
+    EXPECT_EQ(kept().searchStart, 8637045) << what;
+    EXPECT_EQ(kept().candidateTime, 8637045) << what;
+    EXPECT_EQ(kept().guessingDone, 0) << what;
+    EXPECT_EQ(uhr.thinkingTime, 0) << what;
+    EXPECT_EQ(uhr.timeLeft, 0) << what;
+    EXPECT_EQ(uhr.starsShown, 0) << what;
+    EXPECT_TRUE(kept().gameBelow100Hours && kept().guessingBelow100Hours && kept().answeringBelow100Hours &&
+                uhr.thinkingBelow100Hours)
+        << what;
+    EXPECT_FALSE(uhr.showProgress) << what;
     EXPECT_FALSE(NEUER_KANDIDAT) << what;  // cleared by the release after Esc
-    EXPECT_TRUE(RATENDRAN && RATENDRAN_ALT) << what;
-    EXPECT_EQ(STD_ALT_SPIEL + MIN_ALT_RATEN + SEK_ALT_ANTW, 0) << what;
-    EXPECT_EQ(STD_GERATEN_ALT + MIN_REST_ALT + SEK_REST, 0) << what;
-    EXPECT_EQ(STD_ALT, 23) << what;
-    EXPECT_EQ(MIN_ALT, 59) << what;
-    EXPECT_EQ(SEK_ALT, 30) << what;
-    EXPECT_EQ(TAG_ALT, TAG) << what;
-    EXPECT_EQ(VIRTUALOLDDATE, c.virtualDate) << what;
+    EXPECT_TRUE(uhr.guessingOnTurn && uhr.guessingOnTurnBefore) << what;
+    EXPECT_EQ(kept().game.hours + kept().guessing.minutes + kept().answering.seconds, 0) << what;
+    EXPECT_EQ(kept().thinking.hours + kept().left.minutes + kept().left.seconds, 0) << what;
+    EXPECT_EQ(kept().timeRow.hours, 23) << what;
+    EXPECT_EQ(kept().timeRow.minutes, 59) << what;
+    EXPECT_EQ(kept().timeRow.seconds, 30) << what;
+    EXPECT_EQ(kept().dayShown, uhr.date.day) << what;
+    EXPECT_EQ(uhr.virtualFirstShown, c.virtualDate) << what;
 
     const int col = c.german ? 16 : 15;
     const std::string time = c.german ? "23.59 Uhr, 30 Sekunden." : "11:59 p.m., 30 seconds. ";

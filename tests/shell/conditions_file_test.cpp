@@ -431,6 +431,52 @@ TEST_F(ConditionsFile, TheFarewellSaysInItsLanguageThatTheLastSaveFailed) {
   }
 }
 
+// A bin or games folder of a prefix (/usr/bin, ~/.local/bin, /opt/x/bin)
+// takes no conditions file of its own even where it may be written (by
+// its owner, or by root); a program folder of its own does, and so does
+// any folder that already holds one.
+TEST_F(ConditionsFile, APrefixsProgramFolderKeepsNoSettingsUnlessItAlreadyHoldsThem) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* folder;  // of the program, in the test's folder
+    bool fileThere;      // a conditions file there before the start
+    bool beside;         // where it then lives
+  };
+  const Case cases[] = {
+      {"bin", false, false},            // ~/.local/bin, /usr/bin
+      {"usr/local/bin", false, false},
+      {"usr/games", false, false},
+      {"opt/x/bin", false, false},
+      {"opt/x/bin/", false, false},     // a slash at the end names the same folder
+      {"usr/bin", true, true},          // a file there already is the user's choice
+      {"build", false, true},           // the build folder
+      {"games/quorvandelmist", false, true},  // a folder of its own, within a prefix
+      {"mybin", false, true},
+      {"binaries", false, true},
+      {"bin.old", false, true},
+      {"via-link", false, false},       // a link to a bin folder: the folder it names counts
+  };
+  fs::create_directories(dir / "target/bin");
+  fs::create_directory_symlink(dir / "target/bin", dir / "via-link");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = dir / c.folder;
+    fs::create_directories(folder);
+    const std::string sep = folder.back() == '/' ? "" : "/";
+    const std::string besideFile = folder + sep + "BEDINGUN.DAT";
+    if (c.fileThere) writeFile(besideFile, storedRecord());
+    ANFANGEN(folder + sep + "quorvandelmist");
+    const std::string expected = c.beside ? besideFile : dir / "config/quorvandelmist/BEDINGUN.DAT";
+    EXPECT_EQ(DATEINAME, expected);
+    BEDINGUNGENSPEICHERN();
+    EXPECT_EQ(readFile(expected).size(), 80u);
+    if (!c.beside) {
+      EXPECT_FALSE(fs::exists(besideFile));
+    }
+    fs::remove_all(dir / "config");
+  }
+}
+
 TEST_F(ConditionsFile, AConfigurationFolderThatCannotBeMadeIsTheReason) {
   writeFile(dir / "blocker", {1});  // a file where the folder would go
   environment.set("XDG_CONFIG_HOME", dir / "blocker");

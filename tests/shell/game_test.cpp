@@ -64,8 +64,8 @@ class Game : public ::testing::Test {
     NORMALATTR = 31;
     HERVORATTR = 30;
     testsupport::readyForAGame(dir);
-    VIRTUALDATE = false;
-    ZEITEIN = false;
+    gameClock().virtualDate = false;
+    gameClock().running = false;
     h.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
   }
 
@@ -122,7 +122,7 @@ TEST_F(Game, SolvedOnTheFirstTrial) {
   EXPECT_EQ(con::screen().x, 70);
   EXPECT_EQ(con::screen().y, 25);
   EXPECT_FALSE(ABBRUCH);
-  EXPECT_FALSE(ZEITEIN);
+  EXPECT_FALSE(gameClock().running);
   EXPECT_TRUE(NAMEN_UEBERSPRINGEN);
   EXPECT_NE(row(5, 32, 42), std::string(11, ' '));  // the opening hint stays
   EXPECT_EQ(con::screen().scrolls, 0);
@@ -198,8 +198,8 @@ TEST_F(Game, EscWhileGuessingEndsWithoutATrialCount) {
   EXPECT_EQ(row(25, 10, 13), secret);
   EXPECT_EQ(row(25, 44, 56), std::string(13, ' '));
   EXPECT_EQ(row(19, 3, 12), "Spielende ");
-  EXPECT_FALSE(ZEITEIN);
-  EXPECT_FALSE(RATENDRAN);
+  EXPECT_FALSE(gameClock().running);
+  EXPECT_FALSE(gameClock().guessingOnTurn);
   EXPECT_TRUE(X.leerzeichen);
   EXPECT_TRUE(LEER_WAHL);
   // The conditions were saved when the game started.

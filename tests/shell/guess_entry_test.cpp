@@ -68,8 +68,8 @@ class GuessEntry : public ::testing::Test {
     GOTOXY(WX, WY);
     WRITE(vorher.empty() ? std::string(X.laenge, '.') : vorher);
     GOTOXY(WX, WY);
-    ZEITEIN = true;
-    RATENDRAN = false;
+    gameClock().running = true;
+    gameClock().guessingOnTurn = false;
     h.keys(keys);
 
     Entry e;
@@ -137,8 +137,8 @@ TEST_F(GuessEntry, KeysEditTheFieldAndMoveTheCursor) {
     EXPECT_FALSE(e.complete);
     EXPECT_EQ(e.field, c.field);
     EXPECT_EQ(e.pos, c.pos);
-    EXPECT_TRUE(RATENDRAN);
-    EXPECT_TRUE(ZEITEIN);
+    EXPECT_TRUE(gameClock().guessingOnTurn);
+    EXPECT_TRUE(gameClock().running);
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(GuessEntry, CompleteProposalsAreAnswered) {
     EXPECT_EQ(s.at(X3[c.half], K).ch, '0' + c.P);
     EXPECT_EQ(s.at(X4[c.half], K).ch, '0' + c.Z);
     EXPECT_EQ(s.x, X4[c.half] + 1);  // after the Z just written
-    EXPECT_FALSE(RATENDRAN);
-    EXPECT_EQ(ZEITEIN, c.P != n);  // the clock stops when solved
+    EXPECT_FALSE(gameClock().guessingOnTurn);
+    EXPECT_EQ(gameClock().running, c.P != n);  // the clock stops when solved
   }
 }
 
@@ -201,8 +201,8 @@ TEST_F(GuessEntry, EscAndCtrlCAbandon) {
     ASSERT_TRUE(e.complete);
     EXPECT_EQ(e.key, 27);
     EXPECT_EQ(e.field, "12..");
-    EXPECT_FALSE(RATENDRAN);
-    EXPECT_FALSE(ZEITEIN);
+    EXPECT_FALSE(gameClock().guessingOnTurn);
+    EXPECT_FALSE(gameClock().running);
     EXPECT_EQ(READKEY(), '3');  // nothing read after the abandon
     EXPECT_EQ(READKEY(), '4');
   }

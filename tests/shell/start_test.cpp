@@ -27,6 +27,8 @@ using testsupport::readFile;
 using testsupport::rowUtf8;
 using testsupport::writeFile;
 
+std::vector<int> fields(const CalendarDay& d) { return {d.year, d.month, d.day, d.weekday}; }
+
 // Notes whether anything was printed as plain text before the terminal
 // was given back.
 struct Recording : Headless {
@@ -271,20 +273,21 @@ TEST_F(StartAndEnd, StartUpSetsTheShellAndEngineStartValues) {
   h.setClock({2031, 7, 9, 0, 23, 59, 58, 42});
   ANFANGEN(program());
   EXPECT_EQ(DATEINAME, file());
-  EXPECT_EQ(JAHR, 2031);
-  EXPECT_EQ(MONAT, 7);
-  EXPECT_EQ(TAG, 9);
-  EXPECT_EQ(WOTAG, 3);  // a Wednesday
-  EXPECT_EQ(STD, 23);
-  EXPECT_EQ(MIN, 59);
-  EXPECT_EQ(SEK, 58);
-  EXPECT_EQ(HSEK, 42);
-  EXPECT_EQ(STD_MOD24, 23);
-  EXPECT_FALSE(VIRTUALDATE);
-  EXPECT_TRUE(VIRTUALOLDDATE);
-  EXPECT_EQ((std::vector<int>{VIRJ1, VIRM1, VIRT1, VIRWT1}), (std::vector<int>{2031, 7, 9, 3}));
-  EXPECT_EQ((std::vector<int>{VIRJ2, VIRM2, VIRT2, VIRWT2}), (std::vector<int>{2031, 7, 10, 4}));
-  EXPECT_FALSE(ZEITEIN);
+  const GameClock& uhr = gameClock();
+  EXPECT_EQ(uhr.date.year, 2031);
+  EXPECT_EQ(uhr.date.month, 7);
+  EXPECT_EQ(uhr.date.day, 9);
+  EXPECT_EQ(uhr.date.weekday, 3);  // a Wednesday
+  EXPECT_EQ(uhr.hour, 23);
+  EXPECT_EQ(uhr.minute, 59);
+  EXPECT_EQ(uhr.second, 58);
+  EXPECT_EQ(uhr.hundredths, 42);
+  EXPECT_EQ(uhr.hourOfDay(), 23);
+  EXPECT_FALSE(uhr.virtualDate);
+  EXPECT_TRUE(uhr.virtualFirstShown);
+  EXPECT_EQ(fields(uhr.virtualDay), (std::vector<int>{2031, 7, 9, 3}));
+  EXPECT_EQ(fields(uhr.virtualNextDay), (std::vector<int>{2031, 7, 10, 4}));
+  EXPECT_FALSE(uhr.running);
   EXPECT_TRUE(NAMEN_UEBERSPRINGEN);
   EXPECT_EQ(TON_HZ, 440);
   EXPECT_EQ(TON_MS, 500);
@@ -324,9 +327,9 @@ TEST_F(StartAndEnd, AYearOutOfRangeIsMovedWhereTheClockMayBeSet) {
     EXPECT_EQ(fresh.clock().year, c.after);
     EXPECT_EQ(fresh.clock().month, 3);
     EXPECT_EQ(fresh.clock().day, 14);
-    EXPECT_EQ(JAHR, c.after);
-    EXPECT_EQ(WOTAG, fresh.clock().weekday);
-    EXPECT_EQ(VIRJ1, c.after);
+    EXPECT_EQ(gameClock().date.year, c.after);
+    EXPECT_EQ(gameClock().date.weekday, fresh.clock().weekday);
+    EXPECT_EQ(gameClock().virtualDay.year, c.after);
   }
 }
 
@@ -351,12 +354,9 @@ TEST_F(StartAndEnd, TheDayAfterTheVirtualDate) {
       {9999, 12, 31, 5, 10000, 1, 1, 6},
   };
   for (const Case& c : cases) {
-    VIRJ1 = c.y;
-    VIRM1 = c.m;
-    VIRT1 = c.d;
-    VIRWT1 = c.wd;
+    gameClock().virtualDay = {c.y, c.m, c.d, c.wd};
     ZWEITESDATUM();
-    EXPECT_EQ((std::vector<int>{VIRJ2, VIRM2, VIRT2, VIRWT2}),
+    EXPECT_EQ(fields(gameClock().virtualNextDay),
               (std::vector<int>{c.y2, c.m2, c.d2, c.wd2}))
         << c.y << "-" << c.m << "-" << c.d;
   }
