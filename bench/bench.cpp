@@ -4,17 +4,28 @@
 //   quorvandelmist-bench --limit  only the time limit, Esc and memory at the largest stores
 //   quorvandelmist-bench --cores  only the search on every core
 //   quorvandelmist-bench --large  only the search against a large table (8 of 9)
+//   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 //   quorvandelmist-bench --worst-case  the trial table's cells played out (bench/worst_case.h)
+//   quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]
+//                                  the computer against every secret of L of
+//                                  symbols 1..S with repetitions (or every
+//                                  K-th, at most C games), on T threads
+//                                  (default 1): ms/game and processor time
+//   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
+//                                  from core A (default 0 and 1) against looking
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bench/kernel_bench.h"
 #include "bench/recorded_games.h"
 #include "bench/worst_case.h"
+#include "bench/wake_bench.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -88,6 +99,68 @@ bool grosseTabelle() {
   return !g.gleich;
 }
 
+// The computer against every secret (or every k-th) of conditions given as
+// "4of6": symbols 1..6 (0..9 and a..z past 9), with repetitions.
+int every_secret_mode(int argc, char** argv) {
+  int laenge = 0, symbole = 0, threads = 1;
+  long long jedes = 1, hoechstens = -1;
+  if (argc < 3 || std::sscanf(argv[2], "%dof%d", &laenge, &symbole) != 2 || laenge < 2 || laenge > 9 ||
+      symbole < 2 || symbole > 35) {
+    std::fprintf(stderr, "usage: quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]\n");
+    return 2;
+  }
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const long long v = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--threads") == 0 && v >= 1 && v <= 1024)
+      threads = static_cast<int>(v);
+    else if (std::strcmp(argv[i], "--every") == 0 && v >= 1)
+      jedes = v;
+    else if (std::strcmp(argv[i], "--count") == 0 && v >= 1)
+      hoechstens = v;
+    else {
+      std::fprintf(stderr, "quorvandelmist-bench: %s %s is not understood\n", argv[i], argv[i + 1]);
+      return 2;
+    }
+  }
+  const char letztes = static_cast<char>(symbole <= 9 ? '0' + symbole : 'a' + symbole - 10);
+  const Bedingungen b{'1', letztes, laenge, true};
+  const every_secret_games r = play_every_secret(b, 0, jedes, hoechstens < 0 ? INT64_MAX : hoechstens, threads, 1);
+  const double cpu = r.nutzer + r.system;
+  std::printf("every secret (every %lld-th of %lld), the computer from seed 1, no time limit\n", jedes,
+              static_cast<long long>(r.secrets));
+  std::printf("  %-22s %d threads  %d games  %.3f ms/game  wall %.3f s  processor %.3f s (user %.3f, system %.3f)"
+              "  %.3f x wall  %.4f trials/game (most %d)  check sum %016llx\n",
+              r.was.c_str(), r.threads, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.wand, cpu, r.nutzer,
+              r.system, r.wand > 0 ? cpu / r.wand : 0, r.versuche, r.maxVersuche,
+              static_cast<unsigned long long>(r.pruefsumme));
+  return r.geloest == r.spiele ? 0 : 1;
+}
+
+// Trial 2 at the two stores too large for the compact table, after an
+// opening answered 0/1 and 1/0, with the time limit of 10 s on the
+// machine's clock: the candidates it scores. true: a run that did not
+// come about.
+bool zweiterZug(Headless& h, int nur) {
+  bool fehler = false;
+  std::printf("trial 2 at the largest stores, limit 10 s (the machine's clock): candidates scored\n");
+  Echtzeit e;
+  con::use(e);
+  const Bedingungen laeufe[] = {{'0', 'c', 7, true}, {'0', 'u', 5, true}};
+  for (const Bedingungen& b : laeufe)
+    for (int a = 0; a < 2 && (nur == 0 || nur == b.n || nur == 10 * b.n + a); ++a) {
+      const ZweiterZug z = zweiterZugImLimit(b, 3, a, 1 - a, 1);
+      fehler |= !z.ok;
+      std::printf("  %-22s opening %s  %9d possible secrets  %7d of %9d candidates in %.2f s (%.1f a second)"
+                  "  %.2f of the secrets a candidate  (trial 1 %.2f s)  charged at most %.1f of %.1f MiB%s\n",
+                  z.was.c_str(), z.antwort.c_str(), z.geheim, z.bewertet, z.gesamt, z.sekunden,
+                  z.sekunden > 0 ? z.bewertet / z.sekunden : 0.0,
+                  z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.erster, z.spitze / 1048576.0, z.budget / 1048576.0,
+                  z.ok ? "" : "  NOT RUN");
+    }
+  con::use(h);
+  return fehler;
+}
+
 // The second trial's search on one thread against full scoring in the
 // same state. false: the rounds chose different guesses.
 bool zweiterAufEinem(bool quick) {
@@ -122,7 +195,13 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
+    wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
     const auto records = recorded::playAll();
     std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));

@@ -513,6 +513,86 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   return g;
 }
 
+// ---- The second trial at the largest stores ------------------------------------------
+struct ZweiterZug {
+  std::string was, antwort;  // the conditions, the opening's answer ("0/1")
+  int32_t geheim = 0;        // possible secrets in trial 2
+  int32_t bewertet = 0;      // candidates scored in trial 2
+  int32_t gesamt = 0;        // the progress record's total at its end
+  double sekunden = 0;       // trial 2, from the opening's answer to its guess
+  double erster = 0;         // trial 1 (the opening, scored, and its answer's narrowing)
+  uint64_t paare = 0;        // pair scorings of trial 2
+  int64_t spitze = 0, budget = 0;
+  bool ok = false;
+};
+
+// The computer against a secret made for the opening it draws, so that
+// the opening is answered P/Z (0/1 or 1/0): the opening's first symbol,
+// at its place for 1/0 and at another place for 0/1, and elsewhere a
+// symbol the opening does not hold. Trial 2 then runs with a time limit
+// of zehner x 10 s on the machine's clock.
+inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, int Z, int zehner) {
+  ZweiterZug r;
+  r.was = name(b);
+  r.antwort = std::to_string(P) + "/" + std::to_string(Z);
+  bedingungen(b);
+  X.zeitlimit = static_cast<uint8_t>(zehner);
+  ZEITLIMIT = zehner * 1000;
+  ZEITLIMIT99 = ZEITLIMIT + 99;
+  ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+  ALLESTERNEDRUCKEN = true;
+  UNTERBR = 0;
+  r.budget = MEMGES;
+  SPITZE_ZURUECKSETZEN();
+  RANDSEED(seed);
+  UHR_VORBEREITEN();
+  UHR_STARTEN();
+  gameClock().running = true;
+  bool ok = false;
+  INIT_RATEN(ok);
+  if (!ok) return r;
+  const uint8_t* o = DATEN(ANFANG_PTR);
+  bool drin[37] = {};
+  for (int i = 1; i <= b.n; ++i) drin[o[i]] = true;
+  int fremd = 0, ort = 0;
+  for (int s = 1; s <= MAXFARBE && fremd == 0; ++s)
+    if (!drin[s]) fremd = s;
+  for (int i = 2; i <= b.n && ort == 0; ++i)
+    if (o[i] != o[1]) ort = i;
+  if (fremd == 0 || (Z == 1 && ort == 0)) {
+    LISTEN_FREIGEBEN(true);
+    return r;
+  }
+  uint8_t geheim[10];
+  for (int i = 1; i <= b.n; ++i) geheim[i] = static_cast<uint8_t>(fremd);
+  geheim[Z == 1 ? ort : 1] = o[1];
+  for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? FARBARRAY[geheim[i]] : ' ';
+  ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  code guess;
+  uint8_t p = 0, z = 0;
+  char key = 0;
+  NUMMER = 1;
+  const auto t1 = std::chrono::steady_clock::now();
+  RATE_CODE(guess, p, z, key);
+  r.erster = since(t1);
+  if (p == P && z == Z && !SPEICHER_LEER()) {
+    r.geheim = ZAHL_ERLAUBT;
+    NUMMER = 2;
+    const uint64_t vorher = PAARBEWERTUNGEN;
+    const auto t0 = std::chrono::steady_clock::now();
+    RATE_CODE(guess, p, z, key);
+    r.sekunden = since(t0);
+    r.paare = PAARBEWERTUNGEN - vorher;
+    r.bewertet = gameClock().candidatesDone;
+    r.gesamt = gameClock().candidatesToDo;
+    r.ok = key != 27;
+  }
+  r.spitze = BELEGT_SPITZE();
+  LISTEN_FREIGEBEN(true);
+  gameClock().running = false;
+  return r;
+}
+
 // ---- Whole games ---------------------------------------------------------------
 struct Spiele {
   std::string was;
@@ -546,6 +626,81 @@ inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed)
   r.sekunden = since(t0);
   if (r.geloest) r.versuche /= r.geloest;
   std::filesystem::remove_all(tmpl);
+  return r;
+}
+
+// ---- Every secret ---------------------------------------------------------------
+struct every_secret_games {
+  std::string was;
+  int threads = 1;
+  int64_t secrets = 0;           // secrets of the conditions in all
+  int spiele = 0, geloest = 0, maxVersuche = 0;
+  double versuche = 0;
+  double wand = 0, nutzer = 0, system = 0;  // seconds: wall clock, user and system time of the process
+  uint64_t pruefsumme = 0;       // of every guess and answer of every game, in order
+};
+
+inline double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// The computer against each secret k = von, von + schritt, .. (below the
+// number of secrets, at most `zahl` games; the secrets counted with the
+// first position the slowest digit), every game from the same seed, on
+// `threads` threads, with no time limit: the preparation and every trial
+// to the solution, as the driver runs them. The check sum is the same on
+// any number of threads.
+inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
+                                 uint64_t seed) {
+  every_secret_games r;
+  r.was = name(b);
+  r.threads = threads;
+  const int symbole = b.last - b.first + 1;
+  r.secrets = 1;
+  for (int i = 0; i < b.n; ++i) r.secrets *= symbole;
+  RECHENKERNE_SETZEN(threads);
+  rusage u0{}, u1{};
+  getrusage(RUSAGE_SELF, &u0);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int64_t k = von; k < r.secrets && r.spiele < zahl; k += schritt) {
+    bedingungen(b);
+    RANDSEED(seed);
+    int64_t rest = k;
+    for (int i = 9; i >= 1; --i) {
+      if (i > b.n) {
+        LOESUNG[i] = ' ';
+        continue;
+      }
+      LOESUNG[i] = static_cast<char>(b.first + rest % symbole);
+      rest /= symbole;
+    }
+    ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+    ++r.spiele;
+    bool ok = false;
+    INIT_RATEN(ok);
+    if (!ok) continue;
+    code guess;
+    uint8_t P = 0, Z = 0;
+    char key = 0;
+    NUMMER = 0;
+    while (P < b.n && !SPEICHER_LEER() && NUMMER < 40) {
+      ++NUMMER;
+      RATE_CODE(guess, P, Z, key);
+      if (key == 27) break;
+      for (int i = 1; i <= b.n; ++i) r.pruefsumme = r.pruefsumme * 1099511628211u + static_cast<uint8_t>(guess[i]);
+      r.pruefsumme = r.pruefsumme * 1099511628211u + P * 16u + Z;
+    }
+    if (P == b.n) {
+      ++r.geloest;
+      r.versuche += NUMMER;
+      r.maxVersuche = std::max(r.maxVersuche, static_cast<int>(NUMMER));
+    }
+    LISTEN_FREIGEBEN(true);
+  }
+  r.wand = since(t0);
+  getrusage(RUSAGE_SELF, &u1);
+  r.nutzer = seconds_of(u1.ru_utime) - seconds_of(u0.ru_utime);
+  r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
+  RECHENKERNE_SETZEN(0);
+  if (r.geloest) r.versuche /= r.geloest;
   return r;
 }
 

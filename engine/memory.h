@@ -10,10 +10,12 @@
 namespace qv {
 
 // The budget's second account: the program's fixed part, which the shuffle
-// state of the preparation may use when the store leaves no room in the
-// budget (the largest stores fill it exactly). It is one block of the
-// program, not a share of the user's budget.
-constexpr std::size_t FESTER_TEIL = std::size_t{8} << 20;
+// state of the preparation, and a search's possible secrets in pieces (a
+// bit per node of the pool and a small table per thread), may use when the
+// store leaves no room in the budget (the largest stores fill it exactly;
+// the bits of 7 of 13 take 7.5 MiB). It is one block of the program, not
+// a share of the user's budget.
+constexpr std::size_t FESTER_TEIL = std::size_t{9} << 20;
 
 // A block of `bytes`, charged to MEMGES; with fromFixed to the fixed part
 // when the budget has no room. `margin` bytes more behind it are readable

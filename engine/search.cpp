@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/answer_order.h"
 #include "engine/memory.h"
 #include "engine/score_kernel.h"
 #include "engine/store.h"
@@ -25,11 +26,15 @@ namespace qv {
 int ZAEHLE_VORH_FARBE = 0;
 uint32_t KLASSEN[KLASSEN_ZAHL] = {};
 std::atomic<uint64_t> PAARBEWERTUNGEN{0};
+std::atomic<uint64_t> STUECKE_GEMACHT{0};
+uint32_t STUECK_HOECHSTENS = 0;
 
 namespace {
 
 // The compact table takes at most 256 MiB, and only what the budget
-// leaves; beyond that the search walks the list itself.
+// leaves; beyond that the search makes the possible secrets in pieces
+// (below), and reads the list itself only when there is no room even for
+// those.
 constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 // A table beyond this is scored for several guesses range by range (one
 // at a time it would be read from memory once per guess), in ranges of
@@ -112,6 +117,255 @@ bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* 
 // The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
 // what it was made for.
 std::optional<SecretTable> tabelle;
+
+// ---- The possible secrets piece by piece ----------------------------------
+// When the budget has no room for the table, the possible secrets are kept
+// during a search as one bit per node of the pool (the pool holds every
+// code at the place its index gives it, so a node's number gives its
+// code), and each thread makes small tables of them, one piece after the
+// other, each scored for a whole block of candidates before the next is
+// made: no candidate reads the list, and a piece is made once per block.
+
+// Candidates of a full block against the pieces, at most: making a piece
+// costs about as much as scoring it for 20 candidates, so a block is as
+// long as the room for its counts allows (and a limit on its time, below).
+constexpr int STUECKBLOCK = 128;
+
+// The code of a node of the pool, from its number, as the preparation
+// made it: the index's digits (position 1 the fastest), relabelled. From
+// one node to a later one the digits are counted on.
+class Codefolge {
+ public:
+  Codefolge() {
+    const bool vacant = X.leerzeichen != 0;
+    n_ = X.laenge;
+    lo_ = vacant ? 0 : 1;
+    basis_ = static_cast<uint32_t>(MAXFARBE - lo_ + 1);
+    versatz_ = vacant ? 1 : 0;
+    for (int p = 1; p <= n_; ++p) ziel_[p - 1] = static_cast<uint8_t>(PERMZTM[p] - 1);
+    for (int v = lo_; v <= MAXFARBE; ++v) symbol_[v - lo_] = PERMFTM[v];
+  }
+  // The code of node q (entries 1..n of its data).
+  const uint8_t* zu(ptr q) {
+    if (q > letzter_ && letzter_ != NIL)
+      vor(q - letzter_);
+    else
+      setzen(q);
+    letzter_ = q;
+    return code_;
+  }
+
+ private:
+  void setzen(ptr q) {
+    uint64_t index = uint64_t{q} - 1 + versatz_;
+    for (int p = 0; p < n_; ++p) {
+      ziffer_[p] = static_cast<uint32_t>(index % basis_);
+      index /= basis_;
+      code_[ziel_[p]] = symbol_[ziffer_[p]];
+    }
+  }
+  void vor(uint32_t d) {
+    for (int p = 0; d > 0 && p < n_; ++p) {
+      uint32_t v = ziffer_[p] + d;
+      d = 0;
+      if (v >= basis_) {
+        d = v / basis_;
+        v -= d * basis_;
+      }
+      ziffer_[p] = v;
+      code_[ziel_[p]] = symbol_[v];
+    }
+  }
+
+  int n_ = 0, lo_ = 1;
+  uint32_t basis_ = 1, versatz_ = 0;
+  ptr letzter_ = NIL;
+  uint32_t ziffer_[9] = {};
+  uint8_t ziel_[9] = {}, symbol_[37] = {};
+  uint8_t code_[16] = {};
+};
+
+struct Stuecke {
+  uint64_t* karte = nullptr;  // bit q - 1: node q is a possible secret
+  std::size_t worte = 0;
+  uint8_t* flaeche = nullptr;  // per thread: its counts, then its piece
+  std::size_t flaecheBytes = 0, jeFaden = 0, zaehlBytes = 0;
+  uint32_t platz = 0;  // secrets of a piece
+  int block = 0;       // candidates of a full block
+  int faeden = 0;
+  SymbolSet gezaehlt = 0;
+  bool gleich = false;
+  bool aktiv() const { return flaeche != nullptr; }
+  uint32_t (*zaehler(int faden) const)[KLASSEN_ZAHL] {
+    return reinterpret_cast<uint32_t(*)[KLASSEN_ZAHL]>(flaeche + jeFaden * static_cast<std::size_t>(faden));
+  }
+  uint8_t* stueck(int faden) const { return flaeche + jeFaden * static_cast<std::size_t>(faden) + zaehlBytes; }
+};
+Stuecke stuecke;
+
+// Where a thread reads the bits: word `wort` with the bits `rest` still
+// to take, up to word `bis`.
+struct Lesestelle {
+  std::size_t wort, bis;
+  uint64_t rest;
+  Lesestelle(std::size_t von, std::size_t bis_) : wort(von), bis(bis_), rest(von < bis_ ? stuecke.karte[von] : 0) {}
+};
+
+// The next piece of the secrets from s on into t (at most its capacity);
+// false when none is left.
+bool naechstesStueck(SecretTable& t, Lesestelle& s, Codefolge& c) {
+  while (t.size() < stuecke.platz) {
+    while (s.rest == 0) {
+      if (++s.wort >= s.bis) {
+        if (t.size() == 0) return false;
+        STUECKE_GEMACHT.fetch_add(1, std::memory_order_relaxed);
+        return true;
+      }
+      s.rest = stuecke.karte[s.wort];
+    }
+    const ptr q = static_cast<ptr>(s.wort * 64 + static_cast<std::size_t>(__builtin_ctzll(s.rest)) + 1);
+    s.rest &= s.rest - 1;
+    t.add(c.zu(q));
+  }
+  STUECKE_GEMACHT.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+void stueckeFreigeben() {
+  BLOCK_FREIGEBEN(stuecke.flaeche, stuecke.flaecheBytes);
+  BLOCK_FREIGEBEN(stuecke.karte, stuecke.worte * sizeof(uint64_t));
+  stuecke = Stuecke{};
+}
+
+// The bits of the possible secrets: from the pool's marks in parts, one
+// per thread, for a long list; a short one is walked. false: stopped, or
+// the marks do not match the list.
+bool karteFuellen(int threads, const Fortschritt& f) {
+  const std::size_t worte = stuecke.worte;
+  uint64_t* karte = stuecke.karte;
+  const uint32_t knoten = RATEKNOTEN;
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
+    std::memset(karte, 0, worte * sizeof(uint64_t));
+    int schritte = 0, zahl = 0;
+    for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q), ++zahl) {
+      if (++schritte == 65536) {
+        schritte = 0;
+        if (f.halt()) return false;
+      }
+      karte[(q - 1) / 64] |= uint64_t{1} << ((q - 1) % 64);
+    }
+    return zahl == ZAHL_ERLAUBT;
+  }
+  const int t = POOLFAEDEN(threads);
+  std::atomic<int64_t> zahl{0};
+  GLEICHZEITIG(t, [&](int i) {
+    const std::size_t von = worte * static_cast<std::size_t>(i) / static_cast<std::size_t>(t);
+    const std::size_t bis = worte * static_cast<std::size_t>(i + 1) / static_cast<std::size_t>(t);
+    int64_t z = 0;
+    for (std::size_t w = von; w < bis; ++w) {
+      if ((w & 1023) == 0 && f.halt()) return;
+      uint64_t bits = 0;
+      const ptr erster = static_cast<ptr>(w * 64 + 1);
+      const ptr letzter = static_cast<ptr>(std::min<std::size_t>(w * 64 + 64, knoten));
+      for (ptr q = erster; q <= letzter; ++q)
+        if (IN_LOESUNGEN(q)) bits |= uint64_t{1} << (q - erster);
+      karte[w] = bits;
+      z += __builtin_popcountll(bits);
+    }
+    zahl.fetch_add(z, std::memory_order_relaxed);
+  });
+  return !f.halt() && zahl.load() == ZAHL_ERLAUBT;
+}
+
+// The bits and the threads' pieces for a search on `threads` threads,
+// when the table could not be made: the largest pieces the budget (or,
+// when it is full, the fixed part) has room for. Nothing when there is
+// no room even for small pieces: the search then reads the list.
+void stueckeAnlegen(int threads, const Fortschritt& f) {
+  stueckeFreigeben();
+  if (ZAHL_ERLAUBT <= 0 || RATEKNOTEN == 0) return;
+  stuecke.worte = (std::size_t{RATEKNOTEN} + 63) / 64;
+  stuecke.karte = static_cast<uint64_t*>(BLOCK_HOLEN(stuecke.worte * sizeof(uint64_t), true));
+  if (!stuecke.karte) {
+    stuecke = Stuecke{};
+    return;
+  }
+  stuecke.gezaehlt = symbolSet(ERL_FARBE.v);
+  stuecke.gleich = KENNEALLEFARBEN;
+  // Large pieces first, then long blocks: a piece of fewer than 2048
+  // secrets costs the scoring half as much again per pair (1024 with
+  // blocks of 64 is the last resort). A block scores at most about 2^30
+  // pairs (half a second on one core), so that what an early decision
+  // leaves unmerged stays short.
+  int laengster = STUECKBLOCK;
+  while (laengster > 64 && int64_t{laengster} * ZAHL_ERLAUBT > (int64_t{1} << 30)) laengster /= 2;
+  const uint32_t groesstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 8192u) : 8192;
+  const uint32_t kleinstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 1024u) : 1024;
+  for (uint32_t platz = groesstes; platz >= kleinstes && !stuecke.flaeche; platz /= 2)
+    for (int block = laengster; block >= 64 && !stuecke.flaeche; block /= 2) {
+      if (platz < 2048 && platz < groesstes && block > 64) continue;
+      const std::size_t stueck = secretTableBytes(platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
+      stuecke.zaehlBytes = sizeof(uint32_t) * KLASSEN_ZAHL * static_cast<std::size_t>(block);
+      stuecke.jeFaden = (stuecke.zaehlBytes + stueck + 63) / 64 * 64;
+      stuecke.flaecheBytes = stuecke.jeFaden * static_cast<std::size_t>(threads);
+      stuecke.flaeche = static_cast<uint8_t*>(BLOCK_HOLEN(stuecke.flaecheBytes, true));
+      stuecke.platz = platz;
+      stuecke.block = block;
+    }
+  stuecke.faeden = threads;
+  if (!stuecke.flaeche) {
+    stuecke.flaecheBytes = 0;
+    stueckeFreigeben();
+    return;
+  }
+  if (!karteFuellen(threads, f)) stueckeFreigeben();
+}
+
+// The guess against every possible secret, piece by piece, on the
+// threads of the pieces (each its part of the bits, with counts of its
+// own, added up after): its classes into klassen, its measures. false:
+// stopped.
+bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt) {
+  const int t = stuecke.faeden;
+  std::atomic<uint64_t> paare{0};
+  std::atomic<bool> gehalten{false};
+  GLEICHZEITIG(t, [&](int i) {
+    uint32_t* cnt = stuecke.zaehler(i)[0];
+    std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    const std::size_t w = stuecke.worte, tt = static_cast<std::size_t>(t);
+    Lesestelle s(w * static_cast<std::size_t>(i) / tt, w * static_cast<std::size_t>(i + 1) / tt);
+    Codefolge c;
+    uint64_t p = 0;
+    const Measures ohne;
+    for (;;) {
+      if (halt()) {
+        gehalten.store(true);
+        break;
+      }
+      SecretTable tab(stuecke.stueck(i), stuecke.platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
+      if (!naechstesStueck(tab, s, c)) break;
+      Measures m;
+      scoreGuess(tab, g, 0, tab.size(), ohne, cnt, m, p);
+    }
+    paare.fetch_add(p);
+  });
+  pairs += paare.load();
+  if (gehalten.load()) return false;
+  std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+  for (int i = 0; i < t; ++i)
+    for (int j = 0; j < KLASSEN_ZAHL; ++j) klassen[j] += stuecke.zaehler(i)[0][j];
+  out = Bewertet{};
+  out.groesste = 0;
+  for (int j = 0; j < KLASSEN_ZAHL; ++j) {
+    const uint32_t c = klassen[j];
+    if (c == 0) continue;
+    out.groesste = std::max(out.groesste, c);
+    out.quadrate += int64_t{c} * c;
+    ++out.gruppen;
+  }
+  out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+  return true;
+}
 
 bool grosseTabelle() {
   return LOESTABELLE_GUELTIG && tabelle && tabelle->size() / 32 * tabelle->blockBytes() > GROSSE_TABELLE;
@@ -213,12 +467,14 @@ class Suche {
  public:
   Suche(const Suchauftrag& a, Fortschritt& f)
       : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()),
-        vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : 64), ring_(RING) {
+        stueckweise_(!stapeln_ && !(LOESTABELLE_GUELTIG && tabelle) && stuecke.aktiv()),
+        vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : stueckweise_ ? static_cast<std::size_t>(stuecke.block) : 64),
+        verdoppeln_(stueckweise_), ring_(RING) {
     best_.quadrate = OBERGRENZE;
     schrankeSetzen();
   }
 
-  void arbeiten() {
+  void arbeiten(int faden) {
     uint64_t pairs = 0;
     std::size_t nr;
     std::vector<Kandidat> kandidaten;
@@ -227,8 +483,9 @@ class Suche {
     while (!anhalten() && holen(nr, kandidaten)) {
       Bewertet lokal = schranke();
       eintraege.clear();
-      if (!(stapeln_ ? stapelweise(kandidaten, lokal, eintraege, pairs, halt)
-                     : einzeln(kandidaten, lokal, eintraege, pairs)))
+      if (!(stapeln_       ? stapelweise(kandidaten, lokal, eintraege, pairs, halt)
+            : stueckweise_ ? inStuecken(kandidaten, lokal, eintraege, pairs, halt, faden)
+                           : einzeln(kandidaten, lokal, eintraege, pairs)))
         break;
       abgeben(nr, eintraege);
       if (f_.takt) f_.takt->schritt();
@@ -306,13 +563,68 @@ class Suche {
     return !anhalten();
   }
 
+  // The candidates of a block against the pieces of the possible secrets,
+  // all of them against the best before the block: each piece is made
+  // once and scored for every candidate still in the race. false: stopped.
+  bool inStuecken(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
+                  uint64_t& pairs, const Halt& halt, int faden) {
+    const int k = static_cast<int>(kandidaten.size());
+    uint32_t(*counts)[KLASSEN_ZAHL] = stuecke.zaehler(faden);
+    const uint8_t* g[STUECKBLOCK];
+    Measures m[STUECKBLOCK];
+    bool kept[STUECKBLOCK];
+    for (int i = 0; i < k; ++i) {
+      g[i] = DATEN(kandidaten[static_cast<std::size_t>(i)].knoten) + 1;
+      std::memset(counts[i], 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+      kept[i] = true;
+    }
+    Measures schranke;
+    schranke.largest = lokal.groesste;
+    schranke.squares = lokal.quadrate;
+    Lesestelle s(0, stuecke.worte);
+    Codefolge c;
+    for (int lebend = k; lebend > 0;) {
+      if (halt()) return false;
+      SecretTable t(stuecke.stueck(faden), stuecke.platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
+      if (!naechstesStueck(t, s, c)) break;
+      lebend = 0;
+      for (int i = 0; i < k; ++i)
+        if (kept[i]) lebend += kept[i] = scoreGuess(t, g[i], 0, t.size(), schranke, counts[i], m[i], pairs);
+    }
+    for (int i = 0; i < k; ++i) {
+      if (!kept[i]) continue;
+      Bewertet r;
+      r.groesste = m[i].largest;
+      r.quadrate = m[i].squares;
+      r.gruppen = m[i].classes;
+      r.selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+      if (verworfen(r, lokal)) continue;
+      const Kandidat& c0 = kandidaten[static_cast<std::size_t>(i)];
+      eintraege.push_back({c0.knoten, c0.vorgaenger, r});
+      if (besser(r, lokal)) lokal = r;
+    }
+    return !anhalten();
+  }
+
   // Block nr's size: the first blocks are short, so that the merged prefix
   // grows from the start (an early decision waits for the first
   // candidates), later ones up to 64, or one batch against a large table.
-  std::size_t groesse(std::size_t nr) const { return std::min(vollerBlock_, 1 + nr / 4); }
-  // Where block nr begins: four blocks of each size 1 .. vollerBlock_ - 1, then
-  // blocks of vollerBlock_.
+  // Against the pieces, where a block of any size makes every piece once,
+  // they double from one block to the next.
+  std::size_t groesse(std::size_t nr) const {
+    if (verdoppeln_) return nr < 32 ? std::min(vollerBlock_, std::size_t{1} << nr) : vollerBlock_;
+    return std::min(vollerBlock_, 1 + nr / 4);
+  }
+  // Where block nr begins: four blocks of each size 1 .. vollerBlock_ - 1,
+  // then blocks of vollerBlock_; or blocks of 1, 2, 4, .. up to vollerBlock_
+  // (a power of two).
   std::size_t anfang(std::size_t nr) const {
+    if (verdoppeln_) {
+      std::size_t stufen = 0;
+      while ((std::size_t{1} << stufen) < vollerBlock_) ++stufen;
+      const std::size_t m = std::min(nr, stufen);
+      return ((std::size_t{1} << m) - 1) + (nr - m) * vollerBlock_;
+    }
     const std::size_t rampe = 4 * (vollerBlock_ - 1), m = std::min(nr, rampe), q = m / 4, r = m % 4;
     return 2 * q * (q + 1) + r * (q + 1) + (nr - m) * vollerBlock_;
   }
@@ -408,8 +720,9 @@ class Suche {
   Fortschritt& f_;
   Riegel quelle_, merge_;
   ptr naechster_, pred_ = NIL;
-  const bool stapeln_;
+  const bool stapeln_, stueckweise_;
   const std::size_t vollerBlock_;  // candidates of a full block
+  const bool verdoppeln_;          // the first blocks double in size
   std::vector<Block> ring_;
   std::atomic<bool> listeEnde_{false};
   alignas(64) std::atomic<std::size_t> genommen_{0};  // blocks taken
@@ -520,8 +833,12 @@ void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
     LOESTABELLE_DATEN = nullptr;
     LOESTABELLE_BYTES = 0;
     if (bytes > TABELLE_MAX) return;
-    LOESTABELLE_DATEN = static_cast<uint8_t*>(BLOCK_HOLEN(bytes));
-    if (!LOESTABELLE_DATEN) return;  // no room: the search reads the list
+    // Without room in the budget a small table takes the fixed part: the
+    // pieces' bits would take about as much there, and each block of
+    // candidates would go through all of them.
+    LOESTABELLE_DATEN =
+        static_cast<uint8_t*>(BLOCK_HOLEN(bytes, bytes <= FESTER_TEIL / 2 && STUECK_HOECHSTENS == 0));
+    if (!LOESTABELLE_DATEN) return;  // no room: the search makes pieces, or reads the list
     LOESTABELLE_BYTES = bytes;
   }
   tabelle.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
@@ -607,7 +924,7 @@ uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortsc
 
 }  // namespace
 
-uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f) {
   // Counted per part of the pool, then written at each part's offset: as
   // keys (place in the list, node), sorted into list order, each node's
@@ -620,6 +937,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   uint64_t summe = 0;
   for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
   zahl = 0;
+  gefunden = static_cast<uint32_t>(summe);
   if (f.halt() || summe > grenze) return nullptr;
   for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
   const std::size_t blockBytes = summe * sizeof(uint32_t), schluesselBytes = summe * sizeof(uint64_t);
@@ -659,23 +977,65 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   return block;
 }
 
+// Pairs of a search for each of its threads: some milliseconds of
+// scoring, many times what waking a thread takes.
+constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
+// Possible secrets for each thread of a search that walks the list.
+constexpr int64_t walk_secrets_per_thread = 512;
+
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
-  Suche suche(auftrag, f);
-  // One thread for a short search (a few million pairs at most); the
-  // blocks are what the threads share.
+  // The blocks are what the threads share. Each thread has at least
+  // search_pairs_per_thread pairs to score (a short search runs on one);
+  // and a walk of the list, which one thread at a time takes a block
+  // further, keeps no more threads busy than the scoring of a candidate
+  // against the possible secrets takes the walk of one node and the
+  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
+  // least processor time at the same wall time, against 128 and 2,048).
   const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
-  const bool kurz = int64_t{ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT < (int64_t{1} << 22);
-  const int threads = f.takt || kurz ? 1 : std::max(1, std::min(auftrag.threads, bloecke));
-  GLEICHZEITIG(threads, [&](int) { suche.arbeiten(); });
+  int most = std::min(auftrag.threads, bloecke);
+  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
+  const int threads =
+      f.takt ? 1
+             : threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
+                                search_pairs_per_thread);
+  // Without the table: the possible secrets in pieces, for this search.
+  if (!(LOESTABELLE_GUELTIG && tabelle)) stueckeAnlegen(threads, f);
+  if (stuecke.aktiv()) {
+    // One candidate (the opening): it is the choice whatever its classes,
+    // so it is scored once, in full, its secrets shared among the threads.
+    const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
+                         : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
+                                                                  : NIL;
+    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(DATEN(einziger)))) {
+      Suchergebnis e;
+      Bewertet r;
+      uint64_t pairs = 0;
+      e.ok = stueckeVoll(DATEN(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
+      PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
+      stueckeFreigeben();
+      if (!e.ok) return e;
+      e.best = e.lastScored = einziger;
+      e.bewertet = 1;
+      f.neuerBester(einziger);
+      f.erledigt.store(1, std::memory_order_relaxed);
+      if (f.takt) f.takt->schritt();
+      return e;
+    }
+  }
+  Suche suche(auftrag, f);
+  GLEICHZEITIG(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
   if (e.ok) {
     // The chosen guess's classes, scored once more in full.
     Bewertet ohne, r;
     ohne.quadrate = OBERGRENZE;
     uint64_t pairs = 0;
-    if (!BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false})) e.ok = false;
+    const bool voll = stuecke.aktiv() ? stueckeVoll(DATEN(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
+                                      : BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
+    if (!voll) e.ok = false;
   }
+  stueckeFreigeben();
   return e;
 }
 

@@ -93,10 +93,20 @@ void NACH_VORN(ptr node, int threads, Fortschritt& f);
 // The admissible nodes of the guess list in list order, found in the pool
 // in order: a block charged to the budget of `zahl` nodes; null when there
 // are more than grenze, when the budget has no room, or when stopped.
-// Given back with BLOCK_FREIGEBEN(block, zahl * 4).
-uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, Fortschritt& f);
+// Given back with BLOCK_FREIGEBEN(block, zahl * 4). gefunden: the
+// admissible nodes counted, also when the block is null (unless stopped):
+// the candidates a walk of the list will score.
+uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
+                             Fortschritt& f);
 
 // Pair scorings of all searches since the start (for the benchmark).
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;
+// Pieces of the possible secrets made by searches without room for the
+// table, since the start (for the benchmark and tests); and, for tests,
+// the secrets of a piece at most (0: as many as the room allows; with a
+// limit the table never takes the fixed part, so that a search without
+// room in the budget makes pieces however few the secrets).
+extern std::atomic<uint64_t> STUECKE_GEMACHT;
+extern uint32_t STUECK_HOECHSTENS;
 
 }  // namespace qv

@@ -86,6 +86,7 @@ class Codebreaker : public ::testing::Test {
     LISTEN_FREIGEBEN(true);
     INITFELD();
     SYSTEMGRENZE = -1;
+    STUECK_HOECHSTENS = 0;
   }
   // Conditions and a sizing as the driver makes them.
   void prepare(char first, char last, int n, bool rep, bool vacant = false) {
@@ -302,6 +303,41 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     SYSTEMGRENZE = -1;
     while (!h.scriptEmpty()) READKEY();
   }
+}
+
+// A store large enough to be written beside its draws, stopped before it
+// begins, after an eighth of the draws or after half of them: the generation
+// gives up and returns, whichever side (the draws or a writer) waits for
+// the other at the time, and the store is released.
+TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
+  const int64_t stopps[] = {0, 250000, 1000000};
+  for (int threads : {2, 5})
+    for (int64_t nach : stopps) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << ", stop after " << nach << " draws");
+      prepare('1', '8', 7, true);  // 2,097,152 nodes
+      RATEN_VORBEREITEN();
+      RECHENKERNE_SETZEN(threads);
+      Fortschritt f;
+      std::atomic<bool> fertig{false};
+      std::thread wache([&] {
+        while (!fertig.load() && f.erledigt.load() < nach) std::this_thread::yield();
+        f.stop.store(true);
+      });
+      if (nach == 0) f.stop.store(true);
+      const bool ok = KANDIDATEN_ERZEUGEN(f);
+      fertig.store(true);
+      wache.join();
+      RECHENKERNE_SETZEN(0);
+      // A stop that came only after the last pass leaves a whole store.
+      if (nach == 0 || !ok) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(f.halt());
+      }
+      LISTEN_FREIGEBEN(true);
+      INITFELD();
+      EXPECT_TRUE(SPEICHER_LEER());
+      EXPECT_EQ(BELEGT(), 0);
+    }
 }
 
 // The pool holds exactly the nodes it was made for, each SIZERATEN bytes.
@@ -751,12 +787,21 @@ class SearchClock : public Codebreaker {
     Codebreaker::SetUp();
     IM_TAKT = true;  // one look per candidate, as the clock moves per look
     con::use(t);
+    neuesSpiel(true);
+  }
+  // A game up to its second trial; without room in the budget for the
+  // table of the possible secrets when platz is false.
+  void neuesSpiel(bool platz) {
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
     prepare('0', '9', 4, false);
     RANDSEED(21);
     CLRSCR();
     GOTOXY(WX, WY);
     ASSERT_TRUE(initRaten());
+    if (!platz) {
+      MEMGES = static_cast<int32_t>(BELEGT());
+      STUECK_HOECHSTENS = 300;  // pieces, not a table in the fixed part
+    }
     fixedSecret("1357");
     UHR_VORBEREITEN();
     UHR_STARTEN();
@@ -827,6 +872,50 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
   }
 }
 
+// With the relabelling of the symbols not yet played, the progress total
+// is the admissible candidates also when the list is walked for them (here
+// because no block can be had): the time limit cuts the search, and the
+// total left for the stars and the estimate is their number, not the
+// list's length.
+TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  gameClock().timeLimitOn = true;
+  t.step = 500;
+  ZAEHLE_VORH_FARBE = MAXFARBE;  // the symbols not yet played are relabelled
+  SYSTEMGRENZE = 0;
+  // Their number does not depend on the order drawn for the symbols: the
+  // candidates whose unplayed symbols come in increasing order, without
+  // the lowest ones when there are more of them than places.
+  std::vector<int> frei;
+  for (int s = 1; s <= MAXFARBE; ++s)
+    if (GESPIELT[s] == 0) frei.push_back(s);
+  ASSERT_GT(frei.size(), 2u);
+  const std::size_t weg = frei.size() > 4 ? frei.size() - 4 : 0;
+  int32_t zulaessig = 0;
+  for (ptr q : rateliste()) {
+    const uint8_t* d = DATEN(q);
+    std::size_t naechster = weg;
+    bool ok = true;
+    for (int i = 1; i <= 4 && ok; ++i) {
+      const auto it = std::find(frei.begin(), frei.end(), d[i]);
+      if (it == frei.end()) continue;
+      const std::size_t r = static_cast<std::size_t>(it - frei.begin());
+      ok = r >= weg && r <= naechster;
+      if (r == naechster) ++naechster;
+    }
+    zulaessig += ok;
+  }
+  ASSERT_LT(zulaessig, ZAHLGESAMTVERSUCHE);
+  uint8_t P, Z;
+  trial(P, Z);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+  EXPECT_LT(gameClock().candidatesDone, zulaessig);
+  EXPECT_EQ(gameClock().candidatesToDo, zulaessig);
+}
+
 // A search cut early leaves the guess list rotated: the next turn starts
 // with the first candidate it did not reach, and the candidates it scored
 // follow the last one; the chosen guess leaves the list wherever it stood,
@@ -890,6 +979,42 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
   }
   EXPECT_TRUE(guessWasFirst);
   EXPECT_TRUE(guessWasLater);
+}
+
+// The headless clock moves per candidate as well when the possible
+// secrets are scored in pieces (no room for their table): the time limit
+// and F4 cut the search after the same candidates, with the same guess,
+// the same time and the same random stream, as with the table.
+TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
+  struct Fall {
+    unsigned step;
+    bool limit, f4;
+  };
+  const Fall faelle[] = {{500, true, false}, {7000, true, false}, {100, false, true}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << (c.f4 ? " F4" : " limit"));
+    std::vector<std::tuple<std::string, int32_t, int32_t, int, uint32_t>> ergebnisse;
+    for (bool platz : {true, false}) {
+      neuesSpiel(platz);
+      gameClock().timeLimitOn = c.limit;
+      X.zeitlimit = c.limit ? 1 : 0;
+      ZEITLIMIT = c.limit ? 1000 : 0;
+      ZEITLIMIT99 = ZEITLIMIT + 99;
+      ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+      t.step = c.step;
+      if (c.f4) t.ext(62);
+      const uint64_t stuecke = STUECKE_GEMACHT.load();
+      uint8_t P, Z;
+      const std::string g = trial(P, Z);
+      EXPECT_EQ(STUECKE_GEMACHT.load() > stuecke, !platz);
+      ergebnisse.emplace_back(g, gameClock().candidatesDone, gameClock().thinkingTime, UNTERBR, RANDOM(1000000));
+      MERKEMEMAVAIL = -5;  // the budget as the memory choice gives it
+      STUECK_HOECHSTENS = 0;
+      LISTEN_FREIGEBEN(true);
+    }
+    EXPECT_LT(std::get<1>(ergebnisse[0]), 1000);
+    EXPECT_EQ(ergebnisse[1], ergebnisse[0]);
+  }
 }
 
 TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
@@ -1180,7 +1305,10 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   ASSERT_EQ(key, 0);
   ASSERT_GT(ZAHL_ERLAUBT, 100000);
   std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL && kandidaten.size() < 40; q = RATELINK(q)) kandidaten.push_back(q);
+  // Enough for four threads of the search (4 M pairs each).
+  const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / ZAHL_ERLAUBT + 1);
+  for (ptr q = VERS; q != NIL && kandidaten.size() < genug; q = RATELINK(q)) kandidaten.push_back(q);
+  ASSERT_EQ(kandidaten.size(), genug);
 
   // The rule one by one, each candidate scored in full along the list.
   LOESTABELLE_GUELTIG = false;
@@ -1246,6 +1374,77 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(RANDOM(1000000), danach);
     }
+}
+
+// Without room in the budget for the table of the possible secrets, a
+// search scores them in pieces made from the order of the pool, on four
+// threads (or, when the table is small, against the table in the fixed
+// part): whole games against fixed secrets play as with the table in the
+// budget, guess for guess, with the same classes and the same random draws
+// (the opening scored once on every thread, the vacant sign, secrets that
+// all hold the same symbols), and every block they take is given back.
+TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
+  struct Case {
+    char first, last;
+    int n;
+    bool rep, vacant;
+    const char* secret;
+  };
+  const Case cases[] = {{'0', '7', 5, true, false, "12345"}, {'0', '9', 4, false, false, "1357"},
+                        {'0', '1', 8, true, true, "12211221"}, {'0', '4', 5, false, false, "31524"},
+                        {'1', '6', 4, true, false, "2525"}};
+  struct Zug {
+    std::string guess;
+    uint8_t P, Z;
+    std::vector<uint32_t> klassen;
+    bool operator==(const Zug&) const = default;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " of " << c.first << ".." << c.last << " rep " << c.rep << " vacant "
+                                    << c.vacant);
+    auto spielen = [&](bool platz, bool stuecke, uint32_t& danach) {
+      prepare(c.first, c.last, c.n, c.rep, c.vacant);
+      RANDSEED(5);
+      EXPECT_TRUE(initRaten());
+      fixedSecret(c.secret);
+      const int32_t memges = MEMGES;
+      const int64_t pool = BELEGT();
+      if (!platz) {
+        MEMGES = static_cast<int32_t>(pool);
+        STUECK_HOECHSTENS = stuecke ? 300 : 0;  // more than the byte counters need
+        RECHENKERNE_SETZEN(4);
+      }
+      std::vector<Zug> zuege;
+      uint8_t P = 0, Z = 0;
+      while (P < c.n && zuege.size() < 20 && !SPEICHER_LEER()) {
+        Zug z;
+        z.guess = trial(P, Z);
+        z.P = P;
+        z.Z = Z;
+        z.klassen.assign(KLASSEN, KLASSEN + KLASSEN_ZAHL);
+        zuege.push_back(z);
+        if (!platz && !SPEICHER_LEER()) {
+          EXPECT_EQ(BELEGT(), pool);
+        }
+      }
+      EXPECT_EQ(P, c.n);
+      danach = RANDOM(1000000);
+      MEMGES = memges;
+      STUECK_HOECHSTENS = 0;
+      RECHENKERNE_SETZEN(0);
+      return zuege;
+    };
+    uint32_t mit = 0, ohne = 0, fest = 0;
+    const std::vector<Zug> erwartet = spielen(true, false, mit);
+    uint64_t stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, true, ohne), erwartet);
+    EXPECT_EQ(ohne, mit);
+    EXPECT_GT(STUECKE_GEMACHT.load(), stuecke + 2);
+    stuecke = STUECKE_GEMACHT.load();
+    EXPECT_EQ(spielen(false, false, fest), erwartet);
+    EXPECT_EQ(fest, mit);
+    EXPECT_EQ(STUECKE_GEMACHT.load(), stuecke);
+  }
 }
 
 }  // namespace
