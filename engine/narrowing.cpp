@@ -98,7 +98,9 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
 // ahead, so that the reads overlap instead of waiting one after the other.
 // Returns the node that now ends the list when it lies in von..bis (else
 // nil); stops early when f's stop flag is set, looking at it at least
-// once every 65,536 nodes of the part and every 65,536 steps of the chains.
+// once every 8,192 nodes of the part and every 8,192 steps of the chains
+// (a step waits on memory: some 0.1 us, several times that on a busy
+// machine, so that an Esc is seen within a millisecond or two).
 ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
   constexpr int KETTEN = 32;
   ptr anfang[KETTEN], weiter[KETTEN];
@@ -109,7 +111,7 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
   // The next node of the part that stays, into chain s; false at the end.
   auto fuellen = [&](int s) {
     for (; q <= bis; ++q) {
-      if ((q & 65535) == 0 && f.halt()) {
+      if ((q & 8191) == 0 && f.halt()) {
         gestoppt = true;
         return false;
       }
@@ -145,7 +147,7 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
       weiter[s] = weiter[aktiv];
     }
     schritte += static_cast<uint32_t>(aktiv);
-    if (schritte >= 65536) {
+    if (schritte >= 8192) {
       schritte = 0;
       if (f.halt()) gestoppt = true;
     }
@@ -166,7 +168,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   GLEICHZEITIG(t, [&](int i) {
     int64_t k = 0;
     for (uint32_t q = von(i); q <= bis(i); ++q) {
-      if ((q & 65535) == 0 && f.halt()) return;
+      if ((q & 8191) == 0 && f.halt()) return;
       if (!IN_RATELISTE(q)) continue;
       const uint8_t* d = DATEN(q);
       for (int j = 0; j < e.zahlWeg; ++j)
