@@ -7,8 +7,10 @@
 //   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --second [rounds]  only the second trial's search on one thread beside full scoring
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +117,7 @@ bool zweiterZug(Headless& h, int nur) {
 
 // The second trial's search on one thread against full scoring in the
 // same state. false: the rounds chose different guesses.
-bool zweiterAufEinem(bool quick) {
+bool zweiterAufEinem(bool quick, int runden = 0) {
   std::printf(" the second trial's search on one thread (as a game runs it) against full scoring of the list's first "
               "guesses in the same state (the best of 15 rounds at 5 positions, of 3 at 6)\n");
   struct T {
@@ -127,12 +129,15 @@ bool zweiterAufEinem(bool quick) {
   for (const T& t : faelle) {
     if (quick && t.b.n > 5) break;
     // The short search at 5 of 8 takes a few milliseconds: more rounds.
-    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
+    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : runden > 0 ? runden : t.b.n == 5 ? 15 : 3);
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
+    const double allein = z.paareSuche / z.sekundenAllein;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
-                " guess %s)  ratio %.2f%s\n",
+                " guess %s)  ratio %.2f   SUCHE alone (without the turn's own count of the candidates and the narrowing after the answer) %.4f s,"
+                " ratio %.2f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
-                z.sekundenSuche, z.zug.c_str(), suche / voll, z.gleich ? "" : "  DIFFERENT GUESS");
+                z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll,
+                z.gleich ? "" : "  DIFFERENT GUESS");
     ok &= z.gleich;
   }
   return ok;
@@ -149,6 +154,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
+    return zweiterAufEinem(false, argc > 2 ? std::max(1, std::atoi(argv[2])) : 0) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
     const auto records = recorded::playAll();
     std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,7 @@ namespace qv {
 int ZAEHLE_VORH_FARBE = 0;
 uint32_t KLASSEN[KLASSEN_ZAHL] = {};
 std::atomic<uint64_t> PAARBEWERTUNGEN{0};
+std::atomic<uint64_t> SUCHNANOS{0};
 std::atomic<uint64_t> STUECKE_GEMACHT{0};
 uint32_t STUECK_HOECHSTENS = 0;
 
@@ -42,6 +44,34 @@ constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 constexpr std::size_t GROSSE_TABELLE = std::size_t{1} << 20;
 constexpr std::size_t RANGE_BYTES = std::size_t{512} << 10;
 constexpr int STAPEL = 16;  // guesses scored together
+// A pool of at most this many nodes is scanned for the admissible
+// candidates of a search rather than the list walked (below).
+constexpr uint32_t SAMMELN_BIS = uint32_t{1} << 20;
+
+// The relabelling's test without a branch per symbol: per symbol 0 (not
+// relabelled), its rank, or a value above every rank (excluded). A code is
+// admissible when each relabelled symbol's rank is at most the next rank
+// due (the next one when it equals it).
+class Zulassung {
+ public:
+  explicit Zulassung(const Umbenennung& um) : n_(X.laenge) {
+    for (int s = 0; s <= 36; ++s) wert_[s] = um.ausgeschlossen[s] ? 0xFF : um.rang[s];
+  }
+  bool operator()(const uint8_t* d) const {
+    unsigned naechster = 1;
+    bool ok = true;
+    for (int i = 1; i <= n_; ++i) {
+      const unsigned v = wert_[d[i]];
+      ok &= v <= naechster;
+      naechster += v == naechster;
+    }
+    return ok;
+  }
+
+ private:
+  int n_;
+  uint8_t wert_[37];
+};
 
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
@@ -465,8 +495,12 @@ constexpr std::size_t RING = 1024;
 // finds the merge busy leaves its block to the thread that merges.
 class Suche {
  public:
-  Suche(const Suchauftrag& a, Fortschritt& f)
-      : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()),
+  // wieGelaufen: the given candidates are the admissible ones of the whole
+  // list from its first node, and the search ends as a walk of the list
+  // would (see holen).
+  Suche(const Suchauftrag& a, Fortschritt& f, bool wieGelaufen = false)
+      : a_(a), f_(f), naechster_(a.start), wieGelaufen_(wieGelaufen), zulassung_(a.um ? *a.um : Umbenennung{}),
+        stapeln_(grosseTabelle()),
         stueckweise_(!stapeln_ && !(LOESTABELLE_GUELTIG && tabelle) && stuecke.aktiv()),
         vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : stueckweise_ ? static_cast<std::size_t>(stuecke.block) : 64),
         verdoppeln_(stueckweise_), ring_(RING) {
@@ -638,10 +672,16 @@ class Suche {
       const std::size_t von = anfang(nr);
       if (von >= a_.zahl) {
         genommen_.fetch_sub(1);
+        if (wieGelaufen_) listeEnde_.store(true);
         return false;
       }
       const std::size_t bis = std::min<std::size_t>(a_.zahl, von + groesse(nr));
-      if (bis == a_.zahl) listeEnde_.store(true);
+      // A walk reaches the list's end with the block that takes the last
+      // candidate unless that block is full before the end; then with the
+      // next one, which finds nothing.
+      if (bis == a_.zahl &&
+          (!wieGelaufen_ || bis - von < groesse(nr) || RATELINK(a_.kandidaten[bis - 1]) == NIL))
+        listeEnde_.store(true);
       for (std::size_t i = von; i < bis; ++i) k.push_back({a_.kandidaten[i], NIL});
     } else {
       std::lock_guard<Riegel> lock(quelle_);
@@ -654,7 +694,7 @@ class Suche {
         }
         const ptr g = naechster_;
         naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
-        if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
+        if (!a_.um || zulassung_(DATEN(g))) k.push_back({g, pred_});
         pred_ = g;
       }
       if (naechster_ == NIL) listeEnde_.store(true);
@@ -720,6 +760,8 @@ class Suche {
   Fortschritt& f_;
   Riegel quelle_, merge_;
   ptr naechster_, pred_ = NIL;
+  const bool wieGelaufen_;
+  const Zulassung zulassung_;
   const bool stapeln_, stueckweise_;
   const std::size_t vollerBlock_;  // candidates of a full block
   const bool verdoppeln_;          // the first blocks double in size
@@ -931,8 +973,9 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   // rank read where the node is read anyway. Without room for the keys the
   // nodes are written and sorted in place, on this thread.
   std::vector<Zaehler> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
+  const Zulassung zulaessig(um);
   poolweise(threads, f, [&](int i, ptr q) {
-    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (IN_RATELISTE(q) && zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
   uint64_t summe = 0;
   for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
@@ -950,7 +993,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
     a = nullptr;
   }
   poolweise(threads, f, [&](int i, ptr q) {
-    if (!IN_RATELISTE(q) || !um.zulaessig(DATEN(q))) return;
+    if (!IN_RATELISTE(q) || !zulaessig(DATEN(q))) return;
     const uint32_t platz = teile[static_cast<std::size_t>(i)].n++;
     if (a)
       a[platz] = uint64_t{LISTENPLATZ(q)} << 32 | q;
@@ -977,7 +1020,70 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   return block;
 }
 
+namespace {
+
+// The admissible nodes of the guess list in list order, for a search that
+// would otherwise walk the list: one pass over the pool, each thread
+// writing keys (place in the list, node) where its part of the pool
+// begins, so that no count is needed first; then the keys moved together,
+// sorted, and the nodes put in the block's first half. The block holds
+// bloeckBytes bytes (given back with BLOCK_FREIGEBEN); null when the budget
+// has no room or when stopped.
+uint32_t* inListenfolge(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& blockBytes,
+                        Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = POOLFAEDEN(threads);
+  zahl = 0;
+  blockBytes = std::size_t{knoten} * sizeof(uint64_t);
+  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(blockBytes));
+  if (!a) return nullptr;
+  const Zulassung zulaessig(um);
+  std::vector<Zaehler> teile(static_cast<std::size_t>(t));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    uint64_t* ziel = a + (von - 1);
+    uint32_t z = 0;
+    for (ptr q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && f.halt()) break;
+      const uint8_t* k = KNOTEN(q);
+      if (IN_RATELISTE(q) && zulaessig(k + (LINKBYTES_RATEN - 1))) ziel[z++] = uint64_t{LISTENPLATZ(q)} << 32 | q;
+    }
+    teile[static_cast<std::size_t>(i)].n = z;
+  });
+  uint32_t summe = 0;
+  for (int i = 0; i < t && !f.halt(); ++i) {
+    const uint32_t von = static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    std::memmove(a + summe, a + von, teile[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
+    summe += teile[static_cast<std::size_t>(i)].n;
+  }
+  const std::size_t hilfBytes = std::max<std::size_t>(summe, 1) * sizeof(uint64_t);
+  auto* b = f.halt() ? nullptr : static_cast<uint64_t*>(BLOCK_HOLEN(hilfBytes));
+  const uint64_t* sortiert = b ? schluesselOrdnen(a, b, summe, f) : nullptr;
+  if (sortiert == b && b) std::memcpy(a, b, std::size_t{summe} * sizeof(uint64_t));
+  BLOCK_FREIGEBEN(b, hilfBytes);
+  if (!sortiert || f.halt()) {
+    BLOCK_FREIGEBEN(a, blockBytes);
+    return nullptr;
+  }
+  // Key j's node to word j: word j lies in keys already read.
+  auto* block = reinterpret_cast<uint32_t*>(a);
+  for (uint32_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  zahl = summe;
+  return block;
+}
+
+}  // namespace
+
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
+  struct Stoppuhr {
+    const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
+    ~Stoppuhr() {
+      const auto d = std::chrono::steady_clock::now() - ab;
+      SUCHNANOS.fetch_add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()),
+                          std::memory_order_relaxed);
+    }
+  } uhr;
   LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
   // One thread for a short search (a few million pairs at most); the
   // blocks are what the threads share.
@@ -1008,9 +1114,34 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
       return e;
     }
   }
-  Suche suche(auftrag, f);
+  // A walk of the list for the admissible candidates goes from node to
+  // node in the list's shuffled order, a wait on memory for each. When the
+  // list holds most of a pool that is not large, they are found faster in
+  // the pool in its own order and put in list order (by their places):
+  // the same candidates in the same order, and the search ends as the
+  // walk would, the predecessor of the choice found afterwards.
+  Suchauftrag gesammelt = auftrag;
+  uint32_t* block = nullptr;
+  std::size_t blockBytes = 0;
+  if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
+      uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
+    block = inListenfolge(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
+    if (f.halt()) {
+      stueckeFreigeben();
+      return Suchergebnis{};
+    }
+    gesammelt.kandidaten = block;
+    if (!block) gesammelt.zahl = 0;
+  }
+  const bool wieGelaufen = gesammelt.kandidaten != nullptr;
+  Suche suche(gesammelt, f, wieGelaufen);
   GLEICHZEITIG(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
+  if (wieGelaufen) {
+    BLOCK_FREIGEBEN(block, blockBytes);
+    if (e.ok) e.bestPred = RATE_VORGAENGER(e.best, threads, f);
+    if (f.halt()) e.ok = false;
+  }
   if (e.ok) {
     // The chosen guess's classes, scored once more in full.
     Bewertet ohne, r;

@@ -101,6 +101,10 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
 
 // Pair scorings of all searches since the start (for the benchmark).
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;
+// Nanoseconds spent in SUCHE since the start, on the clock of the thread
+// that called it (for the benchmark: the search apart from the rest of a
+// turn).
+extern std::atomic<uint64_t> SUCHNANOS;
 // Pieces of the possible secrets made by searches without room for the
 // table, since the start (for the benchmark and tests); and, for tests,
 // the secrets of a piece at most (0: as many as the room allows; with a

@@ -1338,6 +1338,81 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
     }
 }
 
+// With the relabelling, the admissible candidates of a list that fills
+// most of the pool are found in the pool and put in list order instead of
+// being walked: after a guess moved to the front, on one thread or on
+// four, the search scores exactly the admissible candidates in list order
+// (the choice and the draws of the rule one by one along the list, the
+// last candidate scored, the choice's predecessor in the list), and the
+// turn's own collection gives the same nodes in the same order.
+TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
+  prepare('0', '7', 5, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("12345");
+  uint8_t P, Z;
+  trial(P, Z);
+  ASSERT_GE(int64_t{ZAHLGESAMTVERSUCHE} * 8, int64_t{RATEKNOTEN});
+  struct Fall {
+    std::vector<int> ausgeschlossen, reihe;  // symbols excluded; the admitted order
+  };
+  const int m = MAXFARBE;
+  const Fall faelle[] = {{{}, {3, 4, 5, 6, 7}}, {{m}, {m - 1, 2, m - 3, 1, m - 2}}, {{1, 2}, {m, 3}}};
+  for (const Fall& c : faelle) {
+    Umbenennung um;
+    for (int s : c.ausgeschlossen) um.ausgeschlossen[s] = true;
+    for (std::size_t i = 0; i < c.reihe.size(); ++i) um.rang[c.reihe[i]] = static_cast<uint8_t>(i + 1);
+    // A late admissible candidate to the front, so that the places are
+    // not the order of the nodes' making.
+    std::vector<ptr> liste = rateliste();
+    const auto spaet = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(DATEN(q)); });
+    ASSERT_NE(spaet, liste.rend());
+    Fortschritt vorn;
+    NACH_VORN(*spaet, 1, vorn);
+    liste = rateliste();
+    ASSERT_EQ(liste.front(), *spaet);
+    std::vector<ptr> zulaessig;
+    std::vector<ptr> vorgaenger;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+      if (um.zulaessig(DATEN(liste[i]))) {
+        zulaessig.push_back(liste[i]);
+        vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
+      }
+    ASSERT_GT(zulaessig.size(), 300u);
+    ASSERT_LT(zulaessig.size(), liste.size());
+
+    RANDSEED(5);
+    const ptr erwartet = nachDerRegelEinzeln(zulaessig);
+    ASSERT_NE(erwartet, NIL);
+    const uint32_t danach = RANDOM(1000000);
+    const ptr erwartetVor =
+        vorgaenger[static_cast<std::size_t>(std::find(zulaessig.begin(), zulaessig.end(), erwartet) - zulaessig.begin())];
+
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "relabelling " << &c - faelle << ", threads " << threads);
+      Fortschritt f;
+      uint32_t zahl = 0, gefunden = 0;
+      uint32_t* block = ZULAESSIGE_SAMMELN(um, threads, UINT32_MAX, zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
+
+      RANDSEED(5);
+      Suchauftrag a;
+      a.start = VERS;
+      a.um = &um;
+      a.threads = threads;
+      const Suchergebnis e = SUCHE(a, f);
+      ASSERT_TRUE(e.ok);
+      EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.lastScored, zulaessig.back());
+      EXPECT_EQ(e.best, erwartet);
+      EXPECT_EQ(e.bestPred, erwartetVor);
+      EXPECT_EQ(RANDOM(1000000), danach);
+    }
+  }
+}
+
 // Without room in the budget for the table of the possible secrets, a
 // search scores them in pieces made from the order of the pool, on four
 // threads (or, when the table is small, against the table in the fixed
