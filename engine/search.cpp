@@ -966,8 +966,89 @@ uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortsc
 
 }  // namespace
 
+namespace {
+
+// The admissible nodes of the guess list as keys (place in the list, node)
+// in one pass over the pool: each thread writes its keys where its part of
+// the pool begins, so that no count is needed first, and the keys are then
+// moved together. For a pool of at most SAMMELN_BIS nodes (the block has
+// room for a key per node). The keys' block (`bytes`, its first `zahl`
+// keys taken) or null: no room in the budget, or stopped.
+uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+                            const Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = POOLFAEDEN(threads);
+  zahl = 0;
+  bytes = std::max<std::size_t>(knoten, 1) * sizeof(uint64_t);
+  auto* a = knoten <= SAMMELN_BIS ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  if (!a) return nullptr;
+  const Zulassung zulaessig(um);
+  std::vector<Zaehler> teile(static_cast<std::size_t>(t));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    uint64_t* ziel = a + (von - 1);
+    uint32_t z = 0;
+    for (ptr q = von; q <= bis; ++q) {
+      if ((q & 65535) == 0 && f.halt()) break;
+      if (IN_RATELISTE(q) && zulaessig(DATEN(q))) ziel[z++] = uint64_t{LISTENPLATZ(q)} << 32 | q;
+    }
+    teile[static_cast<std::size_t>(i)].n = z;
+  });
+  if (f.halt()) {
+    BLOCK_FREIGEBEN(a, bytes);
+    return nullptr;
+  }
+  for (int i = 0; i < t; ++i) {
+    const std::size_t von = static_cast<std::size_t>(uint64_t{knoten} * i / t);
+    std::memmove(a + zahl, a + von, teile[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
+    zahl += teile[static_cast<std::size_t>(i)].n;
+  }
+  return a;
+}
+
+// The keys of schluesselSammeln sorted, and the nodes in list order put
+// in the block's first zahl words (word j lies in keys already read).
+// false: no room for the sort, or stopped.
+bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
+  const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
+  auto* b = static_cast<uint64_t*>(BLOCK_HOLEN(hilfBytes));
+  const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
+  if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
+  BLOCK_FREIGEBEN(b, hilfBytes);
+  if (!sortiert || f.halt()) return false;
+  auto* block = reinterpret_cast<uint32_t*>(a);
+  for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  return true;
+}
+
+}  // namespace
+
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f) {
+  // A small pool in one pass, as keys.
+  {
+    std::size_t bytes = 0;
+    uint32_t summe = 0;
+    uint64_t* a = schluesselSammeln(um, threads, summe, bytes, f);
+    if (a) {
+      zahl = 0;
+      gefunden = summe;
+      uint32_t* block = nullptr;
+      if (summe <= grenze && knotenInListenfolge(a, summe, f)) {
+        block = static_cast<uint32_t*>(BLOCK_HOLEN(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
+        if (block) {
+          std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
+          zahl = summe;
+        }
+      }
+      BLOCK_FREIGEBEN(a, bytes);
+      if (block || f.halt() || summe > grenze) return block;
+    } else if (f.halt()) {
+      zahl = gefunden = 0;
+      return nullptr;
+    }
+  }
   // Counted per part of the pool, then written at each part's offset: as
   // keys (place in the list, node), sorted into list order, each node's
   // rank read where the node is read anyway. Without room for the keys the
@@ -1020,61 +1101,6 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   return block;
 }
 
-namespace {
-
-// The admissible nodes of the guess list in list order, for a search that
-// would otherwise walk the list: one pass over the pool, each thread
-// writing keys (place in the list, node) where its part of the pool
-// begins, so that no count is needed first; then the keys moved together,
-// sorted, and the nodes put in the block's first half. The block holds
-// bloeckBytes bytes (given back with BLOCK_FREIGEBEN); null when the budget
-// has no room or when stopped.
-uint32_t* inListenfolge(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& blockBytes,
-                        Fortschritt& f) {
-  const uint32_t knoten = RATEKNOTEN;
-  const int t = POOLFAEDEN(threads);
-  zahl = 0;
-  blockBytes = std::size_t{knoten} * sizeof(uint64_t);
-  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(blockBytes));
-  if (!a) return nullptr;
-  const Zulassung zulaessig(um);
-  std::vector<Zaehler> teile(static_cast<std::size_t>(t));
-  GLEICHZEITIG(t, [&](int i) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    uint64_t* ziel = a + (von - 1);
-    uint32_t z = 0;
-    for (ptr q = von; q <= bis; ++q) {
-      if ((q & 65535) == 0 && f.halt()) break;
-      const uint8_t* k = KNOTEN(q);
-      if (IN_RATELISTE(q) && zulaessig(k + (LINKBYTES_RATEN - 1))) ziel[z++] = uint64_t{LISTENPLATZ(q)} << 32 | q;
-    }
-    teile[static_cast<std::size_t>(i)].n = z;
-  });
-  uint32_t summe = 0;
-  for (int i = 0; i < t && !f.halt(); ++i) {
-    const uint32_t von = static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    std::memmove(a + summe, a + von, teile[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
-    summe += teile[static_cast<std::size_t>(i)].n;
-  }
-  const std::size_t hilfBytes = std::max<std::size_t>(summe, 1) * sizeof(uint64_t);
-  auto* b = f.halt() ? nullptr : static_cast<uint64_t*>(BLOCK_HOLEN(hilfBytes));
-  const uint64_t* sortiert = b ? schluesselOrdnen(a, b, summe, f) : nullptr;
-  if (sortiert == b && b) std::memcpy(a, b, std::size_t{summe} * sizeof(uint64_t));
-  BLOCK_FREIGEBEN(b, hilfBytes);
-  if (!sortiert || f.halt()) {
-    BLOCK_FREIGEBEN(a, blockBytes);
-    return nullptr;
-  }
-  // Key j's node to word j: word j lies in keys already read.
-  auto* block = reinterpret_cast<uint32_t*>(a);
-  for (uint32_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(a[j]);
-  zahl = summe;
-  return block;
-}
-
-}  // namespace
-
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   struct Stoppuhr {
     const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
@@ -1125,13 +1151,18 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   std::size_t blockBytes = 0;
   if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
       uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
-    block = inListenfolge(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
+    uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
+    if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
+      block = reinterpret_cast<uint32_t*>(a);
+    } else {
+      BLOCK_FREIGEBEN(a, blockBytes);
+      gesammelt.zahl = 0;
+    }
     if (f.halt()) {
       stueckeFreigeben();
       return Suchergebnis{};
     }
     gesammelt.kandidaten = block;
-    if (!block) gesammelt.zahl = 0;
   }
   const bool wieGelaufen = gesammelt.kandidaten != nullptr;
   Suche suche(gesammelt, f, wieGelaufen);

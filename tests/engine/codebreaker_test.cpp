@@ -1395,6 +1395,12 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
       BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
+      // One more than allowed: nothing, but the count.
+      const int64_t belegt = BELEGT();
+      EXPECT_EQ(ZULAESSIGE_SAMMELN(um, threads, static_cast<uint32_t>(zulaessig.size() - 1), zahl, gefunden, f),
+                nullptr);
+      EXPECT_EQ(gefunden, zulaessig.size());
+      EXPECT_EQ(BELEGT(), belegt);
 
       RANDSEED(5);
       Suchauftrag a;
