@@ -50,20 +50,20 @@ constexpr uint32_t SAMMELN_BIS = uint32_t{1} << 20;
 
 // The relabelling's test without a branch per symbol: per symbol 0 (not
 // relabelled), its rank, or a value above every rank (excluded). A code is
-// admissible when each relabelled symbol's rank is at most the next rank
-// due (the next one when it equals it).
+// admissible when each symbol's value is at most one more than the largest
+// rank before it (the ranks come first in their order, without a gap).
 class Zulassung {
  public:
   explicit Zulassung(const Umbenennung& um) : n_(X.laenge) {
-    for (int s = 0; s <= 36; ++s) wert_[s] = um.ausgeschlossen[s] ? 0xFF : um.rang[s];
+    for (int s = 0; s <= 36; ++s) wert_[s] = um.ausgeschlossen[s] ? 0x80 : um.rang[s];
   }
   bool operator()(const uint8_t* d) const {
-    unsigned naechster = 1;
+    unsigned hoechster = 0;
     bool ok = true;
     for (int i = 1; i <= n_; ++i) {
       const unsigned v = wert_[d[i]];
-      ok &= v <= naechster;
-      naechster += v == naechster;
+      ok &= v <= hoechster + 1;
+      hoechster = v > hoechster ? v : hoechster;
     }
     return ok;
   }
@@ -989,9 +989,16 @@ uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, 
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
     uint64_t* ziel = a + (von - 1);
     uint32_t z = 0;
-    for (ptr q = von; q <= bis; ++q) {
+    const Zulassung zl = zulaessig;  // the thread's own copy, in registers and its cache
+    const std::size_t schritt = SIZERATEN;
+    const uint32_t rangVers = RANG(VERS);
+    const uint8_t* k = von <= bis ? KNOTEN(von) : nullptr;
+    for (ptr q = von; q <= bis; ++q, k += schritt) {
       if ((q & 65535) == 0 && f.halt()) break;
-      if (IN_RATELISTE(q) && zulaessig(DATEN(q))) ziel[z++] = uint64_t{LISTENPLATZ(q)} << 32 | q;
+      const uint32_t allok = *reinterpret_cast<const uint32_t*>(k);  // ALLOKLINK(q)
+      // Written always, kept when admissible: no branch to mispredict.
+      ziel[z] = uint64_t{((allok & RANGMASKE) - rangVers) & RANGMASKE} << 32 | q;
+      z += ((allok & AUS_DER_RATELISTE) == 0) & zl(k + (LINKBYTES_RATEN - 1));
     }
     teile[static_cast<std::size_t>(i)].n = z;
   });
