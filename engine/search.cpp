@@ -1033,7 +1033,8 @@ bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
 
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f) {
-  // A small pool in one pass, as keys.
+  // A small pool in one pass, as keys, whatever their number: a walk of
+  // its list for them (a wait on memory per node) would cost more.
   {
     std::size_t bytes = 0;
     uint32_t summe = 0;
@@ -1042,7 +1043,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
       zahl = 0;
       gefunden = summe;
       uint32_t* block = nullptr;
-      if (summe <= grenze && knotenInListenfolge(a, summe, f)) {
+      if (knotenInListenfolge(a, summe, f)) {
         block = static_cast<uint32_t*>(BLOCK_HOLEN(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
         if (block) {
           std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
@@ -1050,7 +1051,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
         }
       }
       BLOCK_FREIGEBEN(a, bytes);
-      if (block || f.halt() || summe > grenze) return block;
+      if (block || f.halt()) return block;
     } else if (f.halt()) {
       zahl = gefunden = 0;
       return nullptr;

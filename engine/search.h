@@ -92,7 +92,9 @@ ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f);
 void NACH_VORN(ptr node, int threads, Fortschritt& f);
 // The admissible nodes of the guess list in list order, found in the pool
 // in order: a block charged to the budget of `zahl` nodes; null when there
-// are more than grenze, when the budget has no room, or when stopped.
+// are more than grenze (only in a pool of more than 2^20 nodes: a smaller
+// one is scanned in one pass, and a walk of its list would cost more),
+// when the budget has no room, or when stopped.
 // Given back with BLOCK_FREIGEBEN(block, zahl * 4). gefunden: the
 // admissible nodes counted, also when the block is null (unless stopped):
 // the candidates a walk of the list will score.

@@ -1344,7 +1344,8 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
 // four, the search scores exactly the admissible candidates in list order
 // (the choice and the draws of the rule one by one along the list, the
 // last candidate scored, the choice's predecessor in the list), and the
-// turn's own collection gives the same nodes in the same order.
+// turn's own collection gives the same nodes in the same order, also past
+// its limit (which holds only for a large pool).
 TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
   prepare('0', '7', 5, true);
   ASSERT_TRUE(initRaten());
@@ -1395,11 +1396,13 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
       BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
-      // One more than allowed: nothing, but the count.
+      // The limit does not hold for a pool this small: the same block.
       const int64_t belegt = BELEGT();
-      EXPECT_EQ(ZULAESSIGE_SAMMELN(um, threads, static_cast<uint32_t>(zulaessig.size() - 1), zahl, gefunden, f),
-                nullptr);
+      block = ZULAESSIGE_SAMMELN(um, threads, static_cast<uint32_t>(zulaessig.size() / 8), zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
       EXPECT_EQ(gefunden, zulaessig.size());
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
       EXPECT_EQ(BELEGT(), belegt);
 
       RANDSEED(5);
