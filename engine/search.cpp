@@ -564,6 +564,30 @@ class Suche {
   bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                uint64_t& pairs) {
     uint32_t cnt[KLASSEN_ZAHL];
+    if (LOESTABELLE_GUELTIG && tabelle &&
+        tabelle->size() <= std::max<std::size_t>(1, RANGE_BYTES / tabelle->blockBytes()) * 32) {
+      // A table scored in one range: the kernel at once, as BEWERTE_KANDIDAT
+      // would call it.
+      const SecretTable& t = *tabelle;
+      const int selbst = KLASSE_INDEX(X.laenge, X.laenge);
+      for (const Kandidat& k : kandidaten) {
+        if (anhalten()) return false;
+        Measures schranke, m;
+        schranke.largest = lokal.groesste;
+        schranke.squares = lokal.quadrate;
+        std::memset(cnt, 0, sizeof cnt);
+        if (scoreGuess(t, DATEN(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
+          Bewertet r;
+          r.groesste = m.largest;
+          r.quadrate = m.squares;
+          r.gruppen = m.classes;
+          r.selbst = cnt[selbst] == 1;
+          eintraege.push_back({k.knoten, k.vorgaenger, r});
+          if (besser(r, lokal)) lokal = r;
+        }
+      }
+      return !anhalten();
+    }
     for (const Kandidat& k : kandidaten) {
       if (anhalten()) return false;
       Bewertet r;
