@@ -11,12 +11,21 @@
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 #include <algorithm>
+//   quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]
+//                                  the computer against every secret of L of
+//                                  symbols 1..S with repetitions (or every
+//                                  K-th, at most C games), on T threads
+//                                  (default 1): ms/game and processor time
+//   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
+//                                  from core A (default 0 and 1) against looking
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bench/kernel_bench.h"
 #include "bench/recorded_games.h"
+#include "bench/wake_bench.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -90,6 +99,43 @@ bool grosseTabelle() {
   return !g.gleich;
 }
 
+// The computer against every secret (or every k-th) of conditions given as
+// "4of6": symbols 1..6 (0..9 and a..z past 9), with repetitions.
+int every_secret_mode(int argc, char** argv) {
+  int laenge = 0, symbole = 0, threads = 1;
+  long long jedes = 1, hoechstens = -1;
+  if (argc < 3 || std::sscanf(argv[2], "%dof%d", &laenge, &symbole) != 2 || laenge < 2 || laenge > 9 ||
+      symbole < 2 || symbole > 35) {
+    std::fprintf(stderr, "usage: quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]\n");
+    return 2;
+  }
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const long long v = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--threads") == 0 && v >= 1 && v <= 1024)
+      threads = static_cast<int>(v);
+    else if (std::strcmp(argv[i], "--every") == 0 && v >= 1)
+      jedes = v;
+    else if (std::strcmp(argv[i], "--count") == 0 && v >= 1)
+      hoechstens = v;
+    else {
+      std::fprintf(stderr, "quorvandelmist-bench: %s %s is not understood\n", argv[i], argv[i + 1]);
+      return 2;
+    }
+  }
+  const char letztes = static_cast<char>(symbole <= 9 ? '0' + symbole : 'a' + symbole - 10);
+  const Bedingungen b{'1', letztes, laenge, true};
+  const every_secret_games r = play_every_secret(b, 0, jedes, hoechstens < 0 ? INT64_MAX : hoechstens, threads, 1);
+  const double cpu = r.nutzer + r.system;
+  std::printf("every secret (every %lld-th of %lld), the computer from seed 1, no time limit\n", jedes,
+              static_cast<long long>(r.secrets));
+  std::printf("  %-22s %d threads  %d games  %.3f ms/game  wall %.3f s  processor %.3f s (user %.3f, system %.3f)"
+              "  %.3f x wall  %.4f trials/game (most %d)  check sum %016llx\n",
+              r.was.c_str(), r.threads, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.wand, cpu, r.nutzer,
+              r.system, r.wand > 0 ? cpu / r.wand : 0, r.versuche, r.maxVersuche,
+              static_cast<unsigned long long>(r.pruefsumme));
+  return r.geloest == r.spiele ? 0 : 1;
+}
+
 // Trial 2 at the two stores too large for the compact table, after an
 // opening answered 0/1 and 1/0, with the time limit of 10 s on the
 // machine's clock: the candidates it scores. true: a run that did not
@@ -156,6 +202,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
     return zweiterAufEinem(false, argc > 2 ? std::max(1, std::atoi(argv[2])) : 0) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
+    wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
     const auto records = recorded::playAll();
     std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));

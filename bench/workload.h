@@ -634,6 +634,81 @@ inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed)
   return r;
 }
 
+// ---- Every secret ---------------------------------------------------------------
+struct every_secret_games {
+  std::string was;
+  int threads = 1;
+  int64_t secrets = 0;           // secrets of the conditions in all
+  int spiele = 0, geloest = 0, maxVersuche = 0;
+  double versuche = 0;
+  double wand = 0, nutzer = 0, system = 0;  // seconds: wall clock, user and system time of the process
+  uint64_t pruefsumme = 0;       // of every guess and answer of every game, in order
+};
+
+inline double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// The computer against each secret k = von, von + schritt, .. (below the
+// number of secrets, at most `zahl` games; the secrets counted with the
+// first position the slowest digit), every game from the same seed, on
+// `threads` threads, with no time limit: the preparation and every trial
+// to the solution, as the driver runs them. The check sum is the same on
+// any number of threads.
+inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
+                                 uint64_t seed) {
+  every_secret_games r;
+  r.was = name(b);
+  r.threads = threads;
+  const int symbole = b.last - b.first + 1;
+  r.secrets = 1;
+  for (int i = 0; i < b.n; ++i) r.secrets *= symbole;
+  RECHENKERNE_SETZEN(threads);
+  rusage u0{}, u1{};
+  getrusage(RUSAGE_SELF, &u0);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int64_t k = von; k < r.secrets && r.spiele < zahl; k += schritt) {
+    bedingungen(b);
+    RANDSEED(seed);
+    int64_t rest = k;
+    for (int i = 9; i >= 1; --i) {
+      if (i > b.n) {
+        LOESUNG[i] = ' ';
+        continue;
+      }
+      LOESUNG[i] = static_cast<char>(b.first + rest % symbole);
+      rest /= symbole;
+    }
+    ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+    ++r.spiele;
+    bool ok = false;
+    INIT_RATEN(ok);
+    if (!ok) continue;
+    code guess;
+    uint8_t P = 0, Z = 0;
+    char key = 0;
+    NUMMER = 0;
+    while (P < b.n && !SPEICHER_LEER() && NUMMER < 40) {
+      ++NUMMER;
+      RATE_CODE(guess, P, Z, key);
+      if (key == 27) break;
+      for (int i = 1; i <= b.n; ++i) r.pruefsumme = r.pruefsumme * 1099511628211u + static_cast<uint8_t>(guess[i]);
+      r.pruefsumme = r.pruefsumme * 1099511628211u + P * 16u + Z;
+    }
+    if (P == b.n) {
+      ++r.geloest;
+      r.versuche += NUMMER;
+      r.maxVersuche = std::max(r.maxVersuche, static_cast<int>(NUMMER));
+    }
+    LISTEN_FREIGEBEN(true);
+  }
+  r.wand = since(t0);
+  getrusage(RUSAGE_SELF, &u1);
+  r.nutzer = seconds_of(u1.ru_utime) - seconds_of(u0.ru_utime);
+  r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
+  RECHENKERNE_SETZEN(0);
+  if (r.geloest) r.versuche /= r.geloest;
+  return r;
+}
+
 inline long peakKiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/answer_order.h"
+#include "engine/computer_turn_plan.h"
 #include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/memory.h"
@@ -134,161 +135,52 @@ void INIT_RATEN(bool& ok) {
   gameClock().timeLimitOn = ZEITLIMIT > 0;
 }
 
-void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
+namespace {
+
+// The turn's clock fields before anything is searched.
+void startTurnClock() {
+  GameClock& uhr = gameClock();
+  uhr.guessingOnTurn = true;
+  uhr.candidatesToDo = ZAHLGESAMTVERSUCHE;
+  uhr.thinkingTime = uhr.timeLeft = 0;
+  uhr.thinkingBelow100Hours = true;
+  uhr.earlyDecisionAfter = NUMMER + 6;
+}
+
+// The last code left, played at once: the code, its answer n/0, the
+// signal; the store is given back.
+void playLastCode(ptr q, code& guess, uint8_t& P, uint8_t& Z) {
   const int n = X.laenge;
-  key = 0;  // no key read yet in this turn (an earlier game may have left 27)
-  F6_GEDR = false;
-  gameClock().guessingOnTurn = true;
-  bool reduce = ZAEHLE_VORH_FARBE > 2;
-  ZAEHLE_VORH_FARBE = 0;
-  gameClock().candidatesToDo = ZAHLGESAMTVERSUCHE;
-  gameClock().thinkingTime = gameClock().timeLeft = 0;
-  gameClock().thinkingBelow100Hours = true;
-  P = 0;
-  gameClock().earlyDecisionAfter = NUMMER + 6;
-
-  if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
-    // Nothing left to guess (cannot happen with consistent answers).
-    gameClock().showProgress = false;
-    AUFGEBEN(key);
-    return;
-  }
-
-  // One secret left: it is played at once.
-  if (ZAHLGESAMTVERSUCHE == 1 || ZAHL_ERLAUBT == 1) {
-    const ptr q = ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
-    AEQUI_KLASSE = false;
-    const std::string text = codeText(DATEN(q));
-    for (int i = 1; i <= 9; ++i) guess[i] = LOESUNG[i] = i <= n ? text[i - 1] : ' ';
-    gameClock().showProgress = false;
-    GOTOXY(WX, WY);
-    WRITE(text);
-    const int pCol = WX + 6 + n / 2;
-    GOTOXY(pCol, WY);
-    WRITE_INT(n);
-    GOTOXY(pCol + 2, WY);
-    WRITE_INT(0);
-    SIGNALTON();
-    LISTEN_FREIGEBEN(true);
-    gameClock().running = false;
-    P = static_cast<uint8_t>(n);
-    Z = 0;
-    return;
-  }
-  if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) {
-    AEQUI_KLASSE = false;
-    reduce = false;
-  }
-  const bool full = !AEQUI_KLASSE;
-  if (!full) {
-    reduce = false;
-    gameClock().candidatesToDo = 1;
-  }
-
-  Umbenennung um;
-  Suchauftrag auftrag;
-  auftrag.start = full ? VERS : ANFANG_PTR;
-  auftrag.threads = RECHENKERNE();
-  const uint8_t* gezeigt = nullptr;
-  uint8_t uCode[10] = {};
-  ptr uKnoten = NIL;
-  if (reduce) {
-    uint8_t u[36];
-    int k = 0;
-    for (int s = 1; s <= MAXFARBE; ++s)
-      if (GESPIELT[s] == 0) u[k++] = static_cast<uint8_t>(s);
-    if (k < 2) {
-      reduce = false;
-    } else {
-      uint8_t q[36];
-      ZIEHE_ANORDNUNG(q, &FARBENREIHENFOLGE[1], u, k);
-      const int o = k > n ? k - n : 0;
-      for (int i = 0; i < o; ++i) um.ausgeschlossen[q[i]] = true;
-      for (int i = o; i < k; ++i) um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
-      auftrag.um = &um;
-      if (k >= n) {
-        // U, n fresh symbols in the admitted order, moves to the front of
-        // the guess list when it is still there: the node of that code
-        // (every code has one node in the pool).
-        for (int i = 1; i <= n; ++i) uCode[i] = q[o + i - 1];
-        gezeigt = uCode;
-        uKnoten = CODE_KNOTEN(uCode);
-      }
-    }
-  }
-  zeigeCode(gezeigt ? gezeigt : DATEN(auftrag.start));
-
-  gameClock().candidatesDone = 0;
-  gameClock().starsShown = 0;
-  gameClock().takeSearchStart = gameClock().takeCandidateTime = true;
-  gameClock().showProgress = full;
-
-  // With the relabelling the admissible candidates are few: they are
-  // found in the pool and put in list order, unless they are too many (a
-  // walk of the list costs less then) or the budget has no room for them.
-  Suchergebnis e;
-  auto suchen = [&]() -> bool {
-    Fortschritt f;
-    f.gesamt.store(gameClock().candidatesToDo);
-    return NEBENHER(f, full ? Rechenart::Suche : Rechenart::Eroeffnung, [&](Fortschritt& fs) {
-      uint32_t* kandidaten = nullptr;
-      uint32_t zahl = 0;
-      if (reduce) {
-        if (uKnoten != NIL) NACH_VORN(uKnoten, auftrag.threads, fs);
-        // The total is the admissible candidates also when the list is
-        // walked for them.
-        uint32_t zulaessig = 0;
-        kandidaten = ZULAESSIGE_SAMMELN(um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl,
-                                        zulaessig, fs);
-        fs.gesamt.store(kandidaten ? zahl : zulaessig);
-      }
-      auftrag.start = full ? VERS : ANFANG_PTR;
-      auftrag.kandidaten = kandidaten;
-      auftrag.zahl = zahl;
-      e = SUCHE(auftrag, fs);
-      if (kandidaten && e.ok) e.bestPred = RATE_VORGAENGER(e.best, auftrag.threads, fs);
-      BLOCK_FREIGEBEN(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
-      auftrag.kandidaten = nullptr;
-    });
-  };
-  if (!suchen()) {
-    gameClock().showProgress = false;
-    AUFGEBEN(key);
-    return;
-  }
-  if (!e.ok && reduce) {
-    // No admissible candidate: the whole list once more.
-    reduce = false;
-    uKnoten = NIL;
-    auftrag.um = nullptr;
-    if (!suchen()) {
-      gameClock().showProgress = false;
-      AUFGEBEN(key);
-      return;
-    }
-  }
-  if (!e.ok) {
-    gameClock().showProgress = false;
-    AUFGEBEN(key);
-    return;
-  }
-  gameClock().candidatesDone = e.bewertet;
-  if (!e.frueh) gameClock().candidatesToDo = e.bewertet;
-  AKTUELL = e.best;
-  AKTUELL_CODE = DATEN(AKTUELL) + 1;
-  ptr bestPred = e.bestPred;
-
-  // Rotation: the next turn starts with the candidates not reached.
-  if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
-    const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
-    VERS = RATELINK(e.lastScored);
-    RATELINK(alterLetzter) = alterErster;
-    RATELINK(e.lastScored) = NIL;
-    SCHLUSSLICHT = e.lastScored;
-    if (bestPred == NIL) bestPred = alterLetzter;
-  }
-
+  const std::string text = codeText(DATEN(q));
+  for (int i = 1; i <= 9; ++i) guess[i] = LOESUNG[i] = i <= n ? text[i - 1] : ' ';
   gameClock().showProgress = false;
+  GOTOXY(WX, WY);
+  WRITE(text);
+  const int pCol = WX + 6 + n / 2;
+  GOTOXY(pCol, WY);
+  WRITE_INT(n);
+  GOTOXY(pCol + 2, WY);
+  WRITE_INT(0);
+  SIGNALTON();
+  LISTEN_FREIGEBEN(true);
+  gameClock().running = false;
+  P = static_cast<uint8_t>(n);
+  Z = 0;
+}
+
+// The search of the plan beside the board's clock and keys; false: Esc or
+// Ctrl-C.
+bool searchBesideTheBoard(TurnPlan& plan, Suchergebnis& e) {
+  Fortschritt f;
+  f.gesamt.store(gameClock().candidatesToDo);
+  return NEBENHER(f, plan.full ? Rechenart::Suche : Rechenart::Eroeffnung,
+                  [&](Fortschritt& fs) { e = searchTurn(plan, fs); });
+}
+
+// The chosen guess in the code field and the template of the time row;
+// the cursor to the P field.
+void showGuess(code& guess) {
+  const int n = X.laenge;
   const std::string text = codeText(DATEN(AKTUELL));
   for (int i = 1; i <= 9; ++i) guess[i] = i <= n ? text[i - 1] : ' ';
   GOTOXY(WX, WY);
@@ -298,8 +190,59 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
              : "00.00.00 .......... time yet needed: 00.00.00"_cp);
   WX = static_cast<uint8_t>(WX + 6 + n / 2);
   GOTOXY(WX, WY);
-  gameClock().guessingOnTurn = false;
-  antwortUndEingrenzung(guess, P, Z, key, full, bestPred);
+}
+
+}  // namespace
+
+void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
+  key = 0;  // no key read yet in this turn (an earlier game may have left 27)
+  F6_GEDR = false;
+  const bool relabel = ZAEHLE_VORH_FARBE > 2;
+  ZAEHLE_VORH_FARBE = 0;
+  startTurnClock();
+  P = 0;
+  GameClock& uhr = gameClock();
+  if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
+    // Nothing left to guess (cannot happen with consistent answers).
+    uhr.showProgress = false;
+    AUFGEBEN(key);
+    return;
+  }
+  if (const ptr last = lastCodeLeft(); last != NIL) {
+    playLastCode(last, guess, P, Z);
+    return;
+  }
+
+  TurnPlan plan = planTurn(relabel, RECHENKERNE());
+  if (!plan.full) uhr.candidatesToDo = 1;
+  zeigeCode(plan.shownCode());
+  uhr.candidatesDone = 0;
+  uhr.starsShown = 0;
+  uhr.takeSearchStart = uhr.takeCandidateTime = true;
+  uhr.showProgress = plan.full;
+
+  Suchergebnis e;
+  bool searched = searchBesideTheBoard(plan, e);
+  if (searched && !e.ok && plan.relabel) {
+    // No admissible candidate: the whole list once more.
+    plan.dropRelabelling();
+    searched = searchBesideTheBoard(plan, e);
+  }
+  if (!searched || !e.ok) {
+    uhr.showProgress = false;
+    AUFGEBEN(key);
+    return;
+  }
+  uhr.candidatesDone = e.bewertet;
+  if (!e.frueh) uhr.candidatesToDo = e.bewertet;
+  AKTUELL = e.best;
+  AKTUELL_CODE = DATEN(AKTUELL) + 1;
+  const ptr bestPred = rotateAfterEarlyDecision(e, plan.full);
+
+  uhr.showProgress = false;
+  showGuess(guess);
+  uhr.guessingOnTurn = false;
+  antwortUndEingrenzung(guess, P, Z, key, plan.full, bestPred);
 }
 
 }  // namespace qv

@@ -1,0 +1,98 @@
+#include "engine/computer_turn_plan.h"
+
+#include "engine/answer_order.h"
+#include "engine/generation.h"
+#include "engine/memory.h"
+
+namespace qv {
+
+ptr lastCodeLeft() {
+  if (ZAHLGESAMTVERSUCHE != 1 && ZAHL_ERLAUBT != 1) return NIL;
+  AEQUI_KLASSE = false;
+  return ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
+}
+
+const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCode : DATEN(auftrag.start); }
+
+void TurnPlan::dropRelabelling() {
+  relabel = false;
+  freshNode = NIL;
+}
+
+TurnPlan planTurn(bool relabel, int threads) {
+  TurnPlan plan;
+  const int n = X.laenge;
+  if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) {
+    AEQUI_KLASSE = false;
+    relabel = false;
+  }
+  plan.full = !AEQUI_KLASSE;
+  if (!plan.full) relabel = false;
+  plan.auftrag.start = plan.full ? VERS : ANFANG_PTR;
+  plan.auftrag.threads = threads;
+  if (relabel) {
+    uint8_t u[36];
+    int k = 0;
+    for (int s = 1; s <= MAXFARBE; ++s)
+      if (GESPIELT[s] == 0) u[k++] = static_cast<uint8_t>(s);
+    if (k < 2) {
+      relabel = false;
+    } else {
+      uint8_t q[36];
+      ZIEHE_ANORDNUNG(q, &FARBENREIHENFOLGE[1], u, k);
+      const int o = k > n ? k - n : 0;
+      for (int i = 0; i < o; ++i) plan.um.ausgeschlossen[q[i]] = true;
+      for (int i = o; i < k; ++i) plan.um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
+      if (k >= n) {
+        // U, n fresh symbols in the admitted order, moves to the front of
+        // the guess list when it is still there: the node of that code
+        // (every code has one node in the pool).
+        for (int i = 1; i <= n; ++i) plan.freshCode[i] = q[o + i - 1];
+        plan.freshNode = CODE_KNOTEN(plan.freshCode);
+      }
+    }
+  }
+  plan.relabel = relabel;
+  return plan;
+}
+
+Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
+  Suchauftrag& auftrag = plan.auftrag;
+  auftrag.um = plan.relabel ? &plan.um : nullptr;
+  uint32_t* kandidaten = nullptr;
+  uint32_t zahl = 0;
+  if (plan.relabel) {
+    if (plan.freshNode != NIL) NACH_VORN(plan.freshNode, auftrag.threads, f);
+    // With the relabelling the admissible candidates are few: they are
+    // found in the pool and put in list order, unless they are too many in
+    // a large pool (a walk of the list costs less then) or the budget has
+    // no room for them. The total is the admissible candidates either way.
+    uint32_t zulaessig = 0;
+    kandidaten =
+        ZULAESSIGE_SAMMELN(plan.um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl, zulaessig, f);
+    f.gesamt.store(kandidaten ? zahl : zulaessig);
+  }
+  auftrag.start = plan.full ? VERS : ANFANG_PTR;
+  auftrag.kandidaten = kandidaten;
+  auftrag.zahl = zahl;
+  Suchergebnis e = SUCHE(auftrag, f);
+  if (kandidaten && e.ok) e.bestPred = RATE_VORGAENGER(e.best, auftrag.threads, f);
+  BLOCK_FREIGEBEN(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
+  auftrag.kandidaten = nullptr;
+  return e;
+}
+
+ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
+  ptr bestPred = e.bestPred;
+  if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
+    const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
+    VERS = RATELINK(e.lastScored);
+    RATELINK(alterLetzter) = alterErster;
+    RATELINK(e.lastScored) = NIL;
+    SCHLUSSLICHT = e.lastScored;
+    if (bestPred == NIL) bestPred = alterLetzter;
+  }
+  return bestPred;
+}
+
+}  // namespace qv
