@@ -179,7 +179,7 @@ bool zweiterAufEinem(bool quick, int runden = 0) {
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
     const double allein = z.paareSuche / z.sekundenAllein;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
-                " guess %s)  ratio %.2f   SUCHE alone (without the turn's own count of the candidates and the narrowing after the answer) %.4f s,"
+                " guess %s)  ratio %.2f   SUCHE alone (without the turn's collection of the candidates, its look-up of the choice's predecessor and the narrowing after the answer) %.4f s,"
                 " ratio %.2f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
                 z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll,

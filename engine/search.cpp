@@ -1211,11 +1211,11 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     }
     gesammelt.kandidaten = block;
   }
-  const bool wieGelaufen = gesammelt.kandidaten != nullptr;
+  const bool wieGelaufen = block != nullptr || (auftrag.kandidaten && auftrag.wieGelaufen);
   Suche suche(gesammelt, f, wieGelaufen);
   GLEICHZEITIG(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
-  if (wieGelaufen) {
+  if (block) {
     BLOCK_FREIGEBEN(block, blockBytes);
     if (e.ok) e.bestPred = RATE_VORGAENGER(e.best, threads, f);
     if (f.halt()) e.ok = false;

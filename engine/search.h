@@ -66,6 +66,12 @@ struct Suchauftrag {
   // order (their predecessors are then not known: bestPred is nil).
   const uint32_t* kandidaten = nullptr;
   uint32_t zahl = 0;
+  // With kandidaten: they stand for a walk of the whole list from its
+  // first node (all its admissible nodes), and the search ends as that
+  // walk would: the block that takes the last candidate reaches the list's
+  // end only when it is not full or the candidate is the list's last node
+  // (otherwise an early decision right after it ends the search early).
+  bool wieGelaufen = false;
   int threads = 1;
 };
 
