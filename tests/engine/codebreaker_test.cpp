@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <thread>
 #include <vector>
 
 #include "bench/workload.h"
@@ -1457,6 +1458,71 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
       EXPECT_EQ(e.bestPred, erwartetVor);
       EXPECT_EQ(RANDOM(1000000), danach);
     }
+  }
+}
+
+// An early decision right after the last admissible candidate, one
+// candidate a look as with the test clock: a walk of the list has not yet
+// reached the list's end then (non-admissible nodes follow), so the
+// search counts as ended early, and the admissible candidates given in
+// its place end it the same way when they stand for the walk; given for
+// their own sake they end it at the last one.
+TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk) {
+  prepare('0', '7', 5, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("12345");
+  uint8_t P, Z;
+  trial(P, Z);
+  Umbenennung um;
+  um.ausgeschlossen[MAXFARBE] = true;
+  for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
+  std::vector<ptr> zulaessig;
+  for (ptr q : rateliste())
+    if (um.zulaessig(DATEN(q))) zulaessig.push_back(q);
+  ASSERT_FALSE(zulaessig.empty());
+  ASSERT_NE(zulaessig.back(), SCHLUSSLICHT);
+  // Decided at the look after the last admissible candidate.
+  const auto suche = [&](const Suchauftrag& a) {
+    Takt takt;
+    Fortschritt f;
+    f.takt = &takt;
+    Suchergebnis e;
+    std::thread rechnung([&] {
+      e = SUCHE(a, f);
+      takt.ende();
+    });
+    while (takt.warte()) {
+      if (f.erledigt.load() >= static_cast<int64_t>(zulaessig.size())) f.entscheiden.store(true);
+      takt.weiter();
+    }
+    rechnung.join();
+    return e;
+  };
+  struct Fall {
+    bool gegeben, wieGelaufen, walk;  // walk: the list walked (no room to collect)
+    bool frueh;
+  };
+  const Fall faelle[] = {{false, false, true, true}, {false, false, false, true}, {true, true, false, true},
+                         {true, false, false, false}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << (c.gegeben ? "given" : c.walk ? "walked" : "collected")
+                                    << (c.wieGelaufen ? ", for the walk" : ""));
+    SYSTEMGRENZE = c.walk ? int64_t{RATEKNOTEN} * 4 : -1;  // room for the table, not for a key per node
+    RANDSEED(9);
+    Suchauftrag a;
+    a.start = VERS;
+    a.um = &um;
+    if (c.gegeben) {
+      a.kandidaten = zulaessig.data();
+      a.zahl = static_cast<uint32_t>(zulaessig.size());
+      a.wieGelaufen = c.wieGelaufen;
+    }
+    const Suchergebnis e = suche(a);
+    SYSTEMGRENZE = -1;
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+    EXPECT_EQ(e.lastScored, zulaessig.back());
+    EXPECT_EQ(e.frueh, c.frueh);
   }
 }
 
