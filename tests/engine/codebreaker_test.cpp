@@ -1404,12 +1404,13 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
     // A late admissible candidate to the front, so that the places are
     // not the order of the nodes' making.
     std::vector<ptr> liste = rateliste();
-    const auto spaet = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(DATEN(q)); });
-    ASSERT_NE(spaet, liste.rend());
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(DATEN(q)); });
+    ASSERT_NE(hinten, liste.rend());
+    const ptr spaet = *hinten;
     Fortschritt vorn;
-    NACH_VORN(*spaet, 1, vorn);
+    NACH_VORN(spaet, 1, vorn);
     liste = rateliste();
-    ASSERT_EQ(liste.front(), *spaet);
+    ASSERT_EQ(liste.front(), spaet);
     std::vector<ptr> zulaessig;
     std::vector<ptr> vorgaenger;
     for (std::size_t i = 0; i < liste.size(); ++i)
