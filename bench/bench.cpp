@@ -10,7 +10,7 @@
 //   quorvandelmist-bench --second [rounds]  only the second trial's search on one thread beside full scoring
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
-#include <algorithm>
+//   quorvandelmist-bench --worst-case  the trial table's cells played out (bench/worst_case.h)
 //   quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]
 //                                  the computer against every secret of L of
 //                                  symbols 1..S with repetitions (or every
@@ -18,6 +18,7 @@
 //                                  (default 1): ms/game and processor time
 //   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
 //                                  from core A (default 0 and 1) against looking
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 #include "bench/kernel_bench.h"
 #include "bench/recorded_games.h"
+#include "bench/worst_case.h"
 #include "bench/wake_bench.h"
 #include "bench/workload.h"
 
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
     for (const std::string& r : recorded::playAll()) std::fputs(r.c_str(), stdout);
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "--worst-case") == 0) return worstCaseRuns(argc, argv);
   bool fehler = false;
 
   std::printf("candidate generation (%d threads; the largest: the best of 2)\n", RECHENKERNE());
