@@ -7,6 +7,7 @@
 //   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --second [rounds]  only the second trial's search on one thread beside full scoring
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 //   quorvandelmist-bench --worst-case  the trial table's cells played out (bench/worst_case.h)
@@ -17,6 +18,7 @@
 //                                  (default 1): ms/game and processor time
 //   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
 //                                  from core A (default 0 and 1) against looking
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +165,7 @@ bool zweiterZug(Headless& h, int nur) {
 
 // The second trial's search on one thread against full scoring in the
 // same state. false: the rounds chose different guesses.
-bool zweiterAufEinem(bool quick) {
+bool zweiterAufEinem(bool quick, int runden = 0) {
   std::printf(" the second trial's search on one thread (as a game runs it) against full scoring of the list's first "
               "guesses in the same state (the best of 15 rounds at 5 positions, of 3 at 6)\n");
   struct T {
@@ -175,12 +177,15 @@ bool zweiterAufEinem(bool quick) {
   for (const T& t : faelle) {
     if (quick && t.b.n > 5) break;
     // The short search at 5 of 8 takes a few milliseconds: more rounds.
-    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : t.b.n == 5 ? 15 : 3);
+    const ZweiterVersuch z = zweiterGegenVoll(t.b, 2, t.secret, quick ? 1 : runden > 0 ? runden : t.b.n == 5 ? 15 : 3);
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
+    const double allein = z.paareSuche / z.sekundenAllein;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
-                " guess %s)  ratio %.2f%s\n",
+                " guess %s)  ratio %.2f   SUCHE alone (without the turn's collection of the candidates, its look-up of the choice's predecessor and the narrowing after the answer) %.4f s,"
+                " ratio %.2f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
-                z.sekundenSuche, z.zug.c_str(), suche / voll, z.gleich ? "" : "  DIFFERENT GUESS");
+                z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll,
+                z.gleich ? "" : "  DIFFERENT GUESS");
     ok &= z.gleich;
   }
   return ok;
@@ -197,6 +202,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
+    return zweiterAufEinem(false, argc > 2 ? std::max(1, std::atoi(argv[2])) : 0) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
     wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);

@@ -365,6 +365,9 @@ struct ZweiterVersuch {
   uint32_t geheim = 0;
   uint64_t paareVoll = 0, paareSuche = 0;
   double sekundenVoll = 0, sekundenSuche = 0;
+  // Of the trial's time, the search alone (SUCHE; the rest is the turn's
+  // collection of the candidates and the narrowing after the answer).
+  double sekundenAllein = 0;
   std::string zug;  // the guess chosen and its answer, the same in every round
   bool gleich = true;
 };
@@ -401,11 +404,13 @@ inline ZweiterVersuch zweiterGegenVoll(const Bedingungen& b, uint64_t seed, cons
     }
     NUMMER = 2;
     RECHENKERNE_SETZEN(1);
-    const uint64_t vorher = PAARBEWERTUNGEN;
+    const uint64_t vorher = PAARBEWERTUNGEN, nanosVorher = SUCHNANOS;
     t0 = std::chrono::steady_clock::now();
     if (P < b.n) RATE_CODE(guess, P, Z, key);
     const double suche = since(t0);
     const uint64_t paareSuche = PAARBEWERTUNGEN - vorher;
+    const double alleinSuche = static_cast<double>(SUCHNANOS - nanosVorher) * 1e-9;
+    if (r == 0 || alleinSuche < z.sekundenAllein) z.sekundenAllein = alleinSuche;
     RECHENKERNE_SETZEN(0);
     const std::string zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
     z.gleich &= r == 0 || zug == z.zug;

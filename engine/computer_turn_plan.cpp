@@ -61,16 +61,20 @@ Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   auftrag.um = plan.relabel ? &plan.um : nullptr;
   uint32_t* kandidaten = nullptr;
   uint32_t zahl = 0;
+  auftrag.wieGelaufen = false;
   if (plan.relabel) {
     if (plan.freshNode != NIL) NACH_VORN(plan.freshNode, auftrag.threads, f);
     // With the relabelling the admissible candidates are few: they are
-    // found in the pool and put in list order, unless they are too many (a
-    // walk of the list costs less then) or the budget has no room for
-    // them. The total is the admissible candidates either way.
+    // found in the pool and put in list order, unless they are too many in
+    // a large pool (a walk of the list costs less then) or the budget has
+    // no room for them. The total is the admissible candidates either way.
     uint32_t zulaessig = 0;
-    kandidaten =
-        ZULAESSIGE_SAMMELN(plan.um, auftrag.threads, static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8), zahl, zulaessig, f);
+    const uint32_t grenze = static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8);
+    kandidaten = ZULAESSIGE_SAMMELN(plan.um, auftrag.threads, grenze, zahl, zulaessig, f);
     f.gesamt.store(kandidaten ? zahl : zulaessig);
+    // More than the limit (kept in a small pool): they stand for the walk
+    // of the list, and the search ends as the walk would.
+    auftrag.wieGelaufen = kandidaten && zahl > grenze;
   }
   auftrag.start = plan.full ? VERS : ANFANG_PTR;
   auftrag.kandidaten = kandidaten;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,7 @@ namespace qv {
 int ZAEHLE_VORH_FARBE = 0;
 uint32_t KLASSEN[KLASSEN_ZAHL] = {};
 std::atomic<uint64_t> PAARBEWERTUNGEN{0};
+std::atomic<uint64_t> SUCHNANOS{0};
 std::atomic<uint64_t> STUECKE_GEMACHT{0};
 uint32_t STUECK_HOECHSTENS = 0;
 
@@ -42,6 +44,34 @@ constexpr std::size_t TABELLE_MAX = std::size_t{256} << 20;
 constexpr std::size_t GROSSE_TABELLE = std::size_t{1} << 20;
 constexpr std::size_t RANGE_BYTES = std::size_t{512} << 10;
 constexpr int STAPEL = 16;  // guesses scored together
+// A pool of at most this many nodes is scanned for the admissible
+// candidates of a search rather than the list walked (below).
+constexpr uint32_t SAMMELN_BIS = uint32_t{1} << 20;
+
+// The relabelling's test without a branch per symbol: per symbol 0 (not
+// relabelled), its rank, or a value above every rank (excluded). A code is
+// admissible when each symbol's value is at most one more than the largest
+// rank before it (the ranks come first in their order, without a gap).
+class Zulassung {
+ public:
+  explicit Zulassung(const Umbenennung& um) : n_(X.laenge) {
+    for (int s = 0; s <= 36; ++s) wert_[s] = um.ausgeschlossen[s] ? 0x80 : um.rang[s];
+  }
+  bool operator()(const uint8_t* d) const {
+    unsigned hoechster = 0;
+    bool ok = true;
+    for (int i = 1; i <= n_; ++i) {
+      const unsigned v = wert_[d[i]];
+      ok &= v <= hoechster + 1;
+      hoechster = v > hoechster ? v : hoechster;
+    }
+    return ok;
+  }
+
+ private:
+  int n_;
+  uint8_t wert_[37];
+};
 
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
@@ -465,8 +495,12 @@ constexpr std::size_t RING = 1024;
 // finds the merge busy leaves its block to the thread that merges.
 class Suche {
  public:
-  Suche(const Suchauftrag& a, Fortschritt& f)
-      : a_(a), f_(f), naechster_(a.start), stapeln_(grosseTabelle()),
+  // wieGelaufen: the given candidates are the admissible ones of the whole
+  // list from its first node, and the search ends as a walk of the list
+  // would (see holen).
+  Suche(const Suchauftrag& a, Fortschritt& f, bool wieGelaufen = false)
+      : a_(a), f_(f), naechster_(a.start), wieGelaufen_(wieGelaufen), zulassung_(a.um ? *a.um : Umbenennung{}),
+        stapeln_(grosseTabelle()),
         stueckweise_(!stapeln_ && !(LOESTABELLE_GUELTIG && tabelle) && stuecke.aktiv()),
         vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : stueckweise_ ? static_cast<std::size_t>(stuecke.block) : 64),
         verdoppeln_(stueckweise_), ring_(RING) {
@@ -530,6 +564,30 @@ class Suche {
   bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                uint64_t& pairs) {
     uint32_t cnt[KLASSEN_ZAHL];
+    if (LOESTABELLE_GUELTIG && tabelle &&
+        tabelle->size() <= std::max<std::size_t>(1, RANGE_BYTES / tabelle->blockBytes()) * 32) {
+      // A table scored in one range: the kernel at once, as BEWERTE_KANDIDAT
+      // would call it.
+      const SecretTable& t = *tabelle;
+      const int selbst = KLASSE_INDEX(X.laenge, X.laenge);
+      for (const Kandidat& k : kandidaten) {
+        if (anhalten()) return false;
+        Measures schranke, m;
+        schranke.largest = lokal.groesste;
+        schranke.squares = lokal.quadrate;
+        std::memset(cnt, 0, sizeof cnt);
+        if (scoreGuess(t, DATEN(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
+          Bewertet r;
+          r.groesste = m.largest;
+          r.quadrate = m.squares;
+          r.gruppen = m.classes;
+          r.selbst = cnt[selbst] == 1;
+          eintraege.push_back({k.knoten, k.vorgaenger, r});
+          if (besser(r, lokal)) lokal = r;
+        }
+      }
+      return !anhalten();
+    }
     for (const Kandidat& k : kandidaten) {
       if (anhalten()) return false;
       Bewertet r;
@@ -638,10 +696,16 @@ class Suche {
       const std::size_t von = anfang(nr);
       if (von >= a_.zahl) {
         genommen_.fetch_sub(1);
+        if (wieGelaufen_) listeEnde_.store(true);
         return false;
       }
       const std::size_t bis = std::min<std::size_t>(a_.zahl, von + groesse(nr));
-      if (bis == a_.zahl) listeEnde_.store(true);
+      // A walk reaches the list's end with the block that takes the last
+      // candidate unless that block is full before the end; then with the
+      // next one, which finds nothing.
+      if (bis == a_.zahl &&
+          (!wieGelaufen_ || bis - von < groesse(nr) || RATELINK(a_.kandidaten[bis - 1]) == NIL))
+        listeEnde_.store(true);
       for (std::size_t i = von; i < bis; ++i) k.push_back({a_.kandidaten[i], NIL});
     } else {
       std::lock_guard<Riegel> lock(quelle_);
@@ -654,7 +718,7 @@ class Suche {
         }
         const ptr g = naechster_;
         naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
-        if (!a_.um || a_.um->zulaessig(DATEN(g))) k.push_back({g, pred_});
+        if (!a_.um || zulassung_(DATEN(g))) k.push_back({g, pred_});
         pred_ = g;
       }
       if (naechster_ == NIL) listeEnde_.store(true);
@@ -720,6 +784,8 @@ class Suche {
   Fortschritt& f_;
   Riegel quelle_, merge_;
   ptr naechster_, pred_ = NIL;
+  const bool wieGelaufen_;
+  const Zulassung zulassung_;
   const bool stapeln_, stueckweise_;
   const std::size_t vollerBlock_;  // candidates of a full block
   const bool verdoppeln_;          // the first blocks double in size
@@ -924,15 +990,105 @@ uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortsc
 
 }  // namespace
 
+namespace {
+
+// The admissible nodes of the guess list as keys (place in the list, node)
+// in one pass over the pool: each thread writes its keys where its part of
+// the pool begins, so that no count is needed first, and the keys are then
+// moved together. For a pool of at most SAMMELN_BIS nodes (the block has
+// room for a key per node). The keys' block (`bytes`, its first `zahl`
+// keys taken) or null: no room in the budget, or stopped.
+uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+                            const Fortschritt& f) {
+  const uint32_t knoten = RATEKNOTEN;
+  const int t = POOLFAEDEN(threads);
+  zahl = 0;
+  bytes = std::max<std::size_t>(knoten, 1) * sizeof(uint64_t);
+  auto* a = knoten <= SAMMELN_BIS ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  if (!a) return nullptr;
+  const Zulassung zulaessig(um);
+  std::vector<Zaehler> teile(static_cast<std::size_t>(t));
+  GLEICHZEITIG(t, [&](int i) {
+    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
+    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
+    uint64_t* ziel = a + (von - 1);
+    uint32_t z = 0;
+    const Zulassung zl = zulaessig;  // the thread's own copy, in registers and its cache
+    const std::size_t schritt = SIZERATEN;
+    const uint32_t rangVers = RANG(VERS);
+    const uint8_t* k = von <= bis ? KNOTEN(von) : nullptr;
+    for (ptr q = von; q <= bis; ++q, k += schritt) {
+      if ((q & 65535) == 0 && f.halt()) break;
+      const uint32_t allok = *reinterpret_cast<const uint32_t*>(k);  // ALLOKLINK(q)
+      // Written always, kept when admissible: no branch to mispredict.
+      ziel[z] = uint64_t{((allok & RANGMASKE) - rangVers) & RANGMASKE} << 32 | q;
+      z += ((allok & AUS_DER_RATELISTE) == 0) & zl(k + (LINKBYTES_RATEN - 1));
+    }
+    teile[static_cast<std::size_t>(i)].n = z;
+  });
+  if (f.halt()) {
+    BLOCK_FREIGEBEN(a, bytes);
+    return nullptr;
+  }
+  for (int i = 0; i < t; ++i) {
+    const std::size_t von = static_cast<std::size_t>(uint64_t{knoten} * i / t);
+    std::memmove(a + zahl, a + von, teile[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
+    zahl += teile[static_cast<std::size_t>(i)].n;
+  }
+  return a;
+}
+
+// The keys of schluesselSammeln sorted, and the nodes in list order put
+// in the block's first zahl words (word j lies in keys already read).
+// false: no room for the sort, or stopped.
+bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
+  const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
+  auto* b = static_cast<uint64_t*>(BLOCK_HOLEN(hilfBytes));
+  const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
+  if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
+  BLOCK_FREIGEBEN(b, hilfBytes);
+  if (!sortiert || f.halt()) return false;
+  auto* block = reinterpret_cast<uint32_t*>(a);
+  for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  return true;
+}
+
+}  // namespace
+
 uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f) {
+  // A small pool in one pass, as keys, whatever their number: a walk of
+  // its list for them (a wait on memory per node) would cost more.
+  {
+    std::size_t bytes = 0;
+    uint32_t summe = 0;
+    uint64_t* a = schluesselSammeln(um, threads, summe, bytes, f);
+    if (a) {
+      zahl = 0;
+      gefunden = summe;
+      uint32_t* block = nullptr;
+      if (knotenInListenfolge(a, summe, f)) {
+        block = static_cast<uint32_t*>(BLOCK_HOLEN(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
+        if (block) {
+          std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
+          zahl = summe;
+        }
+      }
+      BLOCK_FREIGEBEN(a, bytes);
+      if (block || f.halt()) return block;
+    } else if (f.halt()) {
+      zahl = gefunden = 0;
+      return nullptr;
+    }
+  }
   // Counted per part of the pool, then written at each part's offset: as
   // keys (place in the list, node), sorted into list order, each node's
   // rank read where the node is read anyway. Without room for the keys the
   // nodes are written and sorted in place, on this thread.
   std::vector<Zaehler> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
+  const Zulassung zulaessig(um);
   poolweise(threads, f, [&](int i, ptr q) {
-    if (IN_RATELISTE(q) && um.zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (IN_RATELISTE(q) && zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
   uint64_t summe = 0;
   for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
@@ -950,7 +1106,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
     a = nullptr;
   }
   poolweise(threads, f, [&](int i, ptr q) {
-    if (!IN_RATELISTE(q) || !um.zulaessig(DATEN(q))) return;
+    if (!IN_RATELISTE(q) || !zulaessig(DATEN(q))) return;
     const uint32_t platz = teile[static_cast<std::size_t>(i)].n++;
     if (a)
       a[platz] = uint64_t{LISTENPLATZ(q)} << 32 | q;
@@ -984,6 +1140,14 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 constexpr int64_t walk_secrets_per_thread = 512;
 
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
+  struct Stoppuhr {
+    const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
+    ~Stoppuhr() {
+      const auto d = std::chrono::steady_clock::now() - ab;
+      SUCHNANOS.fetch_add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()),
+                          std::memory_order_relaxed);
+    }
+  } uhr;
   LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
   // The blocks are what the threads share. Each thread has at least
   // search_pairs_per_thread pairs to score (a short search runs on one);
@@ -1023,9 +1187,39 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
       return e;
     }
   }
-  Suche suche(auftrag, f);
+  // A walk of the list for the admissible candidates goes from node to
+  // node in the list's shuffled order, a wait on memory for each. When the
+  // list holds most of a pool that is not large, they are found faster in
+  // the pool in its own order and put in list order (by their places):
+  // the same candidates in the same order, and the search ends as the
+  // walk would, the predecessor of the choice found afterwards.
+  Suchauftrag gesammelt = auftrag;
+  uint32_t* block = nullptr;
+  std::size_t blockBytes = 0;
+  if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
+      uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
+    uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
+    if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
+      block = reinterpret_cast<uint32_t*>(a);
+    } else {
+      BLOCK_FREIGEBEN(a, blockBytes);
+      gesammelt.zahl = 0;
+    }
+    if (f.halt()) {
+      stueckeFreigeben();
+      return Suchergebnis{};
+    }
+    gesammelt.kandidaten = block;
+  }
+  const bool wieGelaufen = block != nullptr || (auftrag.kandidaten && auftrag.wieGelaufen);
+  Suche suche(gesammelt, f, wieGelaufen);
   GLEICHZEITIG(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
+  if (block) {
+    BLOCK_FREIGEBEN(block, blockBytes);
+    if (e.ok) e.bestPred = RATE_VORGAENGER(e.best, threads, f);
+    if (f.halt()) e.ok = false;
+  }
   if (e.ok) {
     // The chosen guess's classes, scored once more in full.
     Bewertet ohne, r;

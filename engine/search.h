@@ -66,6 +66,12 @@ struct Suchauftrag {
   // order (their predecessors are then not known: bestPred is nil).
   const uint32_t* kandidaten = nullptr;
   uint32_t zahl = 0;
+  // With kandidaten: they stand for a walk of the whole list from its
+  // first node (all its admissible nodes), and the search ends as that
+  // walk would: the block that takes the last candidate reaches the list's
+  // end only when it is not full or the candidate is the list's last node
+  // (otherwise an early decision right after it ends the search early).
+  bool wieGelaufen = false;
   int threads = 1;
 };
 
@@ -92,7 +98,9 @@ ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f);
 void NACH_VORN(ptr node, int threads, Fortschritt& f);
 // The admissible nodes of the guess list in list order, found in the pool
 // in order: a block charged to the budget of `zahl` nodes; null when there
-// are more than grenze, when the budget has no room, or when stopped.
+// are more than grenze (only in a pool of more than 2^20 nodes: a smaller
+// one is scanned in one pass, and a walk of its list would cost more),
+// when the budget has no room, or when stopped.
 // Given back with BLOCK_FREIGEBEN(block, zahl * 4). gefunden: the
 // admissible nodes counted, also when the block is null (unless stopped):
 // the candidates a walk of the list will score.
@@ -101,6 +109,10 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
 
 // Pair scorings of all searches since the start (for the benchmark).
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;
+// Nanoseconds spent in SUCHE since the start, on the clock of the thread
+// that called it (for the benchmark: the search apart from the rest of a
+// turn).
+extern std::atomic<uint64_t> SUCHNANOS;
 // Pieces of the possible secrets made by searches without room for the
 // table, since the start (for the benchmark and tests); and, for tests,
 // the secrets of a piece at most (0: as many as the room allows; with a

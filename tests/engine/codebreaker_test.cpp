@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <thread>
 #include <vector>
 
 #include "bench/workload.h"
@@ -1413,6 +1414,156 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(RANDOM(1000000), danach);
     }
+}
+
+// With the relabelling, the admissible candidates of a list that fills
+// most of the pool are found in the pool and put in list order instead of
+// being walked: after a guess moved to the front, on one thread or on
+// four, the search scores exactly the admissible candidates in list order
+// (the choice and the draws of the rule one by one along the list, the
+// last candidate scored, the choice's predecessor in the list), and the
+// turn's own collection gives the same nodes in the same order, also past
+// its limit (which holds only for a large pool).
+TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
+  prepare('0', '7', 5, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("12345");
+  uint8_t P, Z;
+  trial(P, Z);
+  ASSERT_GE(int64_t{ZAHLGESAMTVERSUCHE} * 8, int64_t{RATEKNOTEN});
+  struct Fall {
+    std::vector<int> ausgeschlossen, reihe;  // symbols excluded; the admitted order
+  };
+  const int m = MAXFARBE;
+  const Fall faelle[] = {{{}, {3, 4, 5, 6, 7}}, {{m}, {m - 1, 2, m - 3, 1, m - 2}}, {{1, 2}, {m, 3}}};
+  for (const Fall& c : faelle) {
+    Umbenennung um;
+    for (int s : c.ausgeschlossen) um.ausgeschlossen[s] = true;
+    for (std::size_t i = 0; i < c.reihe.size(); ++i) um.rang[c.reihe[i]] = static_cast<uint8_t>(i + 1);
+    // A late admissible candidate to the front, so that the places are
+    // not the order of the nodes' making.
+    std::vector<ptr> liste = rateliste();
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(DATEN(q)); });
+    ASSERT_NE(hinten, liste.rend());
+    const ptr spaet = *hinten;
+    Fortschritt vorn;
+    NACH_VORN(spaet, 1, vorn);
+    liste = rateliste();
+    ASSERT_EQ(liste.front(), spaet);
+    std::vector<ptr> zulaessig;
+    std::vector<ptr> vorgaenger;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+      if (um.zulaessig(DATEN(liste[i]))) {
+        zulaessig.push_back(liste[i]);
+        vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
+      }
+    ASSERT_GT(zulaessig.size(), 300u);
+    ASSERT_LT(zulaessig.size(), liste.size());
+
+    RANDSEED(5);
+    const ptr erwartet = nachDerRegelEinzeln(zulaessig);
+    ASSERT_NE(erwartet, NIL);
+    const uint32_t danach = RANDOM(1000000);
+    const ptr erwartetVor =
+        vorgaenger[static_cast<std::size_t>(std::find(zulaessig.begin(), zulaessig.end(), erwartet) - zulaessig.begin())];
+
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "relabelling " << &c - faelle << ", threads " << threads);
+      Fortschritt f;
+      uint32_t zahl = 0, gefunden = 0;
+      uint32_t* block = ZULAESSIGE_SAMMELN(um, threads, UINT32_MAX, zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
+      // The limit does not hold for a pool this small: the same block.
+      const int64_t belegt = BELEGT();
+      block = ZULAESSIGE_SAMMELN(um, threads, static_cast<uint32_t>(zulaessig.size() / 8), zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(gefunden, zulaessig.size());
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
+      EXPECT_EQ(BELEGT(), belegt);
+
+      RANDSEED(5);
+      Suchauftrag a;
+      a.start = VERS;
+      a.um = &um;
+      a.threads = threads;
+      const Suchergebnis e = SUCHE(a, f);
+      ASSERT_TRUE(e.ok);
+      EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.lastScored, zulaessig.back());
+      EXPECT_EQ(e.best, erwartet);
+      EXPECT_EQ(e.bestPred, erwartetVor);
+      EXPECT_EQ(RANDOM(1000000), danach);
+    }
+  }
+}
+
+// An early decision right after the last admissible candidate, one
+// candidate a look as with the test clock: a walk of the list has not yet
+// reached the list's end then (non-admissible nodes follow), so the
+// search counts as ended early, and the admissible candidates given in
+// its place end it the same way when they stand for the walk; given for
+// their own sake they end it at the last one.
+TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk) {
+  prepare('0', '7', 5, true);
+  ASSERT_TRUE(initRaten());
+  fixedSecret("12345");
+  uint8_t P, Z;
+  trial(P, Z);
+  Umbenennung um;
+  um.ausgeschlossen[MAXFARBE] = true;
+  for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
+  std::vector<ptr> zulaessig;
+  for (ptr q : rateliste())
+    if (um.zulaessig(DATEN(q))) zulaessig.push_back(q);
+  ASSERT_FALSE(zulaessig.empty());
+  ASSERT_NE(zulaessig.back(), SCHLUSSLICHT);
+  // Decided at the look after the last admissible candidate.
+  const auto suche = [&](const Suchauftrag& a) {
+    Takt takt;
+    Fortschritt f;
+    f.takt = &takt;
+    Suchergebnis e;
+    std::thread rechnung([&] {
+      e = SUCHE(a, f);
+      takt.ende();
+    });
+    while (takt.warte()) {
+      if (f.erledigt.load() >= static_cast<int64_t>(zulaessig.size())) f.entscheiden.store(true);
+      takt.weiter();
+    }
+    rechnung.join();
+    return e;
+  };
+  struct Fall {
+    bool gegeben, wieGelaufen, walk;  // walk: the list walked (no room to collect)
+    bool frueh;
+  };
+  const Fall faelle[] = {{false, false, true, true}, {false, false, false, true}, {true, true, false, true},
+                         {true, false, false, false}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << (c.gegeben ? "given" : c.walk ? "walked" : "collected")
+                                    << (c.wieGelaufen ? ", for the walk" : ""));
+    SYSTEMGRENZE = c.walk ? int64_t{RATEKNOTEN} * 4 : -1;  // room for the table, not for a key per node
+    RANDSEED(9);
+    Suchauftrag a;
+    a.start = VERS;
+    a.um = &um;
+    if (c.gegeben) {
+      a.kandidaten = zulaessig.data();
+      a.zahl = static_cast<uint32_t>(zulaessig.size());
+      a.wieGelaufen = c.wieGelaufen;
+    }
+    const Suchergebnis e = suche(a);
+    SYSTEMGRENZE = -1;
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+    EXPECT_EQ(e.lastScored, zulaessig.back());
+    EXPECT_EQ(e.frueh, c.frueh);
+  }
 }
 
 // Without room in the budget for the table of the possible secrets, a
