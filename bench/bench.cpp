@@ -206,7 +206,8 @@ bool ganzeSpiele(Headless& h, bool quick) {
 
 // Whether any two of the processors slow each other: one pinned thread
 // alone on each, then two at once on every pair, each scoring the same
-// work of its own (a table and guesses of its own, nothing shared).
+// work of its own (a table and guesses of its own, nothing shared), the
+// best of three runs alone and of two together.
 // Prints, for every pair, how much longer the two took together than
 // alone (in per cent, the mean of the two), and the pairs that slowed the
 // most. Processors that share a core show as pairs far above the rest.
@@ -228,16 +229,26 @@ void paare(double sekunden) {
               m, sekunden, machine_load());
   uint64_t paare = 0;
   std::vector<double> allein(m), je;
+  // Each time the best of three runs alone and of two runs together, so
+  // that other work on the machine disturbs the figures less.
   for (std::size_t i = 0; i < m; ++i) {
-    unabhaengig(geheim, versuche, b.n, f, 1, zahl, paare, {cpus[i]}, &je);
-    allein[i] = je[0];
+    allein[i] = 1e30;
+    for (int r = 0; r < 3; ++r) {
+      unabhaengig(geheim, versuche, b.n, f, 1, zahl, paare, {cpus[i]}, &je);
+      allein[i] = std::min(allein[i], je[0]);
+    }
   }
   std::vector<std::vector<double>> mehr(m, std::vector<double>(m, 0));
   std::vector<double> alle;
   for (std::size_t i = 0; i < m; ++i)
     for (std::size_t j = i + 1; j < m; ++j) {
-      unabhaengig(geheim, versuche, b.n, f, 2, zahl, paare, {cpus[i], cpus[j]}, &je);
-      mehr[i][j] = mehr[j][i] = 50 * (je[0] / allein[i] + je[1] / allein[j]) - 100;
+      double a = 1e30, c = 1e30;
+      for (int r = 0; r < 2; ++r) {
+        unabhaengig(geheim, versuche, b.n, f, 2, zahl, paare, {cpus[i], cpus[j]}, &je);
+        a = std::min(a, je[0]);
+        c = std::min(c, je[1]);
+      }
+      mehr[i][j] = mehr[j][i] = 50 * (a / allein[i] + c / allein[j]) - 100;
       alle.push_back(mehr[i][j]);
     }
   std::printf("      ");
@@ -271,7 +282,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--pairs") == 0) {
-    paare(argc > 2 ? std::atof(argv[2]) : 0.3);
+    paare(argc > 2 ? std::atof(argv[2]) : 0.2);
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "--strength") == 0) return ganzeSpiele(h, false) ? 1 : 0;
