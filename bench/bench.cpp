@@ -11,9 +11,18 @@
 //   quorvandelmist-bench --strength  only the whole games (every secret, or a stated sample)
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
+//   quorvandelmist-bench --worst-case  the trial table's cells played out (bench/worst_case.h)
+//   quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]
+//                                  the computer against every secret of L of
+//                                  symbols 1..S with repetitions (or every
+//                                  K-th, at most C games), on T threads
+//                                  (default 1): ms/game and processor time
+//   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
+//                                  from core A (default 0 and 1) against looking
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +31,8 @@
 
 #include "bench/kernel_bench.h"
 #include "bench/recorded_games.h"
+#include "bench/worst_case.h"
+#include "bench/wake_bench.h"
 #include "bench/workload.h"
 
 using namespace qv;
@@ -98,6 +109,50 @@ bool grosseTabelle() {
   return !g.gleich;
 }
 
+// "t:games" for every number of trials from 1 to the most.
+std::string verteilungText(const std::vector<int>& v) {
+  std::string t;
+  for (std::size_t i = 1; i < v.size(); ++i) t += (t.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(v[i]);
+  return t;
+}
+
+// The computer against every secret (or every k-th) of conditions given as
+// "4of6": symbols 1..6 (0..9 and a..z past 9), with repetitions.
+int every_secret_mode(int argc, char** argv) {
+  int laenge = 0, symbole = 0, threads = 1;
+  long long jedes = 1, hoechstens = -1;
+  if (argc < 3 || std::sscanf(argv[2], "%dof%d", &laenge, &symbole) != 2 || laenge < 2 || laenge > 9 ||
+      symbole < 2 || symbole > 35) {
+    std::fprintf(stderr, "usage: quorvandelmist-bench --games LofS [--threads T] [--every K] [--count C]\n");
+    return 2;
+  }
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const long long v = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--threads") == 0 && v >= 1 && v <= 1024)
+      threads = static_cast<int>(v);
+    else if (std::strcmp(argv[i], "--every") == 0 && v >= 1)
+      jedes = v;
+    else if (std::strcmp(argv[i], "--count") == 0 && v >= 1)
+      hoechstens = v;
+    else {
+      std::fprintf(stderr, "quorvandelmist-bench: %s %s is not understood\n", argv[i], argv[i + 1]);
+      return 2;
+    }
+  }
+  const char letztes = static_cast<char>(symbole <= 9 ? '0' + symbole : 'a' + symbole - 10);
+  const Bedingungen b{'1', letztes, laenge, true};
+  const every_secret_games r = play_every_secret(b, 0, jedes, hoechstens < 0 ? INT64_MAX : hoechstens, threads, 1);
+  const double cpu = r.nutzer + r.system;
+  std::printf("every secret (every %lld-th of %lld), the computer from seed 1, no time limit\n", jedes,
+              static_cast<long long>(r.secrets));
+  std::printf("  %-22s %d threads  %d games  %.3f ms/game  wall %.3f s  processor %.3f s (user %.3f, system %.3f)"
+              "  %.3f x wall  %.4f trials/game (most %d)  [%s]  check sum %016llx  load %.1f\n",
+              r.was.c_str(), r.threads, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.wand, cpu, r.nutzer,
+              r.system, r.wand > 0 ? cpu / r.wand : 0, r.versuche, r.maxVersuche, verteilungText(r.verteilung).c_str(),
+              static_cast<unsigned long long>(r.pruefsumme), machine_load());
+  return r.geloest == r.spiele ? 0 : 1;
+}
+
 // Trial 2 at the two stores too large for the compact table, after an
 // opening answered 0/1 and 1/0, with the time limit of 10 s on the
 // machine's clock: the candidates it scores. true: a run that did not
@@ -148,16 +203,10 @@ bool zweiterAufEinem(bool quick) {
   return ok;
 }
 
-// "t:games" for every number of trials from 1 to the most.
-std::string verteilungText(const std::vector<int>& v) {
-  std::string t;
-  for (std::size_t i = 1; i < v.size(); ++i) t += (t.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(v[i]);
-  return t;
-}
 
 // Whole games of the computer against itself, no time limit: with a
 // fixed secret every secret of the conditions (or every k-th, k prime, a
-// stated sample where all would take too long), game k from seed 100 + k;
+// stated sample where all would take too long), every game from seed 1;
 // with the variable answer code, which has no secret, games from seeds
 // 100, 101, .. through the driver. The average, the most and the
 // distribution of the trials. true: a game unsolved or over the table.
@@ -173,17 +222,18 @@ bool ganzeSpiele(Headless& h, bool quick) {
                     {{'0', '5', 6, true}, 47}};
   for (const F& g : fest) {
     if (quick && g.b.n > 4) break;
-    const Staerke r = jedesGeheimnisSpielen(g.b, 100, quick ? 1000 : g.jedes);
+    const int64_t jedes = quick ? 1000 : g.jedes;
+    const every_secret_games r = play_every_secret(g.b, 0, jedes, INT64_MAX, RECHENKERNE(), 1);
     fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
     char welche[64];
-    if (r.jedes == 1)
-      std::snprintf(welche, sizeof welche, "every secret (%lld)", static_cast<long long>(r.geheime));
+    if (jedes == 1)
+      std::snprintf(welche, sizeof welche, "every secret (%lld)", static_cast<long long>(r.secrets));
     else
-      std::snprintf(welche, sizeof welche, "every %lld-th of %lld secrets", static_cast<long long>(r.jedes),
-                    static_cast<long long>(r.geheime));
-    std::printf("  %-22s %s: %d games  %.2f ms/game (engine only)  %.4f trials/game (most %d, table %d)  [%s]"
-                "  load %.1f\n",
-                r.was.c_str(), welche, r.spiele, r.sekunden * 1000 / std::max(r.spiele, 1), r.versuche,
+      std::snprintf(welche, sizeof welche, "every %lld-th of %lld secrets", static_cast<long long>(jedes),
+                    static_cast<long long>(r.secrets));
+    std::printf("  %-22s %s: %d games  %.2f ms/game (engine only, %d threads)  %.4f trials/game (most %d, table %d)"
+                "  [%s]  load %.1f\n",
+                r.was.c_str(), welche, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.threads, r.versuche,
                 r.maxVersuche, r.tabelle, verteilungText(r.verteilung).c_str(), r.last);
   }
   struct V {
@@ -288,6 +338,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--strength") == 0) return ganzeSpiele(h, false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--wake") == 0) {
+    wake_bench(argc > 3 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 1, 2000);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "--signature") == 0) {
     const auto records = recorded::playAll();
     std::printf("%016llx\n", static_cast<unsigned long long>(recorded::signature(records)));
@@ -297,6 +352,7 @@ int main(int argc, char** argv) {
     for (const std::string& r : recorded::playAll()) std::fputs(r.c_str(), stdout);
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "--worst-case") == 0) return worstCaseRuns(argc, argv);
   bool fehler = false;
 
   std::printf("candidate generation on 1, 2 and %d threads (the best of 2 rounds) against a memset of the same\n"

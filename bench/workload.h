@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -748,63 +747,76 @@ inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed)
   return r;
 }
 
-// ---- Strength over every secret --------------------------------------------------
-struct Staerke {
+// ---- Every secret ---------------------------------------------------------------
+struct every_secret_games {
   std::string was;
-  int64_t geheime = 0;          // the secrets of the conditions in all
-  int64_t jedes = 1;            // every k-th of them played
+  int threads = 1;
+  int64_t secrets = 0;           // secrets of the conditions in all
   int spiele = 0, geloest = 0, maxVersuche = 0, tabelle = 0;
-  double versuche = 0, sekunden = 0;
-  std::vector<int> verteilung;  // [t]: the games solved in t trials
-  double last = 0;
+  double versuche = 0;
+  double wand = 0, nutzer = 0, system = 0;  // seconds: wall clock, user and system time of the process
+  uint64_t pruefsumme = 0;       // of every guess and answer of every game, in order
+  std::vector<int> verteilung;   // [t]: the games solved in t trials, t = 0 .. the most
+  double last = 0;               // the machine's load at the end
 };
 
-// The secrets of fixed conditions in odometer order (the last position
-// the fastest), those without repetitions skipped where the conditions
-// have none: calls visit(code) with code[1..n] the symbols' numbers.
-template <class Visit>
-void jedesGeheimnis(int n, int f, bool wiederholung, Visit visit) {
-  uint8_t c[10] = {};
-  for (int i = 1; i <= n; ++i) c[i] = 1;
-  for (;;) {
-    bool gut = true;
-    if (!wiederholung)
-      for (int i = 1; i <= n && gut; ++i)
-        for (int j = i + 1; j <= n && gut; ++j) gut = c[i] != c[j];
-    if (gut) visit(c);
-    int i = n;
-    while (i >= 1 && c[i] == f) c[i--] = 1;
-    if (i < 1) return;
-    ++c[i];
-  }
-}
+inline double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
-// The computer against every `jedes`-th secret of the fixed conditions,
-// game k from seed + k, with no time limit, as a game runs: the
-// preparation, then every trial to the solution. The average and the
-// distribution of the trials a game took.
-inline Staerke jedesGeheimnisSpielen(const Bedingungen& b, uint64_t seed, int64_t jedes) {
-  Staerke r;
+// The computer against each secret k = von, von + schritt, .. (below the
+// number of secrets, at most `zahl` games; the secrets counted with the
+// first position the slowest digit, and without repetitions only those
+// that have none), every game from the same seed, on `threads` threads,
+// with no time limit: the preparation and every trial to the solution, as
+// the driver runs them. The check sum is the same on any number of
+// threads.
+inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
+                                 uint64_t seed) {
+  every_secret_games r;
   r.was = name(b);
-  r.jedes = jedes;
+  r.threads = threads;
+  const int symbole = b.last - b.first + 1;
+  int64_t codes = 1;
+  for (int i = 0; i < b.n; ++i) codes *= symbole;
   bedingungen(b);
-  const int n = b.n, f = MAXFARBE;
-  const bool wdh = b.rep;
-  r.tabelle = WIEVIELE(static_cast<uint8_t>(n), static_cast<uint8_t>(f), wdh, false);
-  std::vector<std::array<uint8_t, 10>> geheime;
-  jedesGeheimnis(n, f, wdh, [&](const uint8_t* c) {
-    if (r.geheime++ % jedes == 0) {
-      std::array<uint8_t, 10> a{};
-      std::copy(c, c + 10, a.begin());
-      geheime.push_back(a);
+  r.tabelle = WIEVIELE(static_cast<uint8_t>(b.n), static_cast<uint8_t>(MAXFARBE), b.rep, false);
+  // The secrets' indices among all codes: every code with repetitions,
+  // else those whose symbols differ.
+  std::vector<int64_t> gespielt;
+  if (b.rep) {
+    r.secrets = codes;
+    for (int64_t k = von; k < codes && static_cast<int64_t>(gespielt.size()) < zahl; k += schritt) gespielt.push_back(k);
+  } else {
+    for (int64_t k = 0; k < codes; ++k) {
+      bool da[37] = {};
+      bool verschieden = true;
+      int64_t rest = k;
+      for (int i = 0; i < b.n && verschieden; ++i, rest /= symbole) {
+        verschieden = !da[rest % symbole];
+        da[rest % symbole] = true;
+      }
+      if (!verschieden) continue;
+      const int64_t j = r.secrets++;
+      if (j >= von && (j - von) % schritt == 0 && static_cast<int64_t>(gespielt.size()) < zahl) gespielt.push_back(k);
     }
-  });
+  }
   r.verteilung.assign(41, 0);
+  RECHENKERNE_SETZEN(threads);
+  rusage u0{}, u1{};
+  getrusage(RUSAGE_SELF, &u0);
   const auto t0 = std::chrono::steady_clock::now();
-  for (const auto& g : geheime) {
+  for (int64_t k : gespielt) {
+    if (r.spiele >= zahl) break;
     bedingungen(b);
-    RANDSEED(seed + static_cast<uint64_t>(r.spiele));
-    for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= n ? FARBARRAY[g[static_cast<std::size_t>(i)]] : ' ';
+    RANDSEED(seed);
+    int64_t rest = k;
+    for (int i = 9; i >= 1; --i) {
+      if (i > b.n) {
+        LOESUNG[i] = ' ';
+        continue;
+      }
+      LOESUNG[i] = static_cast<char>(b.first + rest % symbole);
+      rest /= symbole;
+    }
     ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
     ++r.spiele;
     bool ok = false;
@@ -814,12 +826,14 @@ inline Staerke jedesGeheimnisSpielen(const Bedingungen& b, uint64_t seed, int64_
     uint8_t P = 0, Z = 0;
     char key = 0;
     NUMMER = 0;
-    while (P < n && !SPEICHER_LEER() && NUMMER < 40) {
+    while (P < b.n && !SPEICHER_LEER() && NUMMER < 40) {
       ++NUMMER;
       RATE_CODE(guess, P, Z, key);
       if (key == 27) break;
+      for (int i = 1; i <= b.n; ++i) r.pruefsumme = r.pruefsumme * 1099511628211u + static_cast<uint8_t>(guess[i]);
+      r.pruefsumme = r.pruefsumme * 1099511628211u + P * 16u + Z;
     }
-    if (P == n) {
+    if (P == b.n) {
       ++r.geloest;
       r.versuche += NUMMER;
       ++r.verteilung[NUMMER];
@@ -827,7 +841,11 @@ inline Staerke jedesGeheimnisSpielen(const Bedingungen& b, uint64_t seed, int64_
     }
     LISTEN_FREIGEBEN(true);
   }
-  r.sekunden = since(t0);
+  r.wand = since(t0);
+  getrusage(RUSAGE_SELF, &u1);
+  r.nutzer = seconds_of(u1.ru_utime) - seconds_of(u0.ru_utime);
+  r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
+  RECHENKERNE_SETZEN(0);
   if (r.geloest) r.versuche /= r.geloest;
   r.verteilung.resize(static_cast<std::size_t>(r.maxVersuche) + 1);
   r.last = machine_load();

@@ -19,7 +19,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "engine/answer_order.h"
@@ -225,9 +224,41 @@ struct Eintrag {
   uint32_t r;
 };
 
+// Bucket i's nodes, oldest first, at ord[0 ..]: each put at its place,
+// the later ones moved up.
+inline void put_at_place(ptr* ord, uint32_t j, ptr q, uint32_t r) {
+  r = std::min(r, j);
+  for (uint32_t k = j; k > r; --k) ord[k] = ord[k - 1];
+  ord[r] = q;
+}
+
+// A group of no more than this many nodes is sorted by its buckets with a
+// comparison sort; a larger one counts its nodes in each of its
+// 2^GRUPPENBITS buckets. A small store leaves about one node in each
+// group, so that its cost follows the nodes, not the buckets.
+constexpr uint32_t small_group = 64;
+
 // Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
 // hold zahl entries.
 void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
+  if (zahl <= small_group) {
+    // The slots by bucket, in allocation order within a bucket: the key is
+    // the bucket above the slot's number within the group.
+    static_assert(small_group < (1u << (32 - GRUPPENBITS)));
+    uint32_t keys[small_group];
+    for (uint32_t k = 1; k <= zahl; ++k)
+      keys[k - 1] = ((a.link(erster + k, 8) >> PLATZBITS) << (32 - GRUPPENBITS)) | k;
+    std::sort(keys, keys + zahl);
+    constexpr uint32_t slot_mask = (1u << (32 - GRUPPENBITS)) - 1;
+    uint32_t anfang = 0;
+    for (uint32_t i = 0; i < zahl; ++i) {
+      if (i > 0 && (keys[i] >> (32 - GRUPPENBITS)) != (keys[i - 1] >> (32 - GRUPPENBITS))) anfang = i;
+      const uint32_t k = keys[i] & slot_mask;
+      put_at_place(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & PLATZMASKE);
+    }
+    for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+    return;
+  }
   uint32_t ende[GRUPPENMASKE + 2] = {};
   for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
   for (uint32_t i = 1; i <= GRUPPENMASKE + 1; ++i) ende[i] += ende[i - 1];
@@ -241,11 +272,7 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
     ptr* o = ord + anfang;
     const Eintrag* e = paare + anfang;
     const uint32_t m = ende[i] - anfang;
-    for (uint32_t j = 0; j < m; ++j) {
-      const uint32_t r = std::min(e[j].r, j);
-      for (uint32_t k = j; k > r; --k) o[k] = o[k - 1];
-      o[r] = e[j].q;
-    }
+    for (uint32_t j = 0; j < m; ++j) put_at_place(o, j, e[j].q, e[j].r);
     anfang = ende[i];
   }
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
@@ -520,31 +547,38 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
       // This thread draws; writer w (1 ..) writes the chunks w - 1,
       // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
       // A chunk is written after its draws, and its place in the ring is
-      // drawn into again after it was written.
+      // drawn into again after it was written. gezogen: the chunks drawn,
+      // and draws_over once the draws are over (none follow). A thread that
+      // waits for the other side looks briefly, then sleeps until woken.
+      constexpr uint32_t draws_over = 1u << 31;
       std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
       std::atomic<uint32_t> gezogen{0};
-      std::atomic<bool> aus{false};
       const auto s = static_cast<uint32_t>(schreiber);
-      auto geschrieben = [&](uint32_t c) { return fertig[c % s + 1].load(std::memory_order_acquire) > c / s; };
       GLEICHZEITIG(schreiber + 1, [&](int t) {
         if (t == 0) {
           for (uint32_t c = 0; c < happen; ++c) {
-            while (c >= RINGHAPPEN && !geschrieben(c - RINGHAPPEN) && !f.halt()) std::this_thread::yield();
+            if (c >= RINGHAPPEN) {
+              // The chunk drawn into last at this place has been written.
+              const uint32_t frueher = c - RINGHAPPEN;
+              std::atomic<uint32_t>& w = fertig[frueher % s + 1];
+              for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
+            }
             if (!ziehen(c)) break;
             gezogen.store(c + 1, std::memory_order_release);
+            gezogen.notify_all();
           }
-          aus = true;
+          gezogen.fetch_or(draws_over, std::memory_order_release);
+          gezogen.notify_all();
           return;
         }
         for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
-          for (;;) {
-            const bool ende = aus.load();  // when set, gezogen is final
-            if (gezogen.load(std::memory_order_acquire) > c) break;
-            if (ende || f.halt()) return;
-            std::this_thread::yield();
+          for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
+            if (v & draws_over) return;
+            wait_for_change(gezogen, v);
           }
           schreiben(c);
           fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+          fertig[static_cast<std::size_t>(t)].notify_all();
         }
       });
     }

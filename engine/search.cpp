@@ -977,13 +977,28 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   return block;
 }
 
+// Pairs of a search for each of its threads: some milliseconds of
+// scoring, many times what waking a thread takes.
+constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
+// Possible secrets for each thread of a search that walks the list.
+constexpr int64_t walk_secrets_per_thread = 512;
+
 Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
-  // One thread for a short search (a few million pairs at most); the
-  // blocks are what the threads share.
+  // The blocks are what the threads share. Each thread has at least
+  // search_pairs_per_thread pairs to score (a short search runs on one);
+  // and a walk of the list, which one thread at a time takes a block
+  // further, keeps no more threads busy than the scoring of a candidate
+  // against the possible secrets takes the walk of one node and the
+  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
+  // least processor time at the same wall time, against 128 and 2,048).
   const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
-  const bool kurz = int64_t{ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT < (int64_t{1} << 22);
-  const int threads = f.takt || kurz ? 1 : std::max(1, std::min(auftrag.threads, bloecke));
+  int most = std::min(auftrag.threads, bloecke);
+  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
+  const int threads =
+      f.takt ? 1
+             : threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
+                                search_pairs_per_thread);
   // Without the table: the possible secrets in pieces, for this search.
   if (!(LOESTABELLE_GUELTIG && tabelle)) stueckeAnlegen(threads, f);
   if (stuecke.aktiv()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/game_types.h"
+#include "engine/threads.h"
 
 namespace qv {
 
@@ -34,11 +35,11 @@ extern uint8_t* RATEPOOL;       // guess nodes; null while the store is empty
 extern uint32_t RATEKNOTEN;     // guess nodes allocated
 extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
 // Threads for a walk over the guess pool, at most `threads`: one for every
-// 16,384 nodes, so that a short walk does not wait on thread starts.
-inline int POOLFAEDEN(int threads) {
-  const int teile = static_cast<int>(RATEKNOTEN / 16384) + 1;
-  return threads < 1 ? 1 : threads < teile ? threads : teile;
-}
+// 65,536 nodes (some 100 us of a walk, a few times what waking a thread
+// takes), so that a short walk does not cost more in wake-ups than it
+// gains.
+constexpr int64_t pool_nodes_per_thread = 65536;
+inline int POOLFAEDEN(int threads) { return threads_for_work(threads, RATEKNOTEN, pool_nodes_per_thread); }
 extern uint8_t* MOGELPOOL;      // answer-code nodes
 extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
 

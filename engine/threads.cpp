@@ -44,30 +44,54 @@ int ausDerUmgebung() {
   return kerne;
 }
 
-// How long a thread keeps looking for the next job before it sleeps: the
-// steps of one computation follow each other within this time, so its
-// threads are woken once, while a program that waits for a key has every
-// thread asleep. Meanwhile it yields its core to any thread that is ready,
-// so that looking costs nothing to a busy machine.
-constexpr auto WACH = std::chrono::milliseconds(2);
+// How long a thread keeps looking for the next job (or for the end of a
+// job it waits for) before it sleeps: no longer than waking it would take.
+// Waking a sleeping thread on another core takes about 20 to 50 us on
+// this machine (`quorvandelmist-bench --wake`: a futex wake-up, median
+// 18-28 us, nine in ten within 22-54 us, against 0.1-0.6 us for a thread
+// that keeps looking): a thread looks for about the median wake-up (at
+// 5 of 8 on every core 25 us cost some 5 % less processor time than 50 us
+// at the same wall time). A thread that looks that long and then sleeps
+// costs at most twice what the best choice would have cost, whatever
+// comes next; the steps of one computation that follow each other within
+// it find their threads awake, and a program waiting for a key has every
+// thread asleep.
+constexpr auto look_time = std::chrono::microseconds(25);
 
-// Waits until value != alt: looks for WACH (and on while beschaeftigt()
-// holds, then WACH more), then sleeps. The new value.
-template <class T, class B = bool (*)()>
-T warteAuf(const std::atomic<T>& wert, T alt, B beschaeftigt = [] { return false; }) {
+// Looking is of use only beside a thread on another core: a process
+// confined to one core sleeps at once and leaves the core to the thread
+// it waits for.
+bool looking_helps() {
+  static const bool mehrere = kerneDesProzesses() > 1;
+  return mehrere;
+}
+
+// A short rest between two looks, that leaves the core's other work and
+// the memory the word is on alone.
+inline void rest_a_moment() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits until value != alt: looks for look_time, then sleeps. The new value.
+// Looking pauses the core between looks and yields it now and then, so
+// that a thread ready on the same core is not held up.
+template <class T>
+T warteAuf(const std::atomic<T>& wert, T alt) {
   T v = wert.load(std::memory_order_acquire);
   if (v != alt) return v;
-  auto ende = std::chrono::steady_clock::now() + WACH;
-  for (int i = 1;; ++i) {
-    std::this_thread::yield();
-    v = wert.load(std::memory_order_acquire);
-    if (v != alt) return v;
-    if ((i & 15) != 0) continue;
-    const auto jetzt = std::chrono::steady_clock::now();
-    if (beschaeftigt())
-      ende = jetzt + WACH;
-    else if (jetzt >= ende)
-      break;
+  if (looking_helps()) {
+    const auto ende = std::chrono::steady_clock::now() + look_time;
+    for (int i = 1;; ++i) {
+      if ((i & 7) == 0)
+        std::this_thread::yield();
+      else
+        rest_a_moment();
+      v = wert.load(std::memory_order_acquire);
+      if (v != alt) return v;
+      if ((i & 7) == 0 && std::chrono::steady_clock::now() >= ende) break;
+    }
   }
   while ((v = wert.load(std::memory_order_acquire)) == alt) wert.wait(alt, std::memory_order_acquire);
   return v;
@@ -87,7 +111,6 @@ class Pool {
           .detach();
     }
     job_ = &job;
-    beteiligt_.store(threads - 1, std::memory_order_relaxed);
     offen_.store(threads - 1, std::memory_order_relaxed);
     for (int i = 0; i < threads - 1; ++i) {
       faeden_[static_cast<std::size_t>(i)]->runde.fetch_add(1, std::memory_order_release);
@@ -106,13 +129,7 @@ class Pool {
   void faden(const Faden& f, int nr) {
     uint32_t gesehen = 0;
     for (;;) {
-      // A thread done with its part keeps looking while the others of its
-      // round are at theirs: the next part of the computation follows at
-      // once, and a sleeping thread can take milliseconds to wake (a
-      // virtual machine gives an idle core away).
-      gesehen = warteAuf(f.runde, gesehen, [&] {
-        return nr <= beteiligt_.load(std::memory_order_relaxed) && offen_.load(std::memory_order_relaxed) != 0;
-      });
+      gesehen = warteAuf(f.runde, gesehen);
       (*job_)(nr);
       if (offen_.fetch_sub(1, std::memory_order_acq_rel) == 1) offen_.notify_one();
     }
@@ -122,7 +139,6 @@ class Pool {
   std::vector<std::unique_ptr<Faden>> faeden_;
   const std::function<void(int)>* job_ = nullptr;
   alignas(64) std::atomic<int> offen_{0};  // threads of the round still at work
-  std::atomic<int> beteiligt_{0};         // the pool's threads 1 .. beteiligt_ have a part in it
 };
 
 }  // namespace
@@ -133,6 +149,14 @@ int RECHENKERNE() {
 }
 
 void RECHENKERNE_SETZEN(int threads) { vorgabe = threads > 0 ? threads : 0; }
+
+int threads_for_work(int threads, int64_t work, int64_t per_thread) {
+  if (threads <= 1 || per_thread <= 0 || work < 2 * per_thread) return 1;
+  const int64_t shares = work / per_thread;
+  return shares < threads ? static_cast<int>(shares) : threads;
+}
+
+uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen) { return warteAuf(word, seen); }
 
 void GLEICHZEITIG(int threads, const std::function<void(int)>& job) {
   if (threads <= 1) {

@@ -145,9 +145,9 @@ constexpr Seite SEITE4 = {
     R"~(  Der Computer rät und schummelt dabei optimal: Als Codierer hält er stets die)~"_cp,
     R"~(meisten Codes offen. Das Spiel zeigt an, wie viele Versuche unter den)~"_cp,
     R"~(gewählten Bedingungen bei {jeder} möglichen Lösung höchstens nötig sind.)~"_cp,
-    R"~({Geben Sie die Lösung vor}, so prüft der Computer Ihre Antworten und nimmt nur)~"_cp,
-    R"~(solche an, die zu gültigen Ergebnissen führen. Steht P oder Z schon fest, trägt)~"_cp,
-    R"~(er den Wert sofort ein; ihn trotzdem einzutippen schadet nicht.)~"_cp,
+    R"~({Geben Sie die Lösung vor}, so prüft der Computer Ihre Antworten und nimmt)~"_cp,
+    R"~(nur solche an, die zu gültigen Ergebnissen führen. Steht P oder Z schon fest,)~"_cp,
+    R"~(trägt er den Wert sofort ein; ihn trotzdem einzutippen schadet nicht.)~"_cp,
 };
 
 constexpr std::array<Seite, 4> SPIEL = {SEITE1, SEITE2, SEITE3, SEITE4};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/charset.h"
 #include "platform/screen.h"
 
 namespace qv {
@@ -44,6 +45,8 @@ class Backend {
   // Plain text after restore() (code page 850; the terminal translates it).
   virtual void printPlain(const char* cp850, std::size_t len) = 0;
   virtual bool colours() = 0;
+  // The character set the screens reach the user's eyes in.
+  virtual Charset charset() = 0;
 };
 
 }  // namespace qv

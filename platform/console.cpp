@@ -19,6 +19,7 @@ con::Language g_language = con::Language::Both;
 namespace con {
 Screen& screen() { return g_screen; }
 Backend& backend() { return *g_backend; }
+Charset charset() { return g_backend->charset(); }
 void use(Backend& b) {
   g_backend = &b;
   g_screen = Screen{};

@@ -59,6 +59,9 @@ uint64_t clockSeed();
 namespace con {
 Screen& screen();
 Backend& backend();
+// The character set of the terminal (UTF-8, the VT100 form or code page
+// 850), for texts that tell the user how to set the terminal up.
+Charset charset();
 // Makes b the active backend (not owned). Resets the screen.
 void use(Backend& b);
 // Gives the terminal back as it is (what the screen model holds and was

@@ -35,6 +35,7 @@ class Headless : public Backend {
   bool clockSettable = true;  // false: setDate/setTime are refused
   uint64_t seed = 12345;
   bool colour = true;
+  Charset shownIn = Charset::Utf8;  // what charset() reports
   bool restored = false;
   int soundCalls = 0;
   std::string plain;  // text printed after restore()
@@ -55,6 +56,7 @@ class Headless : public Backend {
   void restore() override { restored = true; }
   void printPlain(const char* text, std::size_t len) override { plain.append(text, len); }
   bool colours() override { return colour; }
+  Charset charset() override { return shownIn; }
 
  private:
   struct Event {

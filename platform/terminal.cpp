@@ -305,12 +305,15 @@ void Renderer::cell(const Shown& s, std::string& out) {
 // the second cell from the next run of blanks further on: the text between
 // moves one cell right and the run gets one blank shorter (a run between
 // words keeps one), so frames and whatever follows the run stay in their
-// columns. Where the row has no such blank before the next frame
-// character, the first letter of the spelling stands alone. column[c] is
-// where the screen's column c ends up.
+// columns. The blank right before a frame character gives its cell too,
+// as the last one before that frame: the text then touches the frame
+// rather than lose a letter. Where even that is taken, the first letter of
+// the spelling stands alone. column[c] is where the screen's column c ends
+// up.
 void Renderer::layOutVt100Row(const Cell* row, Shown* out, int* column) {
   auto giving = [&](int k) {
-    return row[k].ch == ' ' && (k + 1 == SCREEN_COLS || row[k + 1].ch == ' ');
+    return row[k].ch == ' ' &&
+           (k + 1 == SCREEN_COLS || row[k + 1].ch == ' ' || asciiForm(row[k + 1].ch).lineDrawing);
   };
   auto room = [&](int from, int need) {
     for (int k = from; k < SCREEN_COLS && need > 0; ++k) {
@@ -501,6 +504,7 @@ bool Terminal::open() {
   const char* term = std::getenv("TERM");
   const char* noColour = std::getenv("NO_COLOR");
   colours_ = term && *term && std::strcmp(term, "dumb") != 0 && !(noColour && *noColour);
+  charset_ = charset;
   renderer_.setup(charset, colours_);
   decoder_.setErase(erase_);
   decoder_.setUtf8(charset == Charset::Utf8);

@@ -96,6 +96,7 @@ class Terminal : public Backend {
   void restore() override;
   void printPlain(const char* cp850, std::size_t len) override;
   bool colours() override;
+  Charset charset() override { return charset_; }
 
  private:
   // Acts on what the signal handlers and the keys noted: an end request,
@@ -138,6 +139,7 @@ class Terminal : public Backend {
   bool repaint_ = false;
   bool blocked_ = false;  // output was dropped: the terminal took none
   bool colours_ = true;
+  Charset charset_ = Charset::Utf8;  // chosen when the terminal is opened
   int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;  // the window
   int outFd_ = STDOUT_FILENO;
   unsigned char erase_ = 127;

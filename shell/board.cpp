@@ -6,6 +6,7 @@
 
 #include "shell/clock.h"
 #include "engine/opening.h"
+#include "engine/trial_table.h"
 #include "platform/console.h"
 #include "shell/game_state.h"
 
@@ -58,6 +59,13 @@ std::string nameLine(const namensfeld& name) {
   return padded(std::move(s), LEFT_PANEL);
 }
 
+// The worst case is a bound, not an exact count: against a fixed code, and
+// where the computer's random draws make its count against its own
+// variable code vary.
+bool worstCaseIsABound() {
+  return (X.fest && MAXFARBE > 1) || !WIEVIELE_GENAU(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen);
+}
+
 std::string row4() {
   std::string left(std::string("║ "_cp));
   for (int n = 1; n <= MAXFARBE; ++n) left += FARBARRAY[n];
@@ -67,7 +75,7 @@ std::string row4() {
   if (mv == 0) {
     right = std::string("║"_cp) + blanks(34) + std::string("║"_cp);
   } else if (SPRACHE_D) {
-    if (X.fest && MAXFARBE > 1)
+    if (worstCaseIsABound())
       right = std::string("║   Der Code kann mit maximal "_cp) + digitsOf(mv) + "  " + padOf(mv) +
               std::string("║"_cp);
     else
@@ -97,7 +105,7 @@ std::string row5() {
     right = std::string("║"_cp) + blanks(34) + std::string("║"_cp);
   else if (SPRACHE_D)
     right = std::string("║   Versuchen geknackt werden.     ║"_cp);
-  else if (X.fest && MAXFARBE > 1)
+  else if (worstCaseIsABound())
     right = std::string("║ with "_cp) + digitsOf(mv) + " trials or less." + blanks(9) + padOf(mv) +
             std::string("║"_cp);
   else

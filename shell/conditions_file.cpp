@@ -101,6 +101,7 @@ std::string systemGrund(bool d, int fehler) {
     case ENOENT: return text(d, "Ordner fehlt"_cp, "folder missing"_cp);
     case ENOTDIR: return text(d, "ein Teil des Pfades ist kein Ordner"_cp, "a part of the path is not a folder"_cp);
     case EIO: return text(d, "Ein-/Ausgabefehler"_cp, "input/output error"_cp);
+    case ENAMETOOLONG: return text(d, "der Pfad ist zu lang"_cp, "the path is too long"_cp);
     default:
       return text(d, "Systemfehler "_cp, "system error "_cp) + std::to_string(fehler);
   }

@@ -434,9 +434,9 @@ void BILDSCHIRM() {
                         : "║ The computer at most can guess one of the following codes:"_cp,
                       78),
                V}));
-  WRITELN(d ? "║ Länge des Codes        :         2    3    4    5    6    7    8    9       ║"_cp
+  WRITELN(d ? "║ Länge des Codes           :      2    3    4    5    6    7    8    9       ║"_cp
             : "║ Length of the code          :    2    3    4    5    6    7    8    9       ║"_cp);
-  std::string kapazitaet(d ? "║ Größe des Zeichensatzes:        "_cp : "║ Max. number of allowed signs:   "_cp);
+  std::string kapazitaet(d ? "║ Größe des Zeichensatzes   :     "_cp : "║ Max. number of allowed signs:   "_cp);
   for (int i = 2; i <= 9; ++i) kapazitaet += KAPAZITAET_ZELLE(ZAEHLEFARBEN[i]);
   WRITELN(cat({kapazitaet, "    ", V}));
   WRITELN(cat({"╠"_cp, rep("═"_cp, 77), "╣"_cp}));

@@ -19,10 +19,53 @@ constexpr int ERSTE_WAHLZEILE = 17;  // row of choice 1; choice k is in row 16 +
 
 struct Seite {
   std::string_view titel;
-  std::string_view terminal[6];  // rows 4 to 9
+  std::string_view terminal[6];  // rows 4 to 9, for code page 850 output
   std::string_view speicher[3];  // rows 13 to 15
   Textzeile wahl[8];             // rows 17 to 24
 };
+
+using Hinweis = std::string_view[6];
+
+// Rows 4 to 9 tell the user how to set up the terminal for the characters
+// the program sends it: code page 850 asks for the terminal's
+// "DOS Latin 1"; UTF-8 for its "Unicode (UTF-8)"; the VT100 form, which any
+// terminal shows, names the way to umlauts and frames as they are meant.
+const Hinweis& terminalHinweis(bool deutsch, Charset zeichensatz, const Seite& s) {
+  static const Hinweis utf8D = {
+      "Nach dem Start des Terminals wählen Sie bitte \"Terminal\" -> \"Einstellungen ..\"."_cp,
+      "-> \"Codierung\" und aktivieren \"Unicode (UTF-8)\","_cp,
+      "konfigurieren dann bitte unter -> \"Allgemein\" ihr Standardprofil,"_cp,
+      "unter     -> \"Profile\" -> \"Text\" -> \"Schrift\" die gewünschte Schriftgröße"_cp,
+      "und unter -> \"Profile\" -> \"Erweitert\" -> \"International\" -> \"Textcodierung\""_cp,
+      "\"Unicode (UTF-8)\" für Ihr Profil."_cp};
+  static const Hinweis utf8E = {
+      "  After starting the terminal please choose 'Terminal' -> 'Preferences ...'"_cp,
+      "  -> 'Encodings' and enable 'Unicode (UTF-8)',"_cp,
+      "  configure than -> 'General' your Default Profile,"_cp,
+      "      -> 'Profile' -> 'Text' -> 'Font' an appropriate Size"_cp,
+      "  and -> 'Profile' -> 'Advanced' -> 'International' -> 'Text encoding'"_cp,
+      "  'Unicode (UTF-8)' for your profile."_cp};
+  static const Hinweis vt100D = {
+      "Das Spiel schreibt jetzt Umlaute als ae, oe, ue und Rahmen mit den Linien-"_cp,
+      "zeichen des Terminals (VT100). Für Umlaute und Rahmen wie gedacht wählen Sie"_cp,
+      "bitte \"Terminal\" -> \"Einstellungen ..\" -> \"Codierung\" -> \"Unicode (UTF-8)\""_cp,
+      "und starten das Spiel mit einer UTF-8-Locale (z. B. LANG=de_DE.UTF-8) oder"_cp,
+      "mit \"quorvandelmist --charset=utf8\". Unter -> \"Profile\" -> \"Text\" ->"_cp,
+      "\"Schrift\" wählen Sie die gewünschte Schriftgröße."_cp};
+  static const Hinweis vt100E = {
+      "  The game now writes umlauts as ae, oe, ue and frames with the terminal's"_cp,
+      "  line drawing characters (VT100). For umlauts and frames as they are meant"_cp,
+      "  choose 'Terminal' -> 'Preferences ...' -> 'Encodings' -> 'Unicode (UTF-8)'"_cp,
+      "  and start the game in a UTF-8 locale (for example LANG=en_GB.UTF-8) or"_cp,
+      "  with 'quorvandelmist --charset=utf8'. Under -> 'Profile' -> 'Text' ->"_cp,
+      "  'Font' choose an appropriate size."_cp};
+  switch (zeichensatz) {
+    case Charset::Utf8: return deutsch ? utf8D : utf8E;
+    case Charset::Vt100: return deutsch ? vt100D : vt100E;
+    case Charset::Cp850: break;
+  }
+  return s.terminal;
+}
 
 const Seite& seite(bool deutsch) {
   static const Seite d = {
@@ -94,7 +137,7 @@ void KONFIGURATION() {
   WRITELN();
   SCHREIBE_ZEILE({H(s.titel)}, NORMALATTR, HERVORATTR);
   WRITELN();
-  for (std::string_view z : s.terminal) WRITELN(z);
+  for (std::string_view z : terminalHinweis(SPRACHE_D, con::charset(), s)) WRITELN(z);
   WRITELN();
   WRITE(' ');
   for (int i = 0; i < 78; ++i) WRITE("═"_cp);

@@ -298,10 +298,14 @@ TEST(Renderer, TheVt100FormSpellsOutWhereABlankGivesRoomAndPlainTextInFull) {
   };
   const Case cases[] = {
       {"║ Größe des Zeichensatzes:        36 ║", "x Groesse des Zeichensatzes:      36 x"},
-      {"║ für den PC: 10 Sek. ║", "x fur den PC: 10 Sek. x"},
+      {"║ Größe des Zeichensatzes   :     36 ║", "x Groesse des Zeichensatzes :     36 x"},
+      // The blank before the frame gives its cell last: the text touches
+      // the frame rather than lose a letter.
+      {"║ für den PC: 10 Sek. ║", "x fuer den PC: 10 Sek.x"},
+      {"║ für  ║", "x fuer x"},
       {"Länge", "Laenge"},  // the blanks at the end of the row give room
       {"ÄÖÜ  x", "AeOeUe x"},  // the x moves up to the blanks that give room
-      {"ÄÖÜ  │", "AeOU x"},    // one blank to give before the frame: the rest stand alone
+      {"ÄÖÜ  │", "AeOeUx"},    // two blanks to give before the frame: the rest stands alone
       {"a ä b│", "a a bx"},
   };
   for (const Case& c : cases) {

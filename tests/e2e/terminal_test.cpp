@@ -565,10 +565,10 @@ TEST(Terminal, FramesAndUmlautsShowRightInEachCharacterSet) {
   // keep their columns.
   const std::string utf8Top = "╔══════";
   const std::string utf8Row =
-      "║ Größe des Zeichensatzes:        36   36   36   31   18   13    9    7       ║";
+      "║ Größe des Zeichensatzes   :     36   36   36   31   18   13    9    7       ║";
   const std::string vt100Top = "┌──────";
   const std::string vt100Row =
-      "│ Groesse des Zeichensatzes:      36   36   36   31   18   13    9    7       │";
+      "│ Groesse des Zeichensatzes :     36   36   36   31   18   13    9    7       │";
   struct Case {
     const char* name;
     std::vector<std::string> env;
@@ -596,7 +596,7 @@ TEST(Terminal, FramesAndUmlautsShowRightInEachCharacterSet) {
     s.type("d");
     ASSERT_TRUE(s.waitFor("Bedienungsanleitung")) << s.dump();
     s.type("5");
-    ASSERT_TRUE(s.waitFor("Zeichensatzes:")) << s.dump();
+    ASSERT_TRUE(s.waitFor("Zeichensatzes")) << s.dump();
     switch (c.form) {
       case Form::Utf8:
         EXPECT_EQ(s.row(1).rfind(utf8Top, 0), 0u) << s.dump();

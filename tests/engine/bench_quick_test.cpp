@@ -30,6 +30,15 @@ TEST(BenchQuick, TheQuickWorkloadRunsAndAgrees) {
     EXPECT_EQ(g.geloest, g.spiele) << g.was;
     EXPECT_LE(g.maxVersuche, g.tabelle) << g.was;
   }
+  // Games against every k-th secret: the same guesses and answers on one
+  // thread and on four, every game solved.
+  const bench::every_secret_games eins = bench::play_every_secret({'1', '8', 5, true}, 5, 8192, 4, 1, 1);
+  const bench::every_secret_games vier = bench::play_every_secret({'1', '8', 5, true}, 5, 8192, 4, 4, 1);
+  EXPECT_EQ(eins.spiele, 4);
+  EXPECT_EQ(eins.geloest, eins.spiele);
+  EXPECT_EQ(vier.geloest, vier.spiele);
+  EXPECT_EQ(eins.pruefsumme, vier.pruefsumme);
+  EXPECT_GT(eins.nutzer + eins.system, 0.0);
   EXPECT_GT(bench::peakKiB(), 0);
   EXPECT_TRUE(SPEICHER_LEER());
 }

@@ -305,6 +305,41 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
   }
 }
 
+// A store large enough to be written beside its draws, stopped before it
+// begins, after an eighth of the draws or after half of them: the generation
+// gives up and returns, whichever side (the draws or a writer) waits for
+// the other at the time, and the store is released.
+TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
+  const int64_t stopps[] = {0, 250000, 1000000};
+  for (int threads : {2, 5})
+    for (int64_t nach : stopps) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << ", stop after " << nach << " draws");
+      prepare('1', '8', 7, true);  // 2,097,152 nodes
+      RATEN_VORBEREITEN();
+      RECHENKERNE_SETZEN(threads);
+      Fortschritt f;
+      std::atomic<bool> fertig{false};
+      std::thread wache([&] {
+        while (!fertig.load() && f.erledigt.load() < nach) std::this_thread::yield();
+        f.stop.store(true);
+      });
+      if (nach == 0) f.stop.store(true);
+      const bool ok = KANDIDATEN_ERZEUGEN(f);
+      fertig.store(true);
+      wache.join();
+      RECHENKERNE_SETZEN(0);
+      // A stop that came only after the last pass leaves a whole store.
+      if (nach == 0 || !ok) {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(f.halt());
+      }
+      LISTEN_FREIGEBEN(true);
+      INITFELD();
+      EXPECT_TRUE(SPEICHER_LEER());
+      EXPECT_EQ(BELEGT(), 0);
+    }
+}
+
 // The pool holds exactly the nodes it was made for, each SIZERATEN bytes.
 TEST_F(Codebreaker, PoolNodesAndRelease) {
   prepare('1', '6', 4, true);
@@ -1270,7 +1305,10 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   ASSERT_EQ(key, 0);
   ASSERT_GT(ZAHL_ERLAUBT, 100000);
   std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL && kandidaten.size() < 40; q = RATELINK(q)) kandidaten.push_back(q);
+  // Enough for four threads of the search (4 M pairs each).
+  const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / ZAHL_ERLAUBT + 1);
+  for (ptr q = VERS; q != NIL && kandidaten.size() < genug; q = RATELINK(q)) kandidaten.push_back(q);
+  ASSERT_EQ(kandidaten.size(), genug);
 
   // The rule one by one, each candidate scored in full along the list.
   LOESTABELLE_GUELTIG = false;

@@ -37,8 +37,8 @@ const std::vector<std::string> GOLDEN_D = {
     R"~(║           ║██████████████║  d/D      ║║geben Sie bitte die entsprechende Zif-║)~",
     R"~(║        3  ║██████████████║  e/E      ║║fer ein,für eine neue Textfarbe bitte ║)~",
     R"~(║           ║██████████████║  f/F      ║║den entsprechenden Buchstaben: Klein- ║)~",
-    R"~(║        4  ║██████████████║  g/G      ║║buchstaben für Standardtext, Großbuch-║)~",
-    R"~(║           ║██████████████║  h/H      ║║staben für hervorgehobenen Text.      ║)~",
+    R"~(║        4  ║██████████████║  g/G      ║║buchstaben für Standardtext, Groß-    ║)~",
+    R"~(║           ║██████████████║  h/H      ║║buchstaben für hervorgehobenen Text.  ║)~",
     R"~(║        5  ║██████████████║  i/I      ║║Die Änderungen sind sofort gültig.    ║)~",
     R"~(║           ║██████████████║  j/J      ║║                                      ║)~",
     R"~(║        6  ║██████████████║  k/K      ║║Dieser Text ist in Standardtextfarbe, ║)~",
@@ -115,8 +115,8 @@ struct Span {
 };
 const std::vector<Span> SPANS_D = {
     {6, 46, "hervorgehobener Textfarbe"},
-    {13, 71, "Großbuch-"},
-    {14, 42, "staben für hervorgehobenen Text"},
+    {13, 71, "Groß-"},
+    {14, 42, "buchstaben für hervorgehobenen Text"},
     {18, 42, "dieser in hervorgehobener Textfarbe"},
 };
 const std::vector<Span> SPANS_E = {
@@ -355,7 +355,7 @@ TEST(ColourEditorKeys, EachKindOfChangeDrawsOnlyWhatItChanged) {
   const std::vector<std::pair<Group, std::pair<int, int>>> cells = {
       {FRAME, {41, 3}}, {FRAME, {80, 12}}, {FRAME, {60, 23}},
       {STANDARD, {42, 4}}, {STANDARD, {79, 10}}, {STANDARD, {71, 6}}, {STANDARD, {42, 22}},
-      {HIGHLIGHT, {46, 6}}, {HIGHLIGHT, {79, 13}}, {HIGHLIGHT, {42, 14}}, {HIGHLIGHT, {60, 18}},
+      {HIGHLIGHT, {46, 6}}, {HIGHLIGHT, {75, 13}}, {HIGHLIGHT, {42, 14}}, {HIGHLIGHT, {60, 18}},
       {TABLE, {1, 3}}, {TABLE, {20, 8}}, {TABLE, {40, 23}},
   };
   struct Case {

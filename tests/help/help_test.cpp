@@ -158,9 +158,9 @@ const Zeilen SEITE4_D = {
     R"~(  Der Computer rät und schummelt dabei optimal: Als Codierer hält er stets die)~",
     R"~(meisten Codes offen. Das Spiel zeigt an, wie viele Versuche unter den)~",
     R"~(gewählten Bedingungen bei jeder möglichen Lösung höchstens nötig sind.)~",
-    R"~(Geben Sie die Lösung vor, so prüft der Computer Ihre Antworten und nimmt nur)~",
-    R"~(solche an, die zu gültigen Ergebnissen führen. Steht P oder Z schon fest, trägt)~",
-    R"~(er den Wert sofort ein; ihn trotzdem einzutippen schadet nicht.)~",
+    R"~(Geben Sie die Lösung vor, so prüft der Computer Ihre Antworten und nimmt)~",
+    R"~(nur solche an, die zu gültigen Ergebnissen führen. Steht P oder Z schon fest,)~",
+    R"~(trägt er den Wert sofort ein; ihn trotzdem einzutippen schadet nicht.)~",
 };
 
 const Zeilen KURZ_E = {

@@ -13,6 +13,7 @@
 #include "shell/clock.h"
 #include "engine/opening.h"
 #include "engine/store.h"
+#include "engine/trial_table.h"
 #include "platform/console.h"
 #include "tests/support/fixture.h"
 #include "platform/headless.h"
@@ -229,6 +230,37 @@ TEST_F(BoardTest, RightPanelsShowTheWorstCase) {
     draw(c.german);
     EXPECT_EQ(text(4, 44, 79), c.row4) << c.german << c.fest << c.maxVersuche;
     EXPECT_EQ(text(5, 44, 79), c.row5) << c.german << c.fest << c.maxVersuche;
+  }
+}
+
+// Against the computer's variable code the count is exact where every game
+// needs the same number of trials, and stated as a bound where the
+// computer's random draws make it vary.
+TEST_F(BoardTest, AVaryingCountAgainstTheVariableCodeIsStatedAsABound) {
+  struct Case {
+    bool german;
+    int n, f;
+    bool rep;
+    std::string row4, row5;  // columns 44..79
+  };
+  const Case cases[] = {
+      {true, 4, 10, false, "║   Der Code kann mit genau 7      ║", "║   Versuchen geknackt werden.     ║"},
+      {false, 4, 10, false, "║ It is possible to crack the code ║", "║ with 7 trials.                   ║"},
+      {true, 5, 19, false, "║   Der Code kann mit maximal 11   ║", "║   Versuchen geknackt werden.     ║"},
+      {false, 5, 19, false, "║ It is possible to crack the code ║", "║ with 11 trials or less.          ║"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " of " << c.f << (c.rep ? " rep" : " no") << c.german);
+    X.erstes = '0';
+    X.letztes = FARBFUNKTION(static_cast<uint8_t>(c.f));
+    X.laenge = static_cast<uint8_t>(c.n);
+    X.wiederholung = c.rep;
+    REPARIERE();
+    X.fest = 0;
+    MAX_VERSUCHE = WIEVIELE(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen);
+    draw(c.german);
+    EXPECT_EQ(text(4, 44, 79), c.row4);
+    EXPECT_EQ(text(5, 44, 79), c.row5);
   }
 }
 

@@ -487,6 +487,16 @@ TEST_F(ConditionsFile, AConfigurationFolderThatCannotBeMadeIsTheReason) {
   EXPECT_EQ(readFile(dir / "blocker"), Bytes{1});
 }
 
+// A folder name over the system's limit for one name: the reason is named
+// in words, not by its number.
+TEST_F(ConditionsFile, APathOverTheSystemsLimitIsTheReasonInWords) {
+  environment.set("XDG_CONFIG_HOME", dir / std::string(300, 'n'));
+  ANFANGEN(dir / "gone/quorvandelmist");
+  BEDINGUNGENSPEICHERN();
+  EXPECT_EQ(reason(true), "der Ordner kann nicht angelegt werden: der Pfad ist zu lang");
+  EXPECT_EQ(reason(false), "the folder cannot be made: the path is too long");
+}
+
 TEST_F(ConditionsFile, StaleTemporaryFilesGoAtStartUpAndOnlyThose) {
   namespace fs = std::filesystem;
   const std::string stale = dir / ".BEDINGUN.DAT.a1B2c3";

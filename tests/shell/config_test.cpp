@@ -116,6 +116,7 @@ TEST_F(ConfigScreen, ScreenInBothLanguagesWithTheChoiceInUseMarked) {
   for (const Case& c : {Case{true, &GOLDEN_D, "Für kleine Geräte"},
                         Case{false, &GOLDEN_E, "For small devices"}}) {
     Headless fresh;
+    fresh.shownIn = Charset::Cp850;  // the terminal hints of the golden rows
     con::use(fresh);
     fresh.keys("\r");
     SPRACHE_D = c.deutsch;
@@ -139,6 +140,65 @@ TEST_F(ConfigScreen, ScreenInBothLanguagesWithTheChoiceInUseMarked) {
     for (int col = 17; col <= 40; ++col)
       EXPECT_EQ(con::screen().at(col, 17).attr, col >= 20 && col <= 36 ? HERVOR : NORMAL) << col;
     EXPECT_EQ(TEXTATTR, NORMAL);
+  }
+}
+
+// The terminal hints of rows 4 to 9 name the character set the program
+// sends: the rest of the page stays as it is.
+TEST_F(ConfigScreen, TheTerminalHintsFitTheCharacterSetInUse) {
+  struct Case {
+    Charset charset;
+    bool deutsch;
+    std::vector<std::string> rows;  // 4 to 9
+  };
+  const Case cases[] = {
+      {Charset::Utf8, true,
+       {R"~(Nach dem Start des Terminals wählen Sie bitte "Terminal" -> "Einstellungen ..".)~",
+        R"~(-> "Codierung" und aktivieren "Unicode (UTF-8)",)~",
+        R"~(konfigurieren dann bitte unter -> "Allgemein" ihr Standardprofil,)~",
+        R"~(unter     -> "Profile" -> "Text" -> "Schrift" die gewünschte Schriftgröße)~",
+        R"~(und unter -> "Profile" -> "Erweitert" -> "International" -> "Textcodierung")~",
+        R"~("Unicode (UTF-8)" für Ihr Profil.)~"}},
+      {Charset::Utf8, false,
+       {"  After starting the terminal please choose 'Terminal' -> 'Preferences ...'",
+        "  -> 'Encodings' and enable 'Unicode (UTF-8)',",
+        "  configure than -> 'General' your Default Profile,",
+        "      -> 'Profile' -> 'Text' -> 'Font' an appropriate Size",
+        "  and -> 'Profile' -> 'Advanced' -> 'International' -> 'Text encoding'",
+        "  'Unicode (UTF-8)' for your profile."}},
+      {Charset::Vt100, true,
+       {"Das Spiel schreibt jetzt Umlaute als ae, oe, ue und Rahmen mit den Linien-",
+        "zeichen des Terminals (VT100). Für Umlaute und Rahmen wie gedacht wählen Sie",
+        R"~(bitte "Terminal" -> "Einstellungen .." -> "Codierung" -> "Unicode (UTF-8)")~",
+        "und starten das Spiel mit einer UTF-8-Locale (z. B. LANG=de_DE.UTF-8) oder",
+        R"~(mit "quorvandelmist --charset=utf8". Unter -> "Profile" -> "Text" ->)~",
+        R"~("Schrift" wählen Sie die gewünschte Schriftgröße.)~"}},
+      {Charset::Vt100, false,
+       {"  The game now writes umlauts as ae, oe, ue and frames with the terminal's",
+        "  line drawing characters (VT100). For umlauts and frames as they are meant",
+        "  choose 'Terminal' -> 'Preferences ...' -> 'Encodings' -> 'Unicode (UTF-8)'",
+        "  and start the game in a UTF-8 locale (for example LANG=en_GB.UTF-8) or",
+        "  with 'quorvandelmist --charset=utf8'. Under -> 'Profile' -> 'Text' ->",
+        "  'Font' choose an appropriate size."}},
+      {Charset::Cp850, true, std::vector<std::string>(GOLDEN_D.begin() + 3, GOLDEN_D.begin() + 9)},
+      {Charset::Cp850, false, std::vector<std::string>(GOLDEN_E.begin() + 3, GOLDEN_E.begin() + 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "charset " << static_cast<int>(c.charset) << " deutsch " << c.deutsch);
+    Headless fresh;
+    fresh.shownIn = c.charset;
+    con::use(fresh);
+    fresh.keys("\r");
+    SPRACHE_D = c.deutsch;
+    SPEICHERWAHL = 8;
+    KONFIGURATION();
+    const std::vector<std::string>& golden = c.deutsch ? GOLDEN_D : GOLDEN_E;
+    for (int row = 1; row <= 25; ++row) {
+      std::string want = row >= 4 && row <= 9 ? c.rows[row - 4] : golden[row - 1];
+      if (row == 24) want[5] = '*';
+      EXPECT_EQ(rowUtf8(row), padded(want)) << "row " << row;
+    }
+    EXPECT_EQ(con::screen().scrolls, 0);
   }
 }
 

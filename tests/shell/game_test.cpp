@@ -22,6 +22,7 @@
 #include "shell/clock.h"
 #include "engine/memory.h"
 #include "engine/store.h"
+#include "engine/trial_table.h"
 #include "engine/threads.h"
 #include "platform/console.h"
 #include "tests/support/fixture.h"
@@ -303,7 +304,8 @@ TEST_F(Game, TheComputerSolvesEverySecretWithinTheWorstCase) {
 }
 
 // Against its own variable code the computer needs exactly the number of
-// trials the table gives.
+// trials the table gives, and where the table states it as a bound, at
+// most that many.
 TEST_F(Game, AgainstItsVariableCodeTheComputerNeedsExactlyTheWorstCase) {
   struct Case {
     char first, last;
@@ -330,7 +332,10 @@ TEST_F(Game, AgainstItsVariableCodeTheComputerNeedsExactlyTheWorstCase) {
       ASSERT_TRUE(SPIEL());
       EXPECT_FALSE(ABBRUCH);
       EXPECT_NE(MAX_VERSUCHE, 0);
-      EXPECT_EQ(NUMMER, MAX_VERSUCHE);
+      if (WIEVIELE_GENAU(X.laenge, MAXFARBE, X.wiederholung, X.leerzeichen))
+        EXPECT_EQ(NUMMER, MAX_VERSUCHE);
+      else
+        EXPECT_LE(NUMMER, MAX_VERSUCHE);
       EXPECT_EQ(text(LOESUNG, c.n), text(V30[NUMMER].code_, c.n));
       EXPECT_EQ(V30[NUMMER].P, c.n);
     }
