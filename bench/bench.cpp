@@ -78,9 +78,10 @@ bool grenzen(bool quick, Headless& h) {
 // The second trial's search with one thread and with all, and the
 // machine's ceiling beside it. true: a different guess.
 bool aufAllenKernen(bool quick) {
-  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds)\n", quick ? 1 : 5);
+  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds; the ceiling the best"
+              " of %d rounds between them)\n", quick ? 1 : 5, quick ? 1 : 3);
   const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
-  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5, quick ? 0.02 : 1.5);
+  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5, quick ? 0.02 : 1.0);
   const double ratio = k.sekundenEins / k.sekundenAlle;
   std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads)  load %.1f%s\n",
               k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads, k.lastSuche,

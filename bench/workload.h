@@ -436,18 +436,26 @@ inline uint64_t unabhaengigeArbeit(const Bedingungen& b, uint64_t seed, const st
   return std::max<uint64_t>(probe, static_cast<uint64_t>(probe * sekunden / probeSekunden));
 }
 
-// The best of `runden` interleaved rounds of each, so that a machine
-// shared with other work disturbs the figure less; then the ceiling, in
-// the situation of the second trial (after the opening, the first guesses
-// of the list against the narrowed possible secrets), with work that
-// takes one thread about `deckeSekunden` (a second or two for a steady
-// figure).
+// The best of `runden` interleaved rounds of the search on one thread
+// and on all, so that a machine shared with other work disturbs the
+// figure less, and between them the best of (runden + 1) / 2 rounds of
+// the ceiling, in the situation of the second trial (after the opening,
+// the first guesses of the list against the narrowed possible secrets),
+// with work that takes one thread about `deckeSekunden` (a second or two
+// for a steady figure).
 inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden = 1,
                    double deckeSekunden = 0.02) {
   Kerne k;
   k.was = name(b);
   k.threads = RECHENKERNE();
   k.gleich = true;
+  std::vector<uint8_t> geheim, versuche;
+  int f = 0;
+  uint64_t paare = 0;
+  const uint64_t zahl = unabhaengigeArbeit(b, seed, secret, deckeSekunden, geheim, versuche, f);
+  // The rounds of the ceiling between those of the search (every other
+  // one, at least one), so that both see the same moments of the machine.
+  int deckeRunden = 0;
   for (int r = 0; r < runden; ++r) {
     std::string eins, alle;
     const double s1 = zweiterVersuch(b, seed, secret, 1, eins);
@@ -455,19 +463,14 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
     k.sekundenEins = r == 0 ? s1 : std::min(k.sekundenEins, s1);
     k.sekundenAlle = r == 0 ? sa : std::min(k.sekundenAlle, sa);
     k.gleich &= !eins.empty() && eins == alle;
+    if (zahl == 0 || r % 2 == 1) continue;
+    const double d1 = unabhaengig(geheim, versuche, b.n, f, 1, zahl, k.deckePaare);
+    const double da = unabhaengig(geheim, versuche, b.n, f, k.threads, zahl, paare);
+    k.deckeEins = deckeRunden == 0 ? d1 : std::min(k.deckeEins, d1);
+    k.deckeAlle = deckeRunden == 0 ? da : std::min(k.deckeAlle, da);
+    ++deckeRunden;
   }
   k.lastSuche = machine_load();
-  std::vector<uint8_t> geheim, versuche;
-  int f = 0;
-  uint64_t paare = 0;
-  const uint64_t zahl = unabhaengigeArbeit(b, seed, secret, deckeSekunden, geheim, versuche, f);
-  if (zahl == 0) return k;
-  for (int r = 0; r < std::max(1, runden / 2); ++r) {
-    const double s1 = unabhaengig(geheim, versuche, b.n, f, 1, zahl, k.deckePaare);
-    const double sa = unabhaengig(geheim, versuche, b.n, f, k.threads, zahl, paare);
-    k.deckeEins = r == 0 ? s1 : std::min(k.deckeEins, s1);
-    k.deckeAlle = r == 0 ? sa : std::min(k.deckeAlle, sa);
-  }
   k.lastDecke = machine_load();
   return k;
 }
