@@ -23,7 +23,7 @@ with Esc in the same way.
   bench/trial_times.py --quick          # 7 of 9: the same three runs, two trials timed (~30 s)
   bench/trial_times.py --length 8 --symbols 9 --repetitions yes --limit 10 --memory 8
       [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
-      [--person-variable] [--binary build/quorvandelmist]
+      [--person-variable] [--opening P/S] [--binary build/quorvandelmist]
 
 Targets: every trial within the limit + 1 s; the clock still for at most
 1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
@@ -43,6 +43,10 @@ KEY_TARGET = 0.1
 FULL_SET = [(8, 9), (7, 13), (5, 31), (6, 18)]
 QUICK_SET = [(7, 9)]
 AIMED = " (0.5 s into its longest stand-still in the first run, or half its time)"
+
+
+class OtherOpening(Exception):
+    """The opening guess had another answer than the one asked for."""
 
 
 class ClockWatch:
@@ -169,6 +173,8 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                   f" clock still for at most {gap[0]:.2f} s"
                   f" ({gap[1] - prev:.1f} to {gap[2] - prev:.1f} s in)"
                   f" (target <= {CLOCK_TARGET} s) {verdict(gap[0] <= CLOCK_TARGET)}", flush=True)
+            if k == 1 and a.opening and (p, z) != a.opening:
+                raise OtherOpening(f"{p}/{z}")
             trials.append((k, took, (gap[0], gap[1] - prev, gap[2] - prev)))
             prev = t
             if p == str(a.length):
@@ -193,6 +199,18 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
     if esc_result:
         figures.append((tag, esc_result[0], esc_result[1], KEY_TARGET))
     return trials
+
+
+def run_opening(a, esc_trial, esc_after, figures, note="", timing=True):
+    """run(), with --opening: the game again (a new secret) until the opening
+    guess is answered as asked, at most --opening-tries games."""
+    for attempt in range(1, a.opening_tries + 1):
+        try:
+            return run(a, esc_trial, esc_after, figures, note, timing)
+        except OtherOpening as e:
+            print(f"  the opening was answered {e}, not {'/'.join(a.opening)}: a new game"
+                  f" ({attempt} of {a.opening_tries})", flush=True)
+    raise RuntimeError(f"no opening answered {'/'.join(a.opening)} in {a.opening_tries} games")
 
 
 def wait_end(game, timeout):
@@ -309,12 +327,21 @@ def main():
     ap.add_argument("--person-variable", action="store_true",
                     help="also a person against the variable code: its preparation timed,"
                          " then ended by Esc in its longest stand-still")
+    ap.add_argument("--opening", metavar="P/S",
+                    help="only games whose opening guess is answered so (e.g. 0/1): a game"
+                         " with another answer is ended after trial 1 and played again")
+    ap.add_argument("--opening-tries", type=int, default=40)
     ap.add_argument("--trial-timeout", type=float, default=240)
     ap.add_argument("--esc-timeout", type=float, default=120)
     ap.add_argument("--quick", action="store_true",
                     help="7 of 9 only, two trials timed, with the two Esc runs")
     a = ap.parse_args()
     a.repetitions = a.repetitions == "yes"
+    if a.opening:
+        parts = a.opening.split("/")
+        if len(parts) != 2 or not all(x.isdigit() for x in parts):
+            ap.error("--opening takes P/S, e.g. 0/1")
+        a.opening = tuple(parts)
     if (a.length is None) != (a.symbols is None):
         ap.error("--length and --symbols go together")
     if a.length is not None:
@@ -331,12 +358,12 @@ def main():
         a.length, a.symbols = length, symbols
         print(describe(a), flush=True)
         try:
-            trials = run(a, None if a.whole else a.trials + 1, a.esc_after, figures)
+            trials = run_opening(a, None if a.whole else a.trials + 1, a.esc_after, figures)
             if esc_prep:
                 for k in (1, 2):  # the preparation, the first search
                     moment = esc_moment(trials, k)
                     if moment is not None:
-                        run(a, k, moment, figures, AIMED, timing=False)
+                        run_opening(a, k, moment, figures, AIMED, timing=False)
             if a.person_variable:
                 prep = variable_preparation(a, None, figures)
                 if prep:

@@ -89,54 +89,109 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
   return true;
 }
 
+// Links every node of the guess pool's nodes von..bis that stays in the
+// guess list to the next node that stays, following the old list's links
+// past the nodes that leave (their links are not changed here, so threads
+// working on other parts may follow them at the same time). The list is
+// shuffled over the pool, so each step of a chain is a read from anywhere
+// in it: KETTEN chains are followed at once, each one's next node fetched
+// ahead, so that the reads overlap instead of waiting one after the other.
+// Returns the node that now ends the list when it lies in von..bis (else
+// nil); stops early when f's stop flag is set, looking at it at least
+// once every 8,192 nodes of the part and every 8,192 steps of the chains
+// (a step waits on memory: some 0.1 us, several times that on a busy
+// machine, so that an Esc is seen within a millisecond or two).
+ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
+  constexpr int KETTEN = 32;
+  ptr anfang[KETTEN], weiter[KETTEN];
+  ptr letzter = NIL;
+  uint32_t q = von;
+  uint32_t schritte = 0;
+  bool gestoppt = false;
+  // The next node of the part that stays, into chain s; false at the end.
+  auto fuellen = [&](int s) {
+    for (; q <= bis; ++q) {
+      if ((q & 8191) == 0 && f.halt()) {
+        gestoppt = true;
+        return false;
+      }
+      if (!IN_RATELISTE(q)) continue;
+      anfang[s] = q;
+      weiter[s] = RATELINK(q);
+      if (weiter[s] != NIL) __builtin_prefetch(KNOTEN(weiter[s]));
+      ++q;
+      return true;
+    }
+    return false;
+  };
+  int aktiv = 0;
+  while (aktiv < KETTEN && fuellen(aktiv)) ++aktiv;
+  while (aktiv > 0 && !gestoppt) {
+    for (int s = 0; s < aktiv;) {
+      const ptr w = weiter[s];
+      if (w != NIL && !IN_RATELISTE(w)) {
+        weiter[s] = RATELINK(w);
+        if (weiter[s] != NIL) __builtin_prefetch(KNOTEN(weiter[s]));
+        ++s;
+        continue;
+      }
+      RATELINK(anfang[s]) = w;
+      if (w == NIL) letzter = anfang[s];
+      if (fuellen(s)) {
+        ++s;
+        continue;
+      }
+      // The part is done: the last chain takes this one's place.
+      --aktiv;
+      anfang[s] = anfang[aktiv];
+      weiter[s] = weiter[aktiv];
+    }
+    schritte += static_cast<uint32_t>(aktiv);
+    if (schritte >= 8192) {
+      schritte = 0;
+      if (f.halt()) gestoppt = true;
+    }
+  }
+  return letzter;
+}
+
 // Removes from the guess list every node holding a symbol of e.weg: the
 // pool is walked in order twice, split among threads, once to mark the
 // nodes that leave and once to link each node that stays to the next one
-// that stays (a leaving node's link still points on along the old list).
+// that stays. The list keeps its order.
 bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const int t = POOLFAEDEN(threads);
-  auto teil = [&](int i, auto&& schritt) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    for (uint32_t q = von; q <= bis; ++q) {
-      if ((q & 65535) == 0 && f.halt()) return;
-      schritt(q);
-    }
-  };
+  auto von = [&](int i) { return 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t); };
+  auto bis = [&](int i) { return static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t); };
   std::atomic<int64_t> weg{0};
   GLEICHZEITIG(t, [&](int i) {
     int64_t k = 0;
-    teil(i, [&](ptr q) {
-      if (!IN_RATELISTE(q)) return;
+    for (uint32_t q = von(i); q <= bis(i); ++q) {
+      if ((q & 8191) == 0 && f.halt()) return;
+      if (!IN_RATELISTE(q)) continue;
       const uint8_t* d = DATEN(q);
       for (int j = 0; j < e.zahlWeg; ++j)
         if (d[FARBEPL + e.weg[j]] > 0) {
           RATELISTE_VERLASSEN(q);
           ++k;
-          return;
+          break;
         }
-    });
+    }
     weg.fetch_add(k);
   });
   if (f.halt()) return false;
-  auto naechster = [](ptr q) {
-    while (q != NIL && !IN_RATELISTE(q)) q = RATELINK(q);
-    return q;
-  };
   std::atomic<uint32_t> letzter{NIL};
   GLEICHZEITIG(t, [&](int i) {
-    teil(i, [&](ptr q) {
-      if (!IN_RATELISTE(q)) return;
-      const ptr n = naechster(RATELINK(q));
-      RATELINK(q) = n;
-      if (n == NIL) letzter.store(q, std::memory_order_relaxed);
-    });
+    const ptr l = rateListeVerketten(von(i), bis(i), f);
+    if (l != NIL) letzter.store(l, std::memory_order_relaxed);
   });
   if (f.halt()) return false;
   // Nodes of the pool outside the list are all marked, so every node that
   // stays unmarked is in the list and exactly one of them ends it.
-  VERS = naechster(VERS);
+  ptr v = VERS;
+  while (v != NIL && !IN_RATELISTE(v)) v = RATELINK(v);
+  VERS = v;
   SCHLUSSLICHT = VERS == NIL ? NIL : letzter.load();
   ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(weg.load());
   return true;

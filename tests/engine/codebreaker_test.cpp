@@ -16,6 +16,7 @@
 #include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/memory.h"
+#include "engine/narrowing.h"
 #include "engine/opening_guess.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
@@ -1098,6 +1099,44 @@ TEST_F(Codebreaker, AllSymbolsFoundMakesTheSymbolsKnown) {
   EXPECT_TRUE(KENNEALLEFARBEN);
   for (ptr q : loesliste()) EXPECT_EQ(multiplicities(nummern(DATEN(q))), multiplicities(o));
   for (int s = 1; s <= 6; ++s) EXPECT_EQ(ERL_FARBE[s], o.find('0' + s) != std::string::npos ? 1 : 0);
+}
+
+// Symbols that leave take their guesses out of the shuffled guess list,
+// which keeps the order of the rest: few leave (short runs of leaving
+// nodes between staying ones) or nearly all (long runs, the list's first
+// and last nodes among them), the pool split among one thread or four.
+TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
+  struct Fall {
+    std::string weg;
+    int threads;
+  };
+  const Fall faelle[] = {{"3", 1}, {"3", 4}, {"12457", 1}, {"12457", 4}, {"1245", 4}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << "symbols " << c.weg << " leave, threads " << c.threads);
+    prepare('1', '8', 6, true);
+    RANDSEED(11);
+    ASSERT_TRUE(initRaten());
+    ASSERT_EQ(RATEKNOTEN, 262144u);  // parts of 65,536 nodes for four threads
+    std::vector<ptr> expected;
+    for (ptr q : rateliste())
+      if (nummern(DATEN(q)).find_first_of(c.weg) == std::string::npos) expected.push_back(q);
+    ASSERT_FALSE(expected.empty());
+    Eingrenzung e;
+    for (char s : c.weg) {
+      e.weg[e.zahlWeg++] = static_cast<uint8_t>(s - '0');
+      ERL_FARBE[s - '0'] = 0;
+    }
+    Fortschritt f;
+    ASSERT_TRUE(RATELISTE_EINGRENZEN(e, false, NIL, c.threads, f));
+    EXPECT_EQ(rateliste(), expected);
+    EXPECT_EQ(VERS, expected.front());
+    EXPECT_EQ(SCHLUSSLICHT, expected.back());
+    EXPECT_EQ(ZAHLGESAMTVERSUCHE, static_cast<int32_t>(expected.size()));
+    uint32_t inListe = 0;
+    for (ptr q = 1; q <= RATEKNOTEN; ++q) inListe += IN_RATELISTE(q);
+    EXPECT_EQ(inListe, expected.size());
+    LISTEN_FREIGEBEN(true);
+  }
 }
 
 // Not fixed: the computer answers with the largest class, the earliest in
