@@ -8,6 +8,8 @@
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
 //   quorvandelmist-bench --second [rounds]  only the second trial's search on one thread beside full scoring
+//   quorvandelmist-bench --pairs [S]  whether two processors slow each other, for every pair (S s of work each)
+//   quorvandelmist-bench --strength  only the whole games (every secret, or a stated sample)
 //   quorvandelmist-bench --signature  one hash over the recorded games
 //   quorvandelmist-bench --record   the recorded games' records, as the tests keep them
 //   quorvandelmist-bench --worst-case  the trial table's cells played out (bench/worst_case.h)
@@ -18,11 +20,15 @@
 //                                  (default 1): ms/game and processor time
 //   quorvandelmist-bench --wake [A B]  the time to wake a thread on core B
 //                                  from core A (default 0 and 1) against looking
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bench/kernel_bench.h"
 #include "bench/recorded_games.h"
@@ -61,29 +67,32 @@ bool grenzen(bool quick, Headless& h) {
       else
         std::snprintf(esc, sizeof esc, "Esc took %.3f s", g.escNach);
       std::printf("  %-22s preparation %.2f s  longest of %d trials %.2f s (limit 10 s + 1 s)  %s"
-                  "  charged at most %.1f of %.1f MiB\n",
+                  "  charged at most %.1f of %.1f MiB  load %.1f\n",
                   g.was.c_str(), g.vorbereitung, g.zuege, g.laengsterZug, esc, g.spitze / 1048576.0,
-                  g.budget / 1048576.0);
+                  g.budget / 1048576.0, machine_load());
     }
     con::use(h);
   }
   return fehler;
 }
 
-// The second trial's search with one thread and with all. true: a
-// different guess.
+// The second trial's search with one thread and with all, and the
+// machine's ceiling beside it. true: a different guess.
 bool aufAllenKernen(bool quick) {
-  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds)\n", quick ? 1 : 5);
+  std::printf("the search on every core (trial 2, one thread against all, the best of %d rounds; the ceiling the best"
+              " of %d rounds between them)\n", quick ? 1 : 5, quick ? 1 : 3);
   const Bedingungen b = quick ? Bedingungen{'0', '7', 5, true} : Bedingungen{'0', '8', 6, true};
-  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5);
+  const Kerne k = kerne(b, 2, quick ? "21077" : "210773", quick ? 1 : 5, quick ? 0.02 : 1.0);
   const double ratio = k.sekundenEins / k.sekundenAlle;
-  std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads; target 0.6, 2 threads 0.9)%s\n",
-              k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads,
+  std::printf("  %-22s %d threads  one %.3f s  all %.3f s  speed-up %.2f (%.2f x the threads)  load %.1f%s\n",
+              k.was.c_str(), k.threads, k.sekundenEins, k.sekundenAlle, ratio, ratio / k.threads, k.lastSuche,
               k.gleich ? "" : "  DIFFERENT GUESS");
-  const double decke = k.deckeAlle > 0 ? k.deckeEins / k.deckeAlle : 0;
-  std::printf("  %-22s the machine's ceiling: the scoring alone, guesses in full, nothing shared: one %.3f s"
-              "  all %.3f s  speed-up %.2f (%.2f x the threads); the search reaches %.2f of it\n",
-              "", k.deckeEins, k.deckeAlle, decke, decke / k.threads, decke > 0 ? ratio / decke : 0);
+  const double decke = k.deckeAlle > 0 ? k.threads * k.deckeEins / k.deckeAlle : 0;
+  std::printf("  %-22s the machine's ceiling: %d threads started together, each scoring %.2f G pairs of its own"
+              " (its own table and guesses, nothing shared):\n  %-22s one alone %.3f s  all %.3f s  speed-up %.2f"
+              " (%.2f x the threads)  load %.1f; the search reaches %.2f of it\n",
+              "", k.threads, k.deckePaare / 1e9, "", k.deckeEins, k.deckeAlle, decke, decke / k.threads, k.lastDecke,
+              decke > 0 ? ratio / decke : 0);
   return !k.gleich;
 }
 
@@ -93,12 +102,20 @@ bool grosseTabelle() {
   std::printf("the search against a large table (after the opening, the first candidates; target 0.8 G pairs/s on one core)\n");
   const Gross g = grosseSuche({'0', '8', 8, true}, 2, "21077345", 512);
   std::printf("  %-22s %u secrets, %u candidates  one at a time %.3f G pairs/s  the search on one thread %.3f G pairs/s"
-              " (ratio %.2f)  on %d threads %.3f G pairs/s (speed-up %.2f)%s\n",
+              " (ratio %.2f)  on %d threads %.3f G pairs/s (speed-up %.2f)  load %.1f%s\n",
               g.was.c_str(), g.geheim, g.kandidaten, g.paareEinzeln / g.sekundenEinzeln / 1e9,
               g.paareEins / g.sekundenEins / 1e9,
               (g.paareEins / g.sekundenEins) / (g.paareEinzeln / g.sekundenEinzeln), g.threads,
-              g.paareAlle / g.sekundenAlle / 1e9, g.sekundenEins / g.sekundenAlle, g.gleich ? "" : "  DIFFERENT GUESS");
+              g.paareAlle / g.sekundenAlle / 1e9, g.sekundenEins / g.sekundenAlle, machine_load(),
+              g.gleich ? "" : "  DIFFERENT GUESS");
   return !g.gleich;
+}
+
+// "t:games" for every number of trials from 1 to the most.
+std::string verteilungText(const std::vector<int>& v) {
+  std::string t;
+  for (std::size_t i = 1; i < v.size(); ++i) t += (t.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(v[i]);
+  return t;
 }
 
 // The computer against every secret (or every k-th) of conditions given as
@@ -131,10 +148,10 @@ int every_secret_mode(int argc, char** argv) {
   std::printf("every secret (every %lld-th of %lld), the computer from seed 1, no time limit\n", jedes,
               static_cast<long long>(r.secrets));
   std::printf("  %-22s %d threads  %d games  %.3f ms/game  wall %.3f s  processor %.3f s (user %.3f, system %.3f)"
-              "  %.3f x wall  %.4f trials/game (most %d)  check sum %016llx\n",
+              "  %.3f x wall  %.4f trials/game (most %d)  [%s]  check sum %016llx  load %.1f\n",
               r.was.c_str(), r.threads, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.wand, cpu, r.nutzer,
-              r.system, r.wand > 0 ? cpu / r.wand : 0, r.versuche, r.maxVersuche,
-              static_cast<unsigned long long>(r.pruefsumme));
+              r.system, r.wand > 0 ? cpu / r.wand : 0, r.versuche, r.maxVersuche, verteilungText(r.verteilung).c_str(),
+              static_cast<unsigned long long>(r.pruefsumme), machine_load());
   return r.geloest == r.spiele ? 0 : 1;
 }
 
@@ -153,11 +170,11 @@ bool zweiterZug(Headless& h, int nur) {
       const ZweiterZug z = zweiterZugImLimit(b, 3, a, 1 - a, 1);
       fehler |= !z.ok;
       std::printf("  %-22s opening %s  %9d possible secrets  %7d of %9d candidates in %.2f s (%.1f a second)"
-                  "  %.2f of the secrets a candidate  (trial 1 %.2f s)  charged at most %.1f of %.1f MiB%s\n",
+                  "  %.2f of the secrets a candidate  (trial 1 %.2f s)  charged at most %.1f of %.1f MiB  load %.1f%s\n",
                   z.was.c_str(), z.antwort.c_str(), z.geheim, z.bewertet, z.gesamt, z.sekunden,
                   z.sekunden > 0 ? z.bewertet / z.sekunden : 0.0,
                   z.bewertet > 0 && z.geheim > 0 ? static_cast<double>(z.paare) / z.bewertet / z.geheim : 0.0, z.erster, z.spitze / 1048576.0, z.budget / 1048576.0,
-                  z.ok ? "" : "  NOT RUN");
+                  machine_load(), z.ok ? "" : "  NOT RUN");
     }
   con::use(h);
   return fehler;
@@ -182,24 +199,148 @@ bool zweiterAufEinem(bool quick, int runden = 0) {
     const double allein = z.paareSuche / z.sekundenAllein;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
                 " guess %s)  ratio %.2f   SUCHE alone (without the turn's collection of the candidates, its look-up of the choice's predecessor and the narrowing after the answer) %.4f s,"
-                " ratio %.2f%s\n",
+                " ratio %.2f  load %.1f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
-                z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll,
+                z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll, machine_load(),
                 z.gleich ? "" : "  DIFFERENT GUESS");
     ok &= z.gleich;
   }
   return ok;
 }
 
+
+// Whole games of the computer against itself, no time limit: with a
+// fixed secret every secret of the conditions (or every k-th, k prime, a
+// stated sample where all would take too long), every game from seed 1;
+// with the variable answer code, which has no secret, games from seeds
+// 100, 101, .. through the driver. The average, the most and the
+// distribution of the trials. true: a game unsolved or over the table.
+bool ganzeSpiele(Headless& h, bool quick) {
+  bool fehler = false;
+  std::printf("whole games, the computer against itself (no time limit; trials per game: average, most, and how many"
+              " games took 1, 2, .. trials)\n");
+  struct F {
+    Bedingungen b;
+    int64_t jedes;
+  };
+  const F fest[] = {{{'0', '9', 4, false}, 1}, {{'1', '6', 4, true}, 1}, {{'0', '7', 5, true}, 17},
+                    {{'0', '5', 6, true}, 47}};
+  for (const F& g : fest) {
+    if (quick && g.b.n > 4) break;
+    const int64_t jedes = quick ? 1000 : g.jedes;
+    const every_secret_games r = play_every_secret(g.b, 0, jedes, INT64_MAX, RECHENKERNE(), 1);
+    fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
+    char welche[64];
+    if (jedes == 1)
+      std::snprintf(welche, sizeof welche, "every secret (%lld)", static_cast<long long>(r.secrets));
+    else
+      std::snprintf(welche, sizeof welche, "every %lld-th of %lld secrets", static_cast<long long>(jedes),
+                    static_cast<long long>(r.secrets));
+    std::printf("  %-22s %s: %d games  %.2f ms/game (engine only, %d threads)  %.4f trials/game (most %d, table %d)"
+                "  [%s]  load %.1f\n",
+                r.was.c_str(), welche, r.spiele, r.wand * 1000 / std::max(r.spiele, 1), r.threads, r.versuche,
+                r.maxVersuche, r.tabelle, verteilungText(r.verteilung).c_str(), r.last);
+  }
+  struct V {
+    Bedingungen b;
+    int games;
+  };
+  const V variabel[] = {{{'0', '9', 4, false, false}, 100}, {{'1', '6', 4, true, false}, 100},
+                        {{'0', '9', 5, false, false}, 10}};
+  for (const V& g : variabel) {
+    if (quick && g.b.n > 4) break;
+    const Spiele r = spiele(h, g.b, quick ? 2 : g.games, 100);
+    fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
+    std::printf("  %-22s the variable answer code, seeds 100..%d: %d games  %.1f ms/game (through the driver)"
+                "  %.4f trials/game (most %d, table %d)  [%s]  load %.1f\n",
+                r.was.c_str(), 100 + r.spiele - 1, r.spiele, r.sekunden * 1000 / std::max(r.spiele, 1), r.versuche,
+                r.maxVersuche, r.tabelle, verteilungText(r.verteilung).c_str(), r.last);
+  }
+  return fehler;
+}
+
+// Whether any two of the processors slow each other: one pinned thread
+// alone on each, then two at once on every pair, each scoring the same
+// work of its own (a table and guesses of its own, nothing shared), the
+// best of three runs alone and of two together.
+// Prints, for every pair, how much longer the two took together than
+// alone (in per cent, the mean of the two), and the pairs that slowed the
+// most. Processors that share a core show as pairs far above the rest.
+void paare(double sekunden) {
+  cpu_set_t erlaubt;
+  CPU_ZERO(&erlaubt);
+  sched_getaffinity(0, sizeof erlaubt, &erlaubt);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &erlaubt)) cpus.push_back(c);
+  const Bedingungen b{'0', '8', 6, true};
+  std::vector<uint8_t> geheim, versuche;
+  int f = 0;
+  const uint64_t zahl = unabhaengigeArbeit(b, 2, "210773", sekunden, geheim, versuche, f);
+  if (zahl == 0) return;
+  const std::size_t m = cpus.size();
+  std::printf("pairs of processors (%zu; work of about %.2f s each, 6 of 9 after the opening): extra time of two"
+              " at once against each alone, per cent  load %.1f\n",
+              m, sekunden, machine_load());
+  uint64_t paare = 0;
+  std::vector<double> allein(m), je;
+  // Each time the best of three runs alone and of two runs together, so
+  // that other work on the machine disturbs the figures less.
+  for (std::size_t i = 0; i < m; ++i) {
+    allein[i] = 1e30;
+    for (int r = 0; r < 3; ++r) {
+      unabhaengig(geheim, versuche, b.n, f, 1, zahl, paare, {cpus[i]}, &je);
+      allein[i] = std::min(allein[i], je[0]);
+    }
+  }
+  std::vector<std::vector<double>> mehr(m, std::vector<double>(m, 0));
+  std::vector<double> alle;
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t j = i + 1; j < m; ++j) {
+      double a = 1e30, c = 1e30;
+      for (int r = 0; r < 2; ++r) {
+        unabhaengig(geheim, versuche, b.n, f, 2, zahl, paare, {cpus[i], cpus[j]}, &je);
+        a = std::min(a, je[0]);
+        c = std::min(c, je[1]);
+      }
+      mehr[i][j] = mehr[j][i] = 50 * (a / allein[i] + c / allein[j]) - 100;
+      alle.push_back(mehr[i][j]);
+    }
+  std::printf("      ");
+  for (std::size_t j = 0; j < m; ++j) std::printf("%4d", cpus[j]);
+  std::printf("\n");
+  for (std::size_t i = 0; i < m; ++i) {
+    std::printf("  %3d ", cpus[i]);
+    for (std::size_t j = 0; j < m; ++j)
+      if (i == j)
+        std::printf("   .");
+      else
+        std::printf("%4.0f", mehr[i][j]);
+    std::printf("\n");
+  }
+  if (alle.empty()) return;
+  std::vector<double> sortiert = alle;
+  std::sort(sortiert.begin(), sortiert.end());
+  std::printf("  alone: %.3f to %.3f s; two at once: median %+.0f %%, least %+.0f %%, most %+.0f %%  load %.1f\n",
+              *std::min_element(allein.begin(), allein.end()), *std::max_element(allein.begin(), allein.end()),
+              sortiert[sortiert.size() / 2], sortiert.front(), sortiert.back(), machine_load());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   Headless h;
   con::use(h);
   if (argc > 1 && std::strcmp(argv[1], "--limit") == 0) return grenzen(false, h) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--cores") == 0) return aufAllenKernen(false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--large") == 0) return grosseTabelle() ? 1 : 0;
+  if (argc > 1 && std::strcmp(argv[1], "--pairs") == 0) {
+    paare(argc > 2 ? std::atof(argv[2]) : 0.2);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--strength") == 0) return ganzeSpiele(h, false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
@@ -221,15 +362,24 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--worst-case") == 0) return worstCaseRuns(argc, argv);
   bool fehler = false;
 
-  std::printf("candidate generation (%d threads; the largest: the best of 2)\n", RECHENKERNE());
+  std::printf("candidate generation on 1, 2 and %d threads (the best of 2 rounds) against a memset of the same\n"
+              " bytes in a block of the engine's own, made present the same way, on the same threads\n",
+              RECHENKERNE());
   const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
   for (const Bedingungen& b : gen) {
     if (quick && b.n > 5) break;
-    const Erzeugung e = erzeugung(b, 1, quick || b.n < 8 ? 1 : 2);
-    fehler |= e.knoten == 0;
-    std::printf("  %-22s %9u nodes  %7.3f s  %6.2f M nodes/s  memset of the same bytes %.3f s (ratio %.1f)\n",
-                e.was.c_str(), e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.memsetSekunden,
-                e.sekunden / e.memsetSekunden);
+    const int alle = RECHENKERNE();
+    std::vector<int> faeden{alle};
+    if (!quick) faeden = alle > 2 ? std::vector<int>{1, 2, alle} : alle > 1 ? std::vector<int>{1, alle} : faeden;
+    for (int t : faeden) {
+      const Erzeugung e = erzeugung(b, 1, quick ? 1 : 2, t);
+      fehler |= e.knoten == 0;
+      std::printf("  %-22s %2d threads %9u nodes  %7.3f s  %6.2f M nodes/s   memset of %.0f MiB %.4f s (%.1f GB/s),"
+                  " generation x %.1f; made present first in %.4f s  load %.1f\n",
+                  e.was.c_str(), e.threads, e.knoten, e.sekunden, e.knoten / e.sekunden / 1e6, e.bytes / 1048576.0,
+                  e.memsetSekunden, e.bytes / e.memsetSekunden / 1e9, e.sekunden / e.memsetSekunden,
+                  e.vorbelegenSekunden, e.last);
+    }
   }
   if (argc > 1 && std::strcmp(argv[1], "--generation") == 0) return fehler ? 1 : 0;
 
@@ -243,12 +393,12 @@ int main(int argc, char** argv) {
     if (quick && s.b.n > 4) break;
     const Suche r = suche(s.b, 2, s.secret);
     fehler |= r.pruefsumme != r.pruefsummeEinfach;
-    std::printf("  %-22s %11llu pairs  %7.1f M pairs/s  straightforward %6.1f M pairs/s  (ratio %.1f)%s\n",
+    std::printf("  %-22s %11llu pairs  %7.1f M pairs/s  straightforward %6.1f M pairs/s  (ratio %.1f)  load %.1f%s\n",
                 r.was.c_str(), static_cast<unsigned long long>(r.paare), r.paare / r.sekunden / 1e6,
                 r.paareEinfach / r.sekundenEinfach / 1e6, (r.paare / r.sekunden) / (r.paareEinfach / r.sekundenEinfach),
-                r.pruefsumme == r.pruefsummeEinfach ? "" : "  MISMATCH");
-    std::printf("  %-22s the pruned search of trial 2: %llu pairs in %.3f s\n", "",
-                static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche);
+                machine_load(), r.pruefsumme == r.pruefsummeEinfach ? "" : "  MISMATCH");
+    std::printf("  %-22s the pruned search of trial 2: %llu pairs in %.3f s  load %.1f\n", "",
+                static_cast<unsigned long long>(r.paareSuche), r.sekundenSuche, machine_load());
   }
 
   if (!quick) fehler |= grosseTabelle();
@@ -256,24 +406,8 @@ int main(int argc, char** argv) {
 
   fehler |= grenzen(quick, h);
 
-  std::printf("whole games, the computer against itself (no time limit)\n");
-  struct G {
-    Bedingungen b;
-    int games;
-  };
-  const G games[] = {{{'0', '9', 4, false}, 50},        {{'1', '6', 4, true}, 50},
-                     {{'0', '9', 4, false, false}, 20}, {{'1', '6', 4, true, false}, 20},
-                     {{'0', '7', 5, true}, 10},         {{'0', '9', 5, false, false}, 4},
-                     {{'0', '5', 6, true}, 10}};
-  for (const G& g : games) {
-    const int zahl = quick ? 2 : g.games;
-    if (quick && g.b.n > 4) break;
-    const Spiele r = spiele(h, g.b, zahl, 100);
-    fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
-    std::printf("  %-22s %3d games  %8.1f ms/game  %.2f trials/game (most %d, table %d)\n", r.was.c_str(),
-                r.spiele, r.sekunden * 1000 / r.spiele, r.versuche, r.maxVersuche, r.tabelle);
-  }
+  fehler |= ganzeSpiele(h, quick);
   fehler |= !kernelBench(quick);
-  std::printf("peak memory %ld KiB\n", peakKiB());
+  std::printf("peak memory %ld KiB  load %.1f\n", peakKiB(), machine_load());
   return fehler ? 1 : 0;
 }

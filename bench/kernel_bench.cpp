@@ -19,6 +19,7 @@
 #include <immintrin.h>
 #endif
 
+#include "bench/load.h"
 #include "engine/score_kernel.h"
 
 namespace qv::bench {
@@ -82,7 +83,10 @@ Codes allCodes(int n, int f) {
   return c;
 }
 
-// ---- The record scorer the search used before ----------------------------------
+// ---- The record scorer the search used before, reconstructed -------------------
+// A check of the kernel's classes and of the pruned search's outcome; it
+// runs slower than the former engine's own scorer did, so its speed is no
+// reference.
 // One record of 16 W bytes per secret (its code, then its count of each
 // symbol 1..f), one guess prepared once, one SSE2 pass per pair, one
 // histogram and the pruning test after every count.
@@ -432,13 +436,17 @@ bool scoring(const Scenario& s, bool quick) {
     oldRate = std::max(oldRate, rate(recordScorer, a, a + std::max<std::size_t>(1, (b - a) / 3)));
     recountRate = std::max(recountRate, rate(recounting, a, a + std::max<std::size_t>(1, (b - a) / 20)));
   }
-  std::printf("  %-11s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   record scorer %5.2f G "
-              "(x%.1f, x%.1f)   recounting %5.3f G (x%.0f)%s\n",
-              s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, oldRate / 1e9, kernelRate / oldRate,
-              batchRate / oldRate, recountRate / 1e9, kernelRate / recountRate, ok ? "" : "  MISMATCH");
+  // The record scorer here is a reconstruction, slower than the former
+  // engine was: it checks the kernel's classes, and its speed is no
+  // reference.
+  (void)oldRate;
+  std::printf("  %-11s %8u secrets  kernel %5.2f G pairs/s (%d guesses at a time %5.2f G)   recounting %5.3f G"
+              " (x%.0f)  load %.1f%s\n",
+              s.name, count, kernelRate / 1e9, kBatch, batchRate / 1e9, recountRate / 1e9, kernelRate / recountRate,
+              machine_load(), ok ? "" : "  MISMATCH");
   if (withBytes)
-    std::printf("  %-11s byte-counter reference %5.2f G pairs/s: the kernel x%.2f\n", "", byteRate / 1e9,
-                kernelRate / byteRate);
+    std::printf("  %-11s byte-counter reference %5.2f G pairs/s: the kernel x%.2f  load %.1f\n", "", byteRate / 1e9,
+                kernelRate / byteRate, machine_load());
 
   // The pruned search over the same guesses: the best by the rule, with
   // the early rejection; both scorers must keep the same guesses.
@@ -483,9 +491,12 @@ bool scoring(const Scenario& s, bool quick) {
   }
   const bool same = chosenK == chosenO && keptK == keptO && bestK.squares == bestO.squares;
   ok &= same;
-  std::printf("  %-11s pruned search of %zu guesses: kernel %.3f s (%llu pairs)   record scorer %.3f s (%llu pairs)  x%.1f, %zu kept%s\n",
-              "", searchCount, searchK, static_cast<unsigned long long>(pairsK), searchO,
-              static_cast<unsigned long long>(pairsO), searchO / searchK, keptK, same ? "" : "  MISMATCH");
+  std::printf("  %-11s pruned search of %zu guesses: kernel %.3f s (%llu pairs), %zu kept, the same as the"
+              " reconstructed record scorer's%s  load %.1f\n",
+              "", searchCount, searchK, static_cast<unsigned long long>(pairsK), keptK, same ? "" : ": MISMATCH",
+              machine_load());
+  (void)pairsO;
+  (void)searchO;
   return ok;
 }
 
@@ -542,9 +553,9 @@ bool variableCode(const char* name, int n, int f, bool quick) {
     classicSeconds = std::min(classicSeconds, seconds(t0));
   }
   const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
-  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)%s\n", name, count,
-              count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
-              ok ? "" : "  MISMATCH");
+  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)  load %.1f%s\n", name,
+              count, count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
+              machine_load(), ok ? "" : "  MISMATCH");
   return ok;
 }
 

@@ -1,8 +1,9 @@
 // The scoring kernels on one core, each figure beside its reference in the
-// same run: guess scoring (pairs per second) against the record scorer the
-// search used before and against a scorer that recounts both codes per
-// pair, the pruned search's outcome by both, and the variable code's first
-// answer (codes per second) against the classic count.
+// same run, with the machine's load: guess scoring (pairs per second)
+// against a scorer that recounts both codes per pair and a byte-counter
+// scorer, the pruned search's outcome checked against a reconstruction of
+// the former record scorer, and the variable code's first answer (codes
+// per second) against the classic count.
 #pragma once
 
 namespace qv::bench {

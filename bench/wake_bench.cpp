@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/load.h"
+
 namespace qv::bench {
 
 namespace {
@@ -129,13 +131,15 @@ void wake_bench(int kernA, int kernB, int runden) {
               runden, kernA, kernB, kerne);
   for (wait_kind art : {wait_kind::futex, wait_kind::condition, wait_kind::looking, wait_kind::looking_yielding}) {
     const latencies e = measure_wake(art, kernA, kernB, runden, 200);
-    std::printf("  %-30s two cores: median %6.1f us  90 %% %6.1f us  99 %% %6.1f us  most %7.1f us\n", kind_name(art),
-                percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3, percentile(e.ns, 1.0) / 1e3);
+    std::printf("  %-30s two cores: median %6.1f us  90 %% %6.1f us  99 %% %6.1f us  most %7.1f us  load %.1f\n",
+                kind_name(art), percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3,
+                percentile(e.ns, 1.0) / 1e3, machine_load());
   }
   for (wait_kind art : {wait_kind::futex, wait_kind::condition}) {
     const latencies e = measure_wake(art, kernA, kernA, runden, 0);
-    std::printf("  %-30s one core (a switch): median %6.1f us  90 %% %6.1f us  99 %% %6.1f us\n", kind_name(art),
-                percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3);
+    std::printf("  %-30s one core (a switch): median %6.1f us  90 %% %6.1f us  99 %% %6.1f us  load %.1f\n",
+                kind_name(art), percentile(e.ns, 0.5) / 1e3, percentile(e.ns, 0.9) / 1e3, percentile(e.ns, 0.99) / 1e3,
+                machine_load());
   }
 }
 

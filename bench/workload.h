@@ -3,6 +3,8 @@
 // headless backend with fixed seeds; the figures are wall-clock times.
 #pragma once
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -13,16 +15,20 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/load.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/generation.h"
 #include "engine/pair_score.h"
+#include "engine/score_kernel.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/memory.h"
 #include "engine/store.h"
+#include "engine/trial_table.h"
 #include "shell/sizing.h"
 #include "engine/threads.h"
 #include "platform/console.h"
@@ -88,15 +94,52 @@ inline void bedingungen(const Bedingungen& b) {
 // ---- Candidate generation ---------------------------------------------------
 struct Erzeugung {
   std::string was;
+  int threads = 1;
   uint32_t knoten = 0;
-  double sekunden = 0, memsetSekunden = 0;
+  double sekunden = 0;
+  // The reference: the same bytes in a block of the engine's own (a large
+  // block: on large-page boundaries, with large pages where the system
+  // gives them), made present as the generation makes its pool present
+  // (in parts of 64 MiB over the same threads), then written with memset,
+  // split over the same number of threads.
+  double vorbelegenSekunden = 0, memsetSekunden = 0;
+  std::size_t bytes = 0;
+  double last = 0;  // the machine's load when the figures were taken
 };
 
-// The best of `runden` interleaved rounds of each: the first large block
-// of a run can wait on the host, which backs the memory anew.
-inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1) {
+// The memset reference for `bytes` on `threads` threads (see Erzeugung);
+// false: no block.
+inline bool memsetReferenz(std::size_t bytes, int threads, double& vorbelegen, double& schreiben) {
+  auto* block = static_cast<unsigned char*>(BLOCK_HOLEN(bytes));
+  if (!block) return false;
+  constexpr std::size_t TEIL = std::size_t{64} << 20;
+  const std::size_t teile = (bytes + TEIL - 1) / TEIL;
+  auto t0 = std::chrono::steady_clock::now();
+  GLEICHZEITIG(threads, [&](int t) {
+    for (auto i = static_cast<std::size_t>(t); i < teile; i += static_cast<std::size_t>(threads))
+      BLOCK_VORBELEGEN(block, i * TEIL, std::min(bytes, (i + 1) * TEIL));
+  });
+  vorbelegen = since(t0);
+  t0 = std::chrono::steady_clock::now();
+  GLEICHZEITIG(threads, [&](int t) {
+    const std::size_t von = bytes / static_cast<std::size_t>(threads) * static_cast<std::size_t>(t);
+    const std::size_t bis = t == threads - 1 ? bytes : von + bytes / static_cast<std::size_t>(threads);
+    std::memset(block + von, 0x5a, bis - von);
+  });
+  schreiben = since(t0);
+  volatile unsigned char sink = block[bytes / 2];
+  (void)sink;
+  BLOCK_FREIGEBEN(block, bytes);
+  return true;
+}
+
+// The generation on `threads` threads (0: every core), the best of
+// `runden` interleaved rounds of it and of its reference.
+inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1, int threads = 0) {
   Erzeugung e;
   e.was = name(b);
+  RECHENKERNE_SETZEN(threads);
+  e.threads = RECHENKERNE();
   for (int r = 0; r < runden; ++r) {
     bedingungen(b);
     RANDSEED(seed);
@@ -107,18 +150,18 @@ inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1) 
     e.sekunden = r == 0 ? sekunden : std::min(e.sekunden, sekunden);
     e.knoten = ok ? RATEKNOTEN : 0;
     const std::size_t bytes = static_cast<std::size_t>(RATEKNOTEN) * SIZERATEN;
+    e.bytes = bytes;
     LISTEN_FREIGEBEN(true);
-    // The same bytes written with memset into a fresh block (first touch too).
-    auto* block = static_cast<unsigned char*>(std::malloc(bytes));
-    t0 = std::chrono::steady_clock::now();
-    std::memset(block, 0x5a, bytes);
-    const double memsetSekunden = since(t0);
-    e.memsetSekunden = r == 0 ? memsetSekunden : std::min(e.memsetSekunden, memsetSekunden);
-    volatile unsigned char sink = block[bytes / 2];
-    (void)sink;
-    std::free(block);
-    if (!ok) break;
+    double vorbelegen = 0, schreiben = 0;
+    if (!ok || !memsetReferenz(bytes, e.threads, vorbelegen, schreiben)) {
+      e.knoten = 0;
+      break;
+    }
+    e.vorbelegenSekunden = r == 0 ? vorbelegen : std::min(e.vorbelegenSekunden, vorbelegen);
+    e.memsetSekunden = r == 0 ? schreiben : std::min(e.memsetSekunden, schreiben);
   }
+  e.last = machine_load();
+  RECHENKERNE_SETZEN(0);
   return e;
 }
 
@@ -280,30 +323,17 @@ struct Kerne {
   int threads = 1;
   double sekundenEins = 0, sekundenAlle = 0;
   bool gleich = false;  // the same guess and answer with one thread and with all
-  // The machine's own speed-up for the scoring: the same kernel, the same
-  // table, each thread scoring guesses of its own in full, with nothing
-  // shared but the table (a processor whose threads share their cores
-  // shows it here).
+  double lastSuche = 0;  // the machine's load after the search's rounds
+  // The machine's ceiling: one thread alone scoring a fixed amount of
+  // work, and then `threads` threads started together, each scoring the
+  // same amount of its own with nothing shared (a copy of the table and
+  // of the guesses of its own, no counter, no pool): threads x eins /
+  // alle is the speed-up the machine gives to work that shares nothing,
+  // which the search cannot exceed.
   double deckeEins = 0, deckeAlle = 0;
+  uint64_t deckePaare = 0;  // pair scorings of one thread's work
+  double lastDecke = 0;
 };
-
-// Scores the guesses in full against the table of the possible secrets,
-// on `threads` threads (taken in groups of 16 from a shared counter); the
-// seconds it took.
-inline double vollBewerten(const std::vector<ptr>& guesses, int threads) {
-  std::atomic<std::size_t> naechste{0};
-  const auto t0 = std::chrono::steady_clock::now();
-  GLEICHZEITIG(threads, [&](int) {
-    uint32_t klassen[KLASSEN_ZAHL];
-    Bewertet ohne, r;
-    ohne.quadrate = INT64_MAX;
-    uint64_t pairs = 0;
-    for (std::size_t a; (a = naechste.fetch_add(16)) < guesses.size();)
-      for (std::size_t i = a; i < std::min(a + 16, guesses.size()); ++i)
-        BEWERTE_KANDIDAT(DATEN(guesses[i]) + 1, ohne, klassen, r, pairs);
-  });
-  return since(t0);
-}
 
 // The second trial's search (after the opening against a fixed secret),
 // timed with `threads` threads; the guess and answer in `zug`.
@@ -324,13 +354,108 @@ inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::str
   return sek;
 }
 
-// The best of `runden` interleaved rounds of each, so that a machine
-// shared with other work disturbs the figure less.
-inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden = 1) {
+// Independent scoring on `threads` threads of their own, started together:
+// each makes its own table of the secrets and its own copy of the guesses
+// (n bytes each) in memory it touches first, waits for the others, then
+// scores `zahl` guesses in full (the guesses in turn, from the first
+// again when they run out). The seconds from the start to the last
+// thread's end; `paare` the pairs of one thread. With `cpus`, thread t
+// runs on processor cpus[t] alone; `jeSekunden` takes each thread's time.
+inline double unabhaengig(const std::vector<uint8_t>& geheim, const std::vector<uint8_t>& versuche, int n, int f,
+                          int threads, uint64_t zahl, uint64_t& paare, const std::vector<int>& cpus = {},
+                          std::vector<double>* jeSekunden = nullptr) {
+  std::atomic<int> bereit{0};
+  std::atomic<bool> los{false};
+  std::vector<uint64_t> paareJe(static_cast<std::size_t>(threads), 0);
+  std::vector<std::chrono::steady_clock::time_point> ende(static_cast<std::size_t>(threads));
+  std::chrono::steady_clock::time_point start;
+  auto arbeit = [&](int t) {
+    if (static_cast<std::size_t>(t) < cpus.size()) {
+      cpu_set_t eine;
+      CPU_ZERO(&eine);
+      CPU_SET(cpus[static_cast<std::size_t>(t)], &eine);
+      pthread_setaffinity_np(pthread_self(), sizeof eine, &eine);
+    }
+    const uint32_t count = static_cast<uint32_t>(geheim.size() / static_cast<std::size_t>(n));
+    const SymbolSet counted = ((SymbolSet{1} << f) - 1) << 1;
+    std::vector<unsigned char> puffer(secretTableBytes(count, n, counted, false));
+    SecretTable table(puffer.data(), count, n, counted, false);
+    const std::vector<uint8_t> eigene(geheim), guesses(versuche);
+    for (uint32_t k = 0; k < count; ++k) table.add(eigene.data() + std::size_t{k} * n);
+    const std::size_t g = guesses.size() / static_cast<std::size_t>(n);
+    uint32_t klassen[kClassCount];
+    Measures m;
+    uint64_t p = 0;
+    bereit.fetch_add(1);
+    while (!los.load(std::memory_order_acquire)) {
+    }
+    for (uint64_t i = 0; i < zahl; ++i) {
+      std::memset(klassen, 0, sizeof klassen);
+      scoreGuess(table, guesses.data() + (i % g) * static_cast<std::size_t>(n), 0, count, Measures{}, klassen, m, p);
+    }
+    paareJe[static_cast<std::size_t>(t)] = p;
+    ende[static_cast<std::size_t>(t)] = std::chrono::steady_clock::now();
+  };
+  std::vector<std::thread> faeden;
+  for (int t = 0; t < threads; ++t) faeden.emplace_back(arbeit, t);
+  while (bereit.load() < threads) std::this_thread::yield();
+  start = std::chrono::steady_clock::now();
+  los.store(true, std::memory_order_release);
+  for (std::thread& t : faeden) t.join();
+  paare = paareJe[0];
+  if (jeSekunden) {
+    jeSekunden->clear();
+    for (const auto& e : ende) jeSekunden->push_back(std::chrono::duration<double>(e - start).count());
+  }
+  auto letztes = start;
+  for (const auto& e : ende) letztes = std::max(letztes, e);
+  return std::chrono::duration<double>(letztes - start).count();
+}
+
+// The work of the ceiling, in the situation of the second trial: the
+// possible secrets after the opening and the list's first guesses (n bytes
+// each), and the number of guesses that takes one thread about `sekunden`
+// (0: no store).
+inline uint64_t unabhaengigeArbeit(const Bedingungen& b, uint64_t seed, const std::string& secret, double sekunden,
+                                   std::vector<uint8_t>& geheim, std::vector<uint8_t>& versuche, int& f) {
+  code guess;
+  uint8_t P, Z;
+  char key = 0;
+  if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return 0;
+  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) geheim.insert(geheim.end(), DATEN(q) + 1, DATEN(q) + 1 + b.n);
+  for (ptr q = VERS; q != NIL && versuche.size() < std::size_t{4096} * b.n; q = RATELINK(q))
+    versuche.insert(versuche.end(), DATEN(q) + 1, DATEN(q) + 1 + b.n);
+  f = MAXFARBE;
+  LISTEN_FREIGEBEN(true);
+  if (geheim.empty() || versuche.empty()) return 0;
+  // Sized on one thread: guesses for a short while, then as many as take
+  // the whole.
+  uint64_t paare = 0;
+  const uint64_t probe = std::max<uint64_t>(16, 30000000 / (geheim.size() / b.n));
+  const double probeSekunden = unabhaengig(geheim, versuche, b.n, f, 1, probe, paare);
+  return std::max<uint64_t>(probe, static_cast<uint64_t>(probe * sekunden / probeSekunden));
+}
+
+// The best of `runden` interleaved rounds of the search on one thread
+// and on all, so that a machine shared with other work disturbs the
+// figure less, and between them the best of (runden + 1) / 2 rounds of
+// the ceiling, in the situation of the second trial (after the opening,
+// the first guesses of the list against the narrowed possible secrets),
+// with work that takes one thread about `deckeSekunden` (a second or two
+// for a steady figure).
+inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secret, int runden = 1,
+                   double deckeSekunden = 0.02) {
   Kerne k;
   k.was = name(b);
   k.threads = RECHENKERNE();
   k.gleich = true;
+  std::vector<uint8_t> geheim, versuche;
+  int f = 0;
+  uint64_t paare = 0;
+  const uint64_t zahl = unabhaengigeArbeit(b, seed, secret, deckeSekunden, geheim, versuche, f);
+  // The rounds of the ceiling between those of the search (every other
+  // one, at least one), so that both see the same moments of the machine.
+  int deckeRunden = 0;
   for (int r = 0; r < runden; ++r) {
     std::string eins, alle;
     const double s1 = zweiterVersuch(b, seed, secret, 1, eins);
@@ -338,24 +463,15 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
     k.sekundenEins = r == 0 ? s1 : std::min(k.sekundenEins, s1);
     k.sekundenAlle = r == 0 ? sa : std::min(k.sekundenAlle, sa);
     k.gleich &= !eins.empty() && eins == alle;
+    if (zahl == 0 || r % 2 == 1) continue;
+    const double d1 = unabhaengig(geheim, versuche, b.n, f, 1, zahl, k.deckePaare);
+    const double da = unabhaengig(geheim, versuche, b.n, f, k.threads, zahl, paare);
+    k.deckeEins = deckeRunden == 0 ? d1 : std::min(k.deckeEins, d1);
+    k.deckeAlle = deckeRunden == 0 ? da : std::min(k.deckeAlle, da);
+    ++deckeRunden;
   }
-  // The ceiling, in the situation of the second trial: after the opening,
-  // the guesses of the list against the narrowed possible secrets.
-  code guess;
-  uint8_t P, Z;
-  char key = 0;
-  if (eroeffnung(b, seed, secret, guess, P, Z, key)) {
-    LOESTABELLE_AUFFRISCHEN(RECHENKERNE());
-    std::vector<ptr> guesses;
-    const std::size_t zahl = std::max<std::size_t>(64, (std::size_t{400} << 20) / std::max(ZAHL_ERLAUBT, 1) / 16 * 16);
-    for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = RATELINK(q)) guesses.push_back(q);
-    for (int r = 0; r < runden; ++r) {
-      const double s1 = vollBewerten(guesses, 1), sa = vollBewerten(guesses, k.threads);
-      k.deckeEins = r == 0 ? s1 : std::min(k.deckeEins, s1);
-      k.deckeAlle = r == 0 ? sa : std::min(k.deckeAlle, sa);
-    }
-    LISTEN_FREIGEBEN(true);
-  }
+  k.lastSuche = machine_load();
+  k.lastDecke = machine_load();
   return k;
 }
 
@@ -603,6 +719,8 @@ struct Spiele {
   std::string was;
   int spiele = 0, geloest = 0, maxVersuche = 0, tabelle = 0;
   double versuche = 0, sekunden = 0;
+  std::vector<int> verteilung = std::vector<int>(41, 0);  // [t]: the games solved in t trials
+  double last = 0;
 };
 
 // Games of the computer against itself through the driver; the conditions
@@ -624,12 +742,15 @@ inline Spiele spiele(Headless& h, const Bedingungen& b, int zahl, uint64_t seed)
     if (!ABBRUCH) {
       ++r.geloest;
       r.versuche += NUMMER;
+      if (NUMMER < 41) ++r.verteilung[NUMMER];
       if (NUMMER > r.maxVersuche) r.maxVersuche = NUMMER;
     }
     r.tabelle = MAX_VERSUCHE;
   }
   r.sekunden = since(t0);
   if (r.geloest) r.versuche /= r.geloest;
+  r.verteilung.resize(static_cast<std::size_t>(std::min(r.maxVersuche, 40)) + 1);
+  r.last = machine_load();
   std::filesystem::remove_all(tmpl);
   return r;
 }
@@ -639,33 +760,60 @@ struct every_secret_games {
   std::string was;
   int threads = 1;
   int64_t secrets = 0;           // secrets of the conditions in all
-  int spiele = 0, geloest = 0, maxVersuche = 0;
+  int spiele = 0, geloest = 0, maxVersuche = 0, tabelle = 0;
   double versuche = 0;
   double wand = 0, nutzer = 0, system = 0;  // seconds: wall clock, user and system time of the process
   uint64_t pruefsumme = 0;       // of every guess and answer of every game, in order
+  std::vector<int> verteilung;   // [t]: the games solved in t trials, t = 0 .. the most
+  double last = 0;               // the machine's load at the end
 };
 
 inline double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // The computer against each secret k = von, von + schritt, .. (below the
 // number of secrets, at most `zahl` games; the secrets counted with the
-// first position the slowest digit), every game from the same seed, on
-// `threads` threads, with no time limit: the preparation and every trial
-// to the solution, as the driver runs them. The check sum is the same on
-// any number of threads.
+// first position the slowest digit, and without repetitions only those
+// that have none), every game from the same seed, on `threads` threads,
+// with no time limit: the preparation and every trial to the solution, as
+// the driver runs them. The check sum is the same on any number of
+// threads.
 inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, int64_t schritt, int64_t zahl, int threads,
                                  uint64_t seed) {
   every_secret_games r;
   r.was = name(b);
   r.threads = threads;
   const int symbole = b.last - b.first + 1;
-  r.secrets = 1;
-  for (int i = 0; i < b.n; ++i) r.secrets *= symbole;
+  int64_t codes = 1;
+  for (int i = 0; i < b.n; ++i) codes *= symbole;
+  bedingungen(b);
+  r.tabelle = WIEVIELE(static_cast<uint8_t>(b.n), static_cast<uint8_t>(MAXFARBE), b.rep, false);
+  // The secrets' indices among all codes: every code with repetitions,
+  // else those whose symbols differ.
+  std::vector<int64_t> gespielt;
+  if (b.rep) {
+    r.secrets = codes;
+    for (int64_t k = von; k < codes && static_cast<int64_t>(gespielt.size()) < zahl; k += schritt) gespielt.push_back(k);
+  } else {
+    for (int64_t k = 0; k < codes; ++k) {
+      bool da[37] = {};
+      bool verschieden = true;
+      int64_t rest = k;
+      for (int i = 0; i < b.n && verschieden; ++i, rest /= symbole) {
+        verschieden = !da[rest % symbole];
+        da[rest % symbole] = true;
+      }
+      if (!verschieden) continue;
+      const int64_t j = r.secrets++;
+      if (j >= von && (j - von) % schritt == 0 && static_cast<int64_t>(gespielt.size()) < zahl) gespielt.push_back(k);
+    }
+  }
+  r.verteilung.assign(41, 0);
   RECHENKERNE_SETZEN(threads);
   rusage u0{}, u1{};
   getrusage(RUSAGE_SELF, &u0);
   const auto t0 = std::chrono::steady_clock::now();
-  for (int64_t k = von; k < r.secrets && r.spiele < zahl; k += schritt) {
+  for (int64_t k : gespielt) {
+    if (r.spiele >= zahl) break;
     bedingungen(b);
     RANDSEED(seed);
     int64_t rest = k;
@@ -696,6 +844,7 @@ inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, i
     if (P == b.n) {
       ++r.geloest;
       r.versuche += NUMMER;
+      ++r.verteilung[NUMMER];
       r.maxVersuche = std::max(r.maxVersuche, static_cast<int>(NUMMER));
     }
     LISTEN_FREIGEBEN(true);
@@ -706,6 +855,8 @@ inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, i
   r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
   RECHENKERNE_SETZEN(0);
   if (r.geloest) r.versuche /= r.geloest;
+  r.verteilung.resize(static_cast<std::size_t>(r.maxVersuche) + 1);
+  r.last = machine_load();
   return r;
 }
 

@@ -119,7 +119,7 @@ int worstCaseRuns(int argc, char** argv) {
     }
     const bool ok = genau ? lo == tabelle && hi == tabelle : lo > 0 && hi <= tabelle;
     falsch += !ok;
-    std::printf("  (%.1f s)%s\n", since(t0), ok ? "" : "  DIFFERS");
+    std::printf("  (%.1f s, load %.1f)%s\n", since(t0), machine_load(), ok ? "" : "  DIFFERS");
   }
   std::filesystem::remove_all(tmpl);
   std::printf("%d cells differ from the table\n", falsch);
