@@ -198,7 +198,7 @@ bool zweiterAufEinem(bool quick, int runden = 0) {
     const double voll = z.paareVoll / z.sekundenVoll, suche = z.paareSuche / z.sekundenSuche;
     const double allein = z.paareSuche / z.sekundenAllein;
     std::printf("  %-22s %7u secrets  full scoring %5.2f G pairs/s   the search %5.2f G pairs/s (%llu pairs in %.4f s,"
-                " guess %s)  ratio %.2f   SUCHE alone (without the turn's collection of the candidates, its look-up of the choice's predecessor and the narrowing after the answer) %.4f s,"
+                " guess %s)  ratio %.2f   searchGuesses alone (without the turn's collection of the candidates, its look-up of the choice's predecessor and the narrowing after the answer) %.4f s,"
                 " ratio %.2f  load %.1f%s\n",
                 z.was.c_str(), z.geheim, voll / 1e9, suche / 1e9, static_cast<unsigned long long>(z.paareSuche),
                 z.sekundenSuche, z.zug.c_str(), suche / voll, z.sekundenAllein, allein / voll, machine_load(),
@@ -228,7 +228,7 @@ bool ganzeSpiele(Headless& h, bool quick) {
   for (const F& g : fest) {
     if (quick && g.b.n > 4) break;
     const int64_t jedes = quick ? 1000 : g.jedes;
-    const every_secret_games r = play_every_secret(g.b, 0, jedes, INT64_MAX, RECHENKERNE(), 1);
+    const every_secret_games r = play_every_secret(g.b, 0, jedes, INT64_MAX, computeThreads(), 1);
     fehler |= r.geloest != r.spiele || r.maxVersuche > r.tabelle;
     char welche[64];
     if (jedes == 1)
@@ -364,11 +364,11 @@ int main(int argc, char** argv) {
 
   std::printf("candidate generation on 1, 2 and %d threads (the best of 2 rounds) against a memset of the same\n"
               " bytes in a block of the engine's own, made present the same way, on the same threads\n",
-              RECHENKERNE());
+              computeThreads());
   const Bedingungen gen[] = {{'0', '7', 5, true}, {'0', 'b', 6, true}, {'0', '8', 8, true}};
   for (const Bedingungen& b : gen) {
     if (quick && b.n > 5) break;
-    const int alle = RECHENKERNE();
+    const int alle = computeThreads();
     std::vector<int> faeden{alle};
     if (!quick) faeden = alle > 2 ? std::vector<int>{1, 2, alle} : alle > 1 ? std::vector<int>{1, alle} : faeden;
     for (int t : faeden) {

@@ -110,18 +110,18 @@ struct Erzeugung {
 // The memset reference for `bytes` on `threads` threads (see Erzeugung);
 // false: no block.
 inline bool memsetReferenz(std::size_t bytes, int threads, double& vorbelegen, double& schreiben) {
-  auto* block = static_cast<unsigned char*>(BLOCK_HOLEN(bytes));
+  auto* block = static_cast<unsigned char*>(takeBlock(bytes));
   if (!block) return false;
   constexpr std::size_t TEIL = std::size_t{64} << 20;
   const std::size_t teile = (bytes + TEIL - 1) / TEIL;
   auto t0 = std::chrono::steady_clock::now();
-  GLEICHZEITIG(threads, [&](int t) {
+  onEveryThread(threads, [&](int t) {
     for (auto i = static_cast<std::size_t>(t); i < teile; i += static_cast<std::size_t>(threads))
-      BLOCK_VORBELEGEN(block, i * TEIL, std::min(bytes, (i + 1) * TEIL));
+      prefaultBlock(block, i * TEIL, std::min(bytes, (i + 1) * TEIL));
   });
   vorbelegen = since(t0);
   t0 = std::chrono::steady_clock::now();
-  GLEICHZEITIG(threads, [&](int t) {
+  onEveryThread(threads, [&](int t) {
     const std::size_t von = bytes / static_cast<std::size_t>(threads) * static_cast<std::size_t>(t);
     const std::size_t bis = t == threads - 1 ? bytes : von + bytes / static_cast<std::size_t>(threads);
     std::memset(block + von, 0x5a, bis - von);
@@ -129,7 +129,7 @@ inline bool memsetReferenz(std::size_t bytes, int threads, double& vorbelegen, d
   schreiben = since(t0);
   volatile unsigned char sink = block[bytes / 2];
   (void)sink;
-  BLOCK_FREIGEBEN(block, bytes);
+  releaseBlock(block, bytes);
   return true;
 }
 
@@ -138,8 +138,8 @@ inline bool memsetReferenz(std::size_t bytes, int threads, double& vorbelegen, d
 inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1, int threads = 0) {
   Erzeugung e;
   e.was = name(b);
-  RECHENKERNE_SETZEN(threads);
-  e.threads = RECHENKERNE();
+  setComputeThreads(threads);
+  e.threads = computeThreads();
   for (int r = 0; r < runden; ++r) {
     bedingungen(b);
     RANDSEED(seed);
@@ -161,7 +161,7 @@ inline Erzeugung erzeugung(const Bedingungen& b, uint64_t seed, int runden = 1, 
     e.memsetSekunden = r == 0 ? schreiben : std::min(e.memsetSekunden, schreiben);
   }
   e.last = machine_load();
-  RECHENKERNE_SETZEN(0);
+  setComputeThreads(0);
   return e;
 }
 
@@ -215,13 +215,13 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   uint8_t P, Z;
   char key = 0;
   if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return r;
-  LOESTABELLE_AUFFRISCHEN();
+  refreshSecretTable();
   std::vector<ptr> guesses;
-  for (ptr q = VERS; q != NIL; q = RATELINK(q)) guesses.push_back(q);
+  for (ptr q = VERS; q != NIL; q = guessLink(q)) guesses.push_back(q);
   std::vector<ptr> secrets;
-  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) secrets.push_back(q);
+  for (ptr q = ERLAUBT; q != NIL; q = secretLink(q)) secrets.push_back(q);
 
-  uint32_t klassen[KLASSEN_ZAHL];
+  uint32_t klassen[kClassCount];
   Bewertet ohne;  // nothing to beat: no pruning
   ohne.quadrate = OBERGRENZE;
   // The straightforward scorer takes the first guesses only, at most
@@ -231,7 +231,7 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   auto t0 = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < guesses.size(); ++i) {
     Bewertet m;
-    BEWERTE_KANDIDAT(DATEN(guesses[i]) + 1, ohne, klassen, m, r.paare);
+    scoreCandidate(guessData(guesses[i]) + 1, ohne, klassen, m, r.paare);
     if (i < einfach) r.pruefsumme += static_cast<uint64_t>(m.quadrate);
   }
   r.sekunden = since(t0);
@@ -240,9 +240,9 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   t0 = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < einfach; ++i) {
     const ptr g = guesses[i];
-    uint32_t c[KLASSEN_ZAHL] = {};
-    const uint8_t* gd = DATEN(g);
-    for (ptr s : secrets) ++c[einfacheKlasse(gd, DATEN(s), n, f)];
+    uint32_t c[kClassCount] = {};
+    const uint8_t* gd = guessData(g);
+    for (ptr s : secrets) ++c[einfacheKlasse(gd, guessData(s), n, f)];
     r.paareEinfach += secrets.size();
     for (uint32_t v : c) r.pruefsummeEinfach += uint64_t{v} * v;
   }
@@ -276,24 +276,24 @@ struct Gross {
 inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string& secret, uint32_t zahl) {
   Gross r;
   r.was = name(b);
-  r.threads = RECHENKERNE();
+  r.threads = computeThreads();
   code guess;
   uint8_t P, Z;
   char key = 0;
   if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return r;
-  LOESTABELLE_AUFFRISCHEN(r.threads);
+  refreshSecretTable(r.threads);
   r.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
   std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL && kandidaten.size() < zahl; q = RATELINK(q)) kandidaten.push_back(q);
+  for (ptr q = VERS; q != NIL && kandidaten.size() < zahl; q = guessLink(q)) kandidaten.push_back(q);
   r.kandidaten = static_cast<uint32_t>(kandidaten.size());
 
-  uint32_t klassen[KLASSEN_ZAHL];
+  uint32_t klassen[kClassCount];
   Bewertet ohne;
   ohne.quadrate = OBERGRENZE;
   auto t0 = std::chrono::steady_clock::now();
   for (ptr g : kandidaten) {
     Bewertet m;
-    BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, m, r.paareEinzeln);
+    scoreCandidate(guessData(g) + 1, ohne, klassen, m, r.paareEinzeln);
   }
   r.sekundenEinzeln = since(t0);
 
@@ -305,7 +305,7 @@ inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string&
     Fortschritt f;
     const uint64_t vorher = PAARBEWERTUNGEN;
     const auto t1 = std::chrono::steady_clock::now();
-    const Suchergebnis e = SUCHE(a, f);
+    const Suchergebnis e = searchGuesses(a, f);
     sekunden = since(t1);
     paare = PAARBEWERTUNGEN - vorher;
     return e.ok ? e.best : NIL;
@@ -344,11 +344,11 @@ inline double zweiterVersuch(const Bedingungen& b, uint64_t seed, const std::str
   char key = 0;
   if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return 0;
   NUMMER = 2;
-  RECHENKERNE_SETZEN(threads);
+  setComputeThreads(threads);
   const auto t0 = std::chrono::steady_clock::now();
   if (P < b.n) RATE_CODE(guess, P, Z, key);
   const double sek = since(t0);
-  RECHENKERNE_SETZEN(0);
+  setComputeThreads(0);
   zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
   LISTEN_FREIGEBEN(true);
   return sek;
@@ -422,9 +422,9 @@ inline uint64_t unabhaengigeArbeit(const Bedingungen& b, uint64_t seed, const st
   uint8_t P, Z;
   char key = 0;
   if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return 0;
-  for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) geheim.insert(geheim.end(), DATEN(q) + 1, DATEN(q) + 1 + b.n);
-  for (ptr q = VERS; q != NIL && versuche.size() < std::size_t{4096} * b.n; q = RATELINK(q))
-    versuche.insert(versuche.end(), DATEN(q) + 1, DATEN(q) + 1 + b.n);
+  for (ptr q = ERLAUBT; q != NIL; q = secretLink(q)) geheim.insert(geheim.end(), guessData(q) + 1, guessData(q) + 1 + b.n);
+  for (ptr q = VERS; q != NIL && versuche.size() < std::size_t{4096} * b.n; q = guessLink(q))
+    versuche.insert(versuche.end(), guessData(q) + 1, guessData(q) + 1 + b.n);
   f = MAXFARBE;
   LISTEN_FREIGEBEN(true);
   if (geheim.empty() || versuche.empty()) return 0;
@@ -447,7 +447,7 @@ inline Kerne kerne(const Bedingungen& b, uint64_t seed, const std::string& secre
                    double deckeSekunden = 0.02) {
   Kerne k;
   k.was = name(b);
-  k.threads = RECHENKERNE();
+  k.threads = computeThreads();
   k.gleich = true;
   std::vector<uint8_t> geheim, versuche;
   int f = 0;
@@ -481,7 +481,7 @@ struct ZweiterVersuch {
   uint32_t geheim = 0;
   uint64_t paareVoll = 0, paareSuche = 0;
   double sekundenVoll = 0, sekundenSuche = 0;
-  // Of the trial's time, the search alone (SUCHE; the rest is the turn's
+  // Of the trial's time, the search alone (searchGuesses; the rest is the turn's
   // collection of the candidates and the narrowing after the answer).
   double sekundenAllein = 0;
   std::string zug;  // the guess chosen and its answer, the same in every round
@@ -502,24 +502,24 @@ inline ZweiterVersuch zweiterGegenVoll(const Bedingungen& b, uint64_t seed, cons
     uint8_t P, Z;
     char key = 0;
     if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return z;
-    LOESTABELLE_AUFFRISCHEN();
+    refreshSecretTable();
     z.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
     std::vector<ptr> guesses;
     const std::size_t zahl = std::max<std::size_t>(16, 300000000 / std::max<std::size_t>(1, z.geheim));
-    for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = RATELINK(q)) guesses.push_back(q);
-    uint32_t klassen[KLASSEN_ZAHL];
+    for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = guessLink(q)) guesses.push_back(q);
+    uint32_t klassen[kClassCount];
     Bewertet ohne, m;
     ohne.quadrate = OBERGRENZE;
     uint64_t paare = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (ptr g : guesses) BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, m, paare);
+    for (ptr g : guesses) scoreCandidate(guessData(g) + 1, ohne, klassen, m, paare);
     const double voll = since(t0);
     if (r == 0 || paare / voll > z.paareVoll / z.sekundenVoll) {
       z.paareVoll = paare;
       z.sekundenVoll = voll;
     }
     NUMMER = 2;
-    RECHENKERNE_SETZEN(1);
+    setComputeThreads(1);
     const uint64_t vorher = PAARBEWERTUNGEN, nanosVorher = SUCHNANOS;
     t0 = std::chrono::steady_clock::now();
     if (P < b.n) RATE_CODE(guess, P, Z, key);
@@ -527,7 +527,7 @@ inline ZweiterVersuch zweiterGegenVoll(const Bedingungen& b, uint64_t seed, cons
     const uint64_t paareSuche = PAARBEWERTUNGEN - vorher;
     const double alleinSuche = static_cast<double>(SUCHNANOS - nanosVorher) * 1e-9;
     if (r == 0 || alleinSuche < z.sekundenAllein) z.sekundenAllein = alleinSuche;
-    RECHENKERNE_SETZEN(0);
+    setComputeThreads(0);
     const std::string zug = std::string(&guess[1], b.n) + " " + std::to_string(P) + std::to_string(Z);
     z.gleich &= r == 0 || zug == z.zug;
     z.zug = zug;
@@ -593,7 +593,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   ALLESTERNEDRUCKEN = true;
   UNTERBR = 0;
   g.budget = MEMGES;
-  SPITZE_ZURUECKSETZEN();
+  resetPeak();
   RANDSEED(seed);
   for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= b.n ? secret[i - 1] : ' ';
   ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
@@ -612,14 +612,14 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   // A trial runs from the answer before it (inside the previous call) to
   // its guess: timed from the end of the previous call to the end of the
   // search, the narrowing of its own answer going to the next trial.
-  for (int z = 0; z < zuege && P < b.n && !SPEICHER_LEER(); ++z) {
+  for (int z = 0; z < zuege && P < b.n && !storeIsEmpty(); ++z) {
     ++NUMMER;
     t0 = std::chrono::steady_clock::now();
     RATE_CODE(guess, P, Z, key);
     g.laengsterZug = std::max(g.laengsterZug, since(t0));
     ++g.zuege;
   }
-  if (P < b.n && !SPEICHER_LEER()) {
+  if (P < b.n && !storeIsEmpty()) {
     ++NUMMER;
     t0 = std::chrono::steady_clock::now();
     h.escGesendet = false;
@@ -628,7 +628,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
     g.escNach = since(t0) - escNach;
     h.escAb = std::chrono::steady_clock::time_point::max();
   }
-  g.spitze = BELEGT_SPITZE();
+  g.spitze = peakCharged();
   LISTEN_FREIGEBEN(true);
   gameClock().running = false;
   return g;
@@ -664,7 +664,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   ALLESTERNEDRUCKEN = true;
   UNTERBR = 0;
   r.budget = MEMGES;
-  SPITZE_ZURUECKSETZEN();
+  resetPeak();
   RANDSEED(seed);
   UHR_VORBEREITEN();
   UHR_STARTEN();
@@ -672,7 +672,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   bool ok = false;
   INIT_RATEN(ok);
   if (!ok) return r;
-  const uint8_t* o = DATEN(ANFANG_PTR);
+  const uint8_t* o = guessData(ANFANG_PTR);
   bool drin[37] = {};
   for (int i = 1; i <= b.n; ++i) drin[o[i]] = true;
   int fremd = 0, ort = 0;
@@ -696,7 +696,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   const auto t1 = std::chrono::steady_clock::now();
   RATE_CODE(guess, p, z, key);
   r.erster = since(t1);
-  if (p == P && z == Z && !SPEICHER_LEER()) {
+  if (p == P && z == Z && !storeIsEmpty()) {
     r.geheim = ZAHL_ERLAUBT;
     NUMMER = 2;
     const uint64_t vorher = PAARBEWERTUNGEN;
@@ -708,7 +708,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
     r.gesamt = gameClock().candidatesToDo;
     r.ok = key != 27;
   }
-  r.spitze = BELEGT_SPITZE();
+  r.spitze = peakCharged();
   LISTEN_FREIGEBEN(true);
   gameClock().running = false;
   return r;
@@ -808,7 +808,7 @@ inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, i
     }
   }
   r.verteilung.assign(41, 0);
-  RECHENKERNE_SETZEN(threads);
+  setComputeThreads(threads);
   rusage u0{}, u1{};
   getrusage(RUSAGE_SELF, &u0);
   const auto t0 = std::chrono::steady_clock::now();
@@ -834,7 +834,7 @@ inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, i
     uint8_t P = 0, Z = 0;
     char key = 0;
     NUMMER = 0;
-    while (P < b.n && !SPEICHER_LEER() && NUMMER < 40) {
+    while (P < b.n && !storeIsEmpty() && NUMMER < 40) {
       ++NUMMER;
       RATE_CODE(guess, P, Z, key);
       if (key == 27) break;
@@ -853,7 +853,7 @@ inline every_secret_games play_every_secret(const Bedingungen& b, int64_t von, i
   getrusage(RUSAGE_SELF, &u1);
   r.nutzer = seconds_of(u1.ru_utime) - seconds_of(u0.ru_utime);
   r.system = seconds_of(u1.ru_stime) - seconds_of(u0.ru_stime);
-  RECHENKERNE_SETZEN(0);
+  setComputeThreads(0);
   if (r.geloest) r.versuche /= r.geloest;
   r.verteilung.resize(static_cast<std::size_t>(r.maxVersuche) + 1);
   r.last = machine_load();

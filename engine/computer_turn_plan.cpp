@@ -12,7 +12,7 @@ ptr lastCodeLeft() {
   return ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
 }
 
-const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCode : DATEN(auftrag.start); }
+const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCode : guessData(auftrag.start); }
 
 void TurnPlan::dropRelabelling() {
   relabel = false;
@@ -48,7 +48,7 @@ TurnPlan planTurn(bool relabel, int threads) {
         // the guess list when it is still there: the node of that code
         // (every code has one node in the pool).
         for (int i = 1; i <= n; ++i) plan.freshCode[i] = q[o + i - 1];
-        plan.freshNode = CODE_KNOTEN(plan.freshCode);
+        plan.freshNode = codeNode(plan.freshCode);
       }
     }
   }
@@ -63,14 +63,14 @@ Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   uint32_t zahl = 0;
   auftrag.wieGelaufen = false;
   if (plan.relabel) {
-    if (plan.freshNode != NIL) NACH_VORN(plan.freshNode, auftrag.threads, f);
+    if (plan.freshNode != NIL) moveToFront(plan.freshNode, auftrag.threads, f);
     // With the relabelling the admissible candidates are few: they are
     // found in the pool and put in list order, unless they are too many in
     // a large pool (a walk of the list costs less then) or the budget has
     // no room for them. The total is the admissible candidates either way.
     uint32_t zulaessig = 0;
     const uint32_t grenze = static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8);
-    kandidaten = ZULAESSIGE_SAMMELN(plan.um, auftrag.threads, grenze, zahl, zulaessig, f);
+    kandidaten = collectAdmissible(plan.um, auftrag.threads, grenze, zahl, zulaessig, f);
     f.gesamt.store(kandidaten ? zahl : zulaessig);
     // More than the limit (kept in a small pool): they stand for the walk
     // of the list, and the search ends as the walk would.
@@ -79,9 +79,9 @@ Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   auftrag.start = plan.full ? VERS : ANFANG_PTR;
   auftrag.kandidaten = kandidaten;
   auftrag.zahl = zahl;
-  Suchergebnis e = SUCHE(auftrag, f);
-  if (kandidaten && e.ok) e.bestPred = RATE_VORGAENGER(e.best, auftrag.threads, f);
-  BLOCK_FREIGEBEN(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
+  Suchergebnis e = searchGuesses(auftrag, f);
+  if (kandidaten && e.ok) e.bestPred = guessPredecessor(e.best, auftrag.threads, f);
+  releaseBlock(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
   auftrag.kandidaten = nullptr;
   return e;
 }
@@ -90,9 +90,9 @@ ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
   ptr bestPred = e.bestPred;
   if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
     const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
-    VERS = RATELINK(e.lastScored);
-    RATELINK(alterLetzter) = alterErster;
-    RATELINK(e.lastScored) = NIL;
+    VERS = guessLink(e.lastScored);
+    guessLink(alterLetzter) = alterErster;
+    guessLink(e.lastScored) = NIL;
     SCHLUSSLICHT = e.lastScored;
     if (bestPred == NIL) bestPred = alterLetzter;
   }

@@ -45,22 +45,22 @@ class Mischung {
  public:
   bool anlegen(int64_t knoten) {
     if (knoten >= MISCHGROESSE / 16) {
-      belegt_ = static_cast<uint64_t*>(BLOCK_HOLEN(BELEGT_BYTES, true));
+      belegt_ = static_cast<uint64_t*>(takeBlock(BELEGT_BYTES, true));
       if (!belegt_) return false;
       std::memset(belegt_, 0, BELEGT_BYTES);
-      return MISCHFELD_ANLEGEN();
+      return takeShuffleState();
     }
     plaetze_ = 1;
     while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
-    faecher_ = static_cast<Fach*>(BLOCK_HOLEN(plaetze_ * sizeof(Fach), true));
+    faecher_ = static_cast<Fach*>(takeBlock(plaetze_ * sizeof(Fach), true));
     if (!faecher_) return false;
     std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
     return true;
   }
   ~Mischung() { freigeben(); }
   void freigeben() {
-    BLOCK_FREIGEBEN(faecher_, plaetze_ * sizeof(Fach));
-    BLOCK_FREIGEBEN(belegt_, BELEGT_BYTES);
+    releaseBlock(faecher_, plaetze_ * sizeof(Fach));
+    releaseBlock(belegt_, BELEGT_BYTES);
     faecher_ = nullptr;
     belegt_ = nullptr;
     INITFELD();
@@ -176,7 +176,7 @@ struct Zaehlung {
     const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
     const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
     bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
-    zahl = static_cast<uint32_t*>(BLOCK_HOLEN(bytes, true));
+    zahl = static_cast<uint32_t*>(takeBlock(bytes, true));
     if (!zahl) return false;
     std::memset(zahl, 0, zahlen * sizeof(uint32_t));
     ring = zahl + zahlen;
@@ -185,7 +185,7 @@ struct Zaehlung {
   uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
   ~Zaehlung() { freigeben(); }
   void freigeben() {
-    BLOCK_FREIGEBEN(zahl, bytes);
+    releaseBlock(zahl, bytes);
     zahl = nullptr;
   }
 };
@@ -193,7 +193,7 @@ struct Zaehlung {
 // Pass 1. anfang[g]: the slot before the first of group g.
 bool verteilen(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
                const Fortschritt& f) {
-  GLEICHZEITIG(faeden, [&](int t) {
+  onEveryThread(faeden, [&](int t) {
     const uint32_t von = anteil(z.stuecke, t, faeden), bis = anteil(z.stuecke, t + 1, faeden);
     Gruppenzahlen naechster;
     for (uint32_t g = 0; g < GRUPPEN; ++g) {
@@ -285,24 +285,24 @@ bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fort
   // A work area per thread; with less room, fewer threads.
   uint8_t* arbeit = nullptr;
   for (; faeden >= 1 && !arbeit; faeden /= 2) {
-    arbeit = static_cast<uint8_t*>(BLOCK_HOLEN(je * static_cast<std::size_t>(faeden), true));
+    arbeit = static_cast<uint8_t*>(takeBlock(je * static_cast<std::size_t>(faeden), true));
     if (arbeit) break;
   }
   if (!arbeit) return false;
-  GLEICHZEITIG(faeden, [&](int t) {
+  onEveryThread(faeden, [&](int t) {
     auto* paare = reinterpret_cast<Eintrag*>(arbeit + je * static_cast<std::size_t>(t));
     auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(Eintrag));
     for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
       gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
   });
-  BLOCK_FREIGEBEN(arbeit, je * static_cast<std::size_t>(faeden));
+  releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
   return !f.halt();
 }
 
 // Pass 3.
 bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
   const uint32_t n = a.knoten;
-  GLEICHZEITIG(faeden, [&](int t) {
+  onEveryThread(faeden, [&](int t) {
     const uint32_t bis = anteil(n, t + 1, faeden);
     constexpr uint32_t VORAUS = 32;
     for (uint32_t p = anteil(n, t, faeden) + 1; p <= bis; ++p) {
@@ -334,7 +334,7 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
   };
   Teil teile[64];
   faeden = std::min(faeden, 64);
-  GLEICHZEITIG(faeden, [&](int t) {
+  onEveryThread(faeden, [&](int t) {
     Teil& teil = teile[t];
     const ptr unten = anteil(a.knoten, t, faeden);
     for (ptr q = anteil(a.knoten, t + 1, faeden); q > unten; --q) {
@@ -385,9 +385,9 @@ bool vorbelegen(const Ablage& a, int faeden, const Fortschritt& f) {
   constexpr std::size_t TEIL = std::size_t{64} << 20;
   const std::size_t bytes = std::size_t{a.knoten} * a.groesse;
   const std::size_t teile = (bytes + TEIL - 1) / TEIL;
-  GLEICHZEITIG(faeden, [&](int t) {
+  onEveryThread(faeden, [&](int t) {
     for (auto i = static_cast<std::size_t>(t); i < teile && !f.halt(); i += static_cast<std::size_t>(faeden))
-      BLOCK_VORBELEGEN(a.pool, i * TEIL, std::min(bytes, (i + 1) * TEIL));
+      prefaultBlock(a.pool, i * TEIL, std::min(bytes, (i + 1) * TEIL));
   });
   return !f.halt();
 }
@@ -478,7 +478,7 @@ int64_t KANDIDATEN_ZAHL() {
   return vacant ? anzahl - 1 : anzahl;
 }
 
-ptr CODE_KNOTEN(const uint8_t* code) {
+ptr codeNode(const uint8_t* code) {
   const int n = X.laenge;
   const bool vacant = X.leerzeichen != 0;
   const int lo = vacant ? 0 : 1;
@@ -500,10 +500,10 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
   const int64_t anzahl = KANDIDATEN_ZAHL();
   f.gesamt.store(anzahl);
-  if (SIZERATEN < knotenBytes || !RATEPOOL_ANLEGEN(anzahl)) return false;
+  if (SIZERATEN < knotenBytes || !reserveGuessPool(anzahl)) return false;
   const uint32_t knoten = static_cast<uint32_t>(anzahl);
   const Ablage a{knoten, RATEPOOL, SIZERATEN};
-  const int faeden = knoten < KLEIN ? 1 : RECHENKERNE();
+  const int faeden = knoten < KLEIN ? 1 : computeThreads();
 
   if (!vorbelegen(a, faeden, f)) return false;
   RATEKNOTEN = VERSLOE = knoten;
@@ -554,7 +554,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
       std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
       std::atomic<uint32_t> gezogen{0};
       const auto s = static_cast<uint32_t>(schreiber);
-      GLEICHZEITIG(schreiber + 1, [&](int t) {
+      onEveryThread(schreiber + 1, [&](int t) {
         if (t == 0) {
           for (uint32_t c = 0; c < happen; ++c) {
             if (c >= RINGHAPPEN) {

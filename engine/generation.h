@@ -24,6 +24,6 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f);
 
 // The node of the code (symbol numbers in entries 1..n) in the store the
 // preparation made; nil when there is none.
-ptr CODE_KNOTEN(const uint8_t* code);
+ptr codeNode(const uint8_t* code);
 
 }  // namespace qv

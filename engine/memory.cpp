@@ -27,7 +27,7 @@ void* festeBloecke[FEST_PLAETZE] = {};
 
 // A block of GROSS bytes or more is mapped from the system by itself,
 // aligned to a large page and advised to use large pages, so that its
-// pages can be made in large steps (BLOCK_VORBELEGEN); smaller ones come
+// pages can be made in large steps (prefaultBlock); smaller ones come
 // from the heap. A mapped block has one page more behind it than it needs,
 // for the margin (mapped memory is zero).
 constexpr std::size_t GROSS = std::size_t{16} << 20;
@@ -117,7 +117,7 @@ void freigabeAbwarten() {
 
 }  // namespace
 
-void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
+void* takeBlock(std::size_t bytes, bool fromFixed, std::size_t margin) {
   freigabeAbwarten();
   std::lock_guard<std::mutex> lock(sperre);
   ++ZUTEILUNGEN;
@@ -150,7 +150,7 @@ void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed, std::size_t margin) {
   return block;
 }
 
-void BLOCK_FREIGEBEN(void* block, std::size_t bytes) {
+void releaseBlock(void* block, std::size_t bytes) {
   if (!block) return;
   freigeben(block, bytes);
   std::lock_guard<std::mutex> lock(sperre);
@@ -164,7 +164,7 @@ void BLOCK_FREIGEBEN(void* block, std::size_t bytes) {
   belegt -= b;
 }
 
-void BLOCK_VORBELEGEN(void* block, std::size_t von, std::size_t bis) {
+void prefaultBlock(void* block, std::size_t von, std::size_t bis) {
 #ifdef MADV_POPULATE_WRITE
   // Whole pages inside [von, bis): the block's own pages only.
   auto* b = static_cast<unsigned char*>(block);
@@ -178,19 +178,19 @@ void BLOCK_VORBELEGEN(void* block, std::size_t von, std::size_t bis) {
 #endif
 }
 
-int64_t BELEGT() {
+int64_t bytesCharged() {
   std::lock_guard<std::mutex> lock(sperre);
   return belegt;
 }
-int64_t BELEGT_SPITZE() {
+int64_t peakCharged() {
   std::lock_guard<std::mutex> lock(sperre);
   return spitze;
 }
-void SPITZE_ZURUECKSETZEN() {
+void resetPeak() {
   std::lock_guard<std::mutex> lock(sperre);
   spitze = belegt;
 }
-int64_t BUDGET_FREI() {
+int64_t budgetLeft() {
   std::lock_guard<std::mutex> lock(sperre);
   return MEMGES - belegt;
 }

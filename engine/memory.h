@@ -23,23 +23,23 @@ constexpr std::size_t FESTER_TEIL = std::size_t{9} << 20;
 // words from the last node of a pool. Null: no room, or refused. A block
 // of 16 MiB or more starts on a large-page boundary and uses large pages
 // where the system gives them.
-void* BLOCK_HOLEN(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0);
+void* takeBlock(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0);
 // Makes the memory of bytes [von, bis) of a block present at once, as a
 // first write would, but in large steps: for a large block about five
 // times faster than a fault per page where the system offers it (nothing
 // where it does not). Meant for a block about to be written in
 // full; takes about a millisecond per 8 MiB, so a long block is done in
 // parts with a look at the stop flag between them.
-void BLOCK_VORBELEGEN(void* block, std::size_t von, std::size_t bis);
+void prefaultBlock(void* block, std::size_t von, std::size_t bis);
 // Gives a block back (null is harmless); bytes as when it was taken.
-void BLOCK_FREIGEBEN(void* block, std::size_t bytes);
+void releaseBlock(void* block, std::size_t bytes);
 
 // Bytes of the budget charged now; their largest value since the last
 // reset; the budget left.
-int64_t BELEGT();
-int64_t BELEGT_SPITZE();
-void SPITZE_ZURUECKSETZEN();
-int64_t BUDGET_FREI();
+int64_t bytesCharged();
+int64_t peakCharged();
+void resetPeak();
+int64_t budgetLeft();
 
 // For tests: blocks larger than SYSTEMGRENZE bytes are refused (-1: no
 // limit of our own), and so is the block with the number VERWEIGERE_BLOCK

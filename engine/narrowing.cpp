@@ -27,7 +27,7 @@ namespace {
 template <class F>
 bool eingrenzen(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int moeglich = POOLFAEDEN(threads);
+  const int moeglich = poolThreads(threads);
   const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
   const int t = kurz ? 1 : moeglich;
   // A cache line each: the threads write their parts all the time.
@@ -37,15 +37,15 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
   };
   std::vector<Teil> teile(static_cast<std::size_t>(t));
   auto behalten = [&](Teil& teil, ptr q) {
-    if (keep(KNOTEN(q) + LINKBYTES_RATEN)) {
+    if (keep(guessNode(q) + LINKBYTES_RATEN)) {
       if (teil.letzter != NIL)
-        LOESLINK(teil.letzter) = q;
+        secretLink(teil.letzter) = q;
       else
         teil.erster = q;
       teil.letzter = q;
       ++teil.zahl;
     } else {
-      LOESLINK(q) = KEINE_LOESUNG;
+      secretLink(q) = KEINE_LOESUNG;
     }
   };
   if (kurz) {
@@ -55,18 +55,18 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
         schritte = 0;
         if (f.halt()) return false;
       }
-      const ptr next = LOESLINK(q);
+      const ptr next = secretLink(q);
       behalten(teile[0], q);
       q = next;
     }
   } else {
     // Part 0 holds the highest nodes, where the list begins.
-    GLEICHZEITIG(t, [&](int i) {
+    onEveryThread(t, [&](int i) {
       const uint32_t bis = knoten - static_cast<uint32_t>(uint64_t{knoten} * i / t);
       const uint32_t von = knoten - static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t) + 1;
       for (uint32_t q = bis; q >= von; --q) {
         if ((q & 65535) == 0 && f.halt()) return;
-        if (IN_LOESUNGEN(q)) behalten(teile[static_cast<std::size_t>(i)], q);
+        if (isPossibleSecret(q)) behalten(teile[static_cast<std::size_t>(i)], q);
       }
     });
     if (f.halt()) return false;
@@ -76,13 +76,13 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
   for (const Teil& teil : teile) {
     if (teil.erster == NIL) continue;
     if (letzter != NIL)
-      LOESLINK(letzter) = teil.erster;
+      secretLink(letzter) = teil.erster;
     else
       neu = teil.erster;
     letzter = teil.letzter;
     zahl += teil.zahl;
   }
-  if (letzter != NIL) LOESLINK(letzter) = NIL;
+  if (letzter != NIL) secretLink(letzter) = NIL;
   ERLAUBT = neu;
   ZAHL_ERLAUBT = zahl;
   LOESTABELLE_GUELTIG = false;
@@ -115,10 +115,10 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
         gestoppt = true;
         return false;
       }
-      if (!IN_RATELISTE(q)) continue;
+      if (!inGuessList(q)) continue;
       anfang[s] = q;
-      weiter[s] = RATELINK(q);
-      if (weiter[s] != NIL) __builtin_prefetch(KNOTEN(weiter[s]));
+      weiter[s] = guessLink(q);
+      if (weiter[s] != NIL) __builtin_prefetch(guessNode(weiter[s]));
       ++q;
       return true;
     }
@@ -129,13 +129,13 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
   while (aktiv > 0 && !gestoppt) {
     for (int s = 0; s < aktiv;) {
       const ptr w = weiter[s];
-      if (w != NIL && !IN_RATELISTE(w)) {
-        weiter[s] = RATELINK(w);
-        if (weiter[s] != NIL) __builtin_prefetch(KNOTEN(weiter[s]));
+      if (w != NIL && !inGuessList(w)) {
+        weiter[s] = guessLink(w);
+        if (weiter[s] != NIL) __builtin_prefetch(guessNode(weiter[s]));
         ++s;
         continue;
       }
-      RATELINK(anfang[s]) = w;
+      guessLink(anfang[s]) = w;
       if (w == NIL) letzter = anfang[s];
       if (fuellen(s)) {
         ++s;
@@ -161,19 +161,19 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
 // that stays. The list keeps its order.
 bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = POOLFAEDEN(threads);
+  const int t = poolThreads(threads);
   auto von = [&](int i) { return 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t); };
   auto bis = [&](int i) { return static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t); };
   std::atomic<int64_t> weg{0};
-  GLEICHZEITIG(t, [&](int i) {
+  onEveryThread(t, [&](int i) {
     int64_t k = 0;
     for (uint32_t q = von(i); q <= bis(i); ++q) {
       if ((q & 8191) == 0 && f.halt()) return;
-      if (!IN_RATELISTE(q)) continue;
-      const uint8_t* d = DATEN(q);
+      if (!inGuessList(q)) continue;
+      const uint8_t* d = guessData(q);
       for (int j = 0; j < e.zahlWeg; ++j)
         if (d[FARBEPL + e.weg[j]] > 0) {
-          RATELISTE_VERLASSEN(q);
+          leaveGuessList(q);
           ++k;
           break;
         }
@@ -182,7 +182,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   });
   if (f.halt()) return false;
   std::atomic<uint32_t> letzter{NIL};
-  GLEICHZEITIG(t, [&](int i) {
+  onEveryThread(t, [&](int i) {
     const ptr l = rateListeVerketten(von(i), bis(i), f);
     if (l != NIL) letzter.store(l, std::memory_order_relaxed);
   });
@@ -190,7 +190,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   // Nodes of the pool outside the list are all marked, so every node that
   // stays unmarked is in the list and exactly one of them ends it.
   ptr v = VERS;
-  while (v != NIL && !IN_RATELISTE(v)) v = RATELINK(v);
+  while (v != NIL && !inGuessList(v)) v = guessLink(v);
   VERS = v;
   SCHLUSSLICHT = VERS == NIL ? NIL : letzter.load();
   ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(weg.load());
@@ -248,10 +248,10 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
     VERS = ERLAUBT;
     SCHLUSSLICHT = ERLAUBT;
     if (ZAHL_ERLAUBT == 2) {
-      SCHLUSSLICHT = LOESLINK(ERLAUBT);
-      RATELINK(VERS) = SCHLUSSLICHT;
+      SCHLUSSLICHT = secretLink(ERLAUBT);
+      guessLink(VERS) = SCHLUSSLICHT;
     }
-    if (SCHLUSSLICHT != NIL) RATELINK(SCHLUSSLICHT) = NIL;
+    if (SCHLUSSLICHT != NIL) guessLink(SCHLUSSLICHT) = NIL;
     e.ende = true;
   }
   return true;
@@ -263,13 +263,13 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads
   const int P = e.P, Z = e.Z;
   if (volleSuche) {
     // The chosen guess leaves the guess list.
-    const ptr nx = RATELINK(AKTUELL);
+    const ptr nx = guessLink(AKTUELL);
     if (pred == NIL)
       VERS = nx;
     else
-      RATELINK(pred) = nx;
+      guessLink(pred) = nx;
     if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = pred;
-    RATELISTE_VERLASSEN(AKTUELL);
+    leaveGuessList(AKTUELL);
     --ZAHLGESAMTVERSUCHE;
   }
   if (f.halt()) return false;
@@ -286,12 +286,12 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads
       // Once every symbol is seen the rest of the list changes nothing.
       int offen = MAXFARBE;
       int schritte = 0;
-      for (ptr q = ERLAUBT; q != NIL && offen > 0; q = LOESLINK(q)) {
+      for (ptr q = ERLAUBT; q != NIL && offen > 0; q = secretLink(q)) {
         if (++schritte == 65536) {
           schritte = 0;
           if (f.halt()) return false;
         }
-        const uint8_t* d = DATEN(q);
+        const uint8_t* d = guessData(q);
         for (int s = 1; s <= MAXFARBE; ++s)
           if (d[FARBEPL + s] != 0 && VORH_FARBE[s] == 0) {
             VORH_FARBE[s] = 1;
@@ -328,7 +328,7 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads
   return true;
 }
 
-void ZUG_ENDE(const Eingrenzung& e) {
+void endOfTurn(const Eingrenzung& e) {
   const int n = X.laenge;
   if (AEQUI_KLASSE) NEUER_ANFANG();
   if (ZAEHLE_VORH_FARBE == n && !X.wiederholung) KENNEALLEFARBEN = true;

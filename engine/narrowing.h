@@ -39,6 +39,6 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads
 
 // The turn's end: the opening re-drawn while every answer was 0/0, the
 // symbols known, the guess's symbols played.
-void ZUG_ENDE(const Eingrenzung& e);
+void endOfTurn(const Eingrenzung& e);
 
 }  // namespace qv

@@ -14,8 +14,8 @@ void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) {
   if (f == 0 || n == 0 || n > 9) return;
   const std::string pattern = ANFANGSMUSTER(n, f, repetitions, filler);
   if (pattern.size() != n) return;
-  uint8_t* d = DATEN(ANFANG_PTR);
-  RATELINK(ANFANG_PTR) = NIL;  // a search from ANFANG has one candidate
+  uint8_t* d = guessData(ANFANG_PTR);
+  guessLink(ANFANG_PTR) = NIL;  // a search from ANFANG has one candidate
   for (int i = 1; i <= n; ++i) {
     const char c = pattern[i - 1];
     const int j = c == '*' ? 0 : c - 'A' + 1;

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/score_kernel.h"
 #include "engine/store.h"
 
 namespace qv {
@@ -20,7 +21,8 @@ namespace qv {
 // horizontal sum.
 constexpr int KLASSE_INDEX(int t, int p) { return p * 16 + t; }
 constexpr int KLASSE_T(int index) { return index & 15; }
-constexpr int KLASSEN_ZAHL = 160;
+// The kernel counts every class of a code of up to 9 positions.
+static_assert(KLASSE_INDEX(9, 9) < kClassCount);
 
 struct Vorbereitet {
   alignas(16) uint8_t code[16];      // the guess's code in bytes 0 .. n-1
@@ -32,12 +34,12 @@ struct Vorbereitet {
 };
 
 // Words to read per secret for the data layout in force.
-inline int DATENWORTE() {
+inline int dataWords() {
   const int w = (ENDFARBE + 15) / 16;
   return w < 1 ? 1 : w;
 }
 
-// d points at data entry 1 of the guess (DATEN(p) + 1). Counts are kept
+// d points at data entry 1 of the guess (guessData(p) + 1). Counts are kept
 // only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
 inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
   const int n = X.laenge;
@@ -51,7 +53,7 @@ inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
   std::memset(v.eins, 1, static_cast<std::size_t>(n));
   for (int e = FARBEPL + 1; e <= ENDFARBE; ++e)
     if (ERL_FARBE[e - FARBEPL] == 1) v.anzahl[e - 1] = d[e - 1];
-  v.worte = DATENWORTE();
+  v.worte = dataWords();
 }
 
 // The answer class of the secret whose data entry 1 is at s; W words.

@@ -16,20 +16,20 @@
 // How the engine calls them (node layout of engine/store.h):
 //
 //   // After each narrowing: the table of the possible secrets, in list
-//   // order; a secret's code is DATEN(q) + 1.
+//   // order; a secret's code is guessData(q) + 1.
 //   const SymbolSet counted = symbolSet(ERL_FARBE.v);    // symbols that may still occur
 //   const bool same = KENNEALLEFARBEN;                   // every secret holds the same symbols
 //   void* buf = <the budget allocator>(secretTableBytes(ZAHL_ERLAUBT, n, counted, same));
 //   // (null: end the game like Esc)
 //   SecretTable table(buf, ZAHL_ERLAUBT, n, counted, same);
-//   for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) table.add(DATEN(q) + 1);
+//   for (ptr q = ERLAUBT; q != NIL; q = secretLink(q)) table.add(guessData(q) + 1);
 //
 //   // Per guess g, on any thread (counts accumulate: clear them first).
 //   // Measures{} is "nothing to beat"; otherwise the best so far's
 //   // groesste and quadrate.
 //   uint32_t counts[kClassCount] = {};
 //   Measures m;
-//   if (scoreGuess(table, DATEN(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
+//   if (scoreGuess(table, guessData(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
 //     // groesste = m.largest, quadrate = m.squares, gruppen = m.classes,
 //     // selbst = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
 //   }  // else: rejected, it cannot beat or tie best; counts are partial

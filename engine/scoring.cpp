@@ -25,7 +25,7 @@ void BEWERTE(const zahlenfeld& proposal, const zahlenfeld& code_, const farbfeld
   Z = static_cast<uint8_t>(common - p);
 }
 
-zahlenfeld NUMMERN(const code& c, int n) {
+zahlenfeld symbolNumbers(const code& c, int n) {
   zahlenfeld z{};
   for (int i = 1; i <= n && i <= 9; ++i) {
     const char ch = c[i];
@@ -42,13 +42,13 @@ void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) {
     for (int s = 1; s <= MAXFARBE && s <= 36; ++s) counts[s] = 1;
     return;
   }
-  const zahlenfeld z = NUMMERN(secret, X.laenge);
+  const zahlenfeld z = symbolNumbers(secret, X.laenge);
   for (int i = 1; i <= X.laenge && i <= 9; ++i)
     if (z[i] >= 1 && z[i] <= 36) ++counts[z[i]];
 }
 
 void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) {
-  BEWERTE(NUMMERN(proposal, X.laenge), NUMMERN(LOESUNG, X.laenge), LOESUNGSFARBEN, X.laenge,
+  BEWERTE(symbolNumbers(proposal, X.laenge), symbolNumbers(LOESUNG, X.laenge), LOESUNGSFARBEN, X.laenge,
           MAXFARBE, P, Z);
 }
 

@@ -14,7 +14,7 @@ void BEWERTE(const zahlenfeld& proposal, const zahlenfeld& code_, const farbfeld
              int n, int maxfarbe, uint8_t& P, uint8_t& Z);
 
 // Symbol numbers of a code in characters, through NRARRAY; '*' gives 0.
-zahlenfeld NUMMERN(const code& c, int n);
+zahlenfeld symbolNumbers(const code& c, int n);
 
 // The count table of a code: with laenge = MAXFARBE and no repetitions
 // every symbol 1..MAXFARBE counts once; otherwise each position adds 1.

@@ -25,7 +25,7 @@
 namespace qv {
 
 int ZAEHLE_VORH_FARBE = 0;
-uint32_t KLASSEN[KLASSEN_ZAHL] = {};
+uint32_t KLASSEN[kClassCount] = {};
 std::atomic<uint64_t> PAARBEWERTUNGEN{0};
 std::atomic<uint64_t> SUCHNANOS{0};
 std::atomic<uint64_t> STUECKE_GEMACHT{0};
@@ -78,7 +78,7 @@ class Zulassung {
 template <int W, bool KONST>
 bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
              uint64_t& pairs, const Halt& halt) {
-  std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+  std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
@@ -90,8 +90,8 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
       pairs += i;
       return false;
     }
-    const uint8_t* s = KNOTEN(q) + LINKBYTES_RATEN;
-    q = LOESLINK(q);
+    const uint8_t* s = guessNode(q) + LINKBYTES_RATEN;
+    q = secretLink(q);
     int idx;
     if constexpr (KONST)
       idx = KLASSE_INDEX(tKonst, tKonst ? NUR_P(v, s) : 0);
@@ -106,7 +106,7 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
       if (!track) {
         track = true;
         sq = 0;
-        for (int j = 0; j < KLASSEN_ZAHL; ++j) sq += int64_t{cnt[j]} * cnt[j];
+        for (int j = 0; j < kClassCount; ++j) sq += int64_t{cnt[j]} * cnt[j];
       } else {
         sq += 2 * int64_t{val} - 1;
       }
@@ -120,7 +120,7 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
   out.groesste = 0;
   out.quadrate = 0;
   out.gruppen = 0;
-  for (int j = 0; j < KLASSEN_ZAHL; ++j) {
+  for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = cnt[j];
     if (c == 0) continue;
     out.groesste = std::max(out.groesste, c);
@@ -226,8 +226,8 @@ struct Stuecke {
   SymbolSet gezaehlt = 0;
   bool gleich = false;
   bool aktiv() const { return flaeche != nullptr; }
-  uint32_t (*zaehler(int faden) const)[KLASSEN_ZAHL] {
-    return reinterpret_cast<uint32_t(*)[KLASSEN_ZAHL]>(flaeche + jeFaden * static_cast<std::size_t>(faden));
+  uint32_t (*zaehler(int faden) const)[kClassCount] {
+    return reinterpret_cast<uint32_t(*)[kClassCount]>(flaeche + jeFaden * static_cast<std::size_t>(faden));
   }
   uint8_t* stueck(int faden) const { return flaeche + jeFaden * static_cast<std::size_t>(faden) + zaehlBytes; }
 };
@@ -262,8 +262,8 @@ bool naechstesStueck(SecretTable& t, Lesestelle& s, Codefolge& c) {
 }
 
 void stueckeFreigeben() {
-  BLOCK_FREIGEBEN(stuecke.flaeche, stuecke.flaecheBytes);
-  BLOCK_FREIGEBEN(stuecke.karte, stuecke.worte * sizeof(uint64_t));
+  releaseBlock(stuecke.flaeche, stuecke.flaecheBytes);
+  releaseBlock(stuecke.karte, stuecke.worte * sizeof(uint64_t));
   stuecke = Stuecke{};
 }
 
@@ -277,7 +277,7 @@ bool karteFuellen(int threads, const Fortschritt& f) {
   if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
     std::memset(karte, 0, worte * sizeof(uint64_t));
     int schritte = 0, zahl = 0;
-    for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q), ++zahl) {
+    for (ptr q = ERLAUBT; q != NIL; q = secretLink(q), ++zahl) {
       if (++schritte == 65536) {
         schritte = 0;
         if (f.halt()) return false;
@@ -286,9 +286,9 @@ bool karteFuellen(int threads, const Fortschritt& f) {
     }
     return zahl == ZAHL_ERLAUBT;
   }
-  const int t = POOLFAEDEN(threads);
+  const int t = poolThreads(threads);
   std::atomic<int64_t> zahl{0};
-  GLEICHZEITIG(t, [&](int i) {
+  onEveryThread(t, [&](int i) {
     const std::size_t von = worte * static_cast<std::size_t>(i) / static_cast<std::size_t>(t);
     const std::size_t bis = worte * static_cast<std::size_t>(i + 1) / static_cast<std::size_t>(t);
     int64_t z = 0;
@@ -298,7 +298,7 @@ bool karteFuellen(int threads, const Fortschritt& f) {
       const ptr erster = static_cast<ptr>(w * 64 + 1);
       const ptr letzter = static_cast<ptr>(std::min<std::size_t>(w * 64 + 64, knoten));
       for (ptr q = erster; q <= letzter; ++q)
-        if (IN_LOESUNGEN(q)) bits |= uint64_t{1} << (q - erster);
+        if (isPossibleSecret(q)) bits |= uint64_t{1} << (q - erster);
       karte[w] = bits;
       z += __builtin_popcountll(bits);
     }
@@ -315,7 +315,7 @@ void stueckeAnlegen(int threads, const Fortschritt& f) {
   stueckeFreigeben();
   if (ZAHL_ERLAUBT <= 0 || RATEKNOTEN == 0) return;
   stuecke.worte = (std::size_t{RATEKNOTEN} + 63) / 64;
-  stuecke.karte = static_cast<uint64_t*>(BLOCK_HOLEN(stuecke.worte * sizeof(uint64_t), true));
+  stuecke.karte = static_cast<uint64_t*>(takeBlock(stuecke.worte * sizeof(uint64_t), true));
   if (!stuecke.karte) {
     stuecke = Stuecke{};
     return;
@@ -335,10 +335,10 @@ void stueckeAnlegen(int threads, const Fortschritt& f) {
     for (int block = laengster; block >= 64 && !stuecke.flaeche; block /= 2) {
       if (platz < 2048 && platz < groesstes && block > 64) continue;
       const std::size_t stueck = secretTableBytes(platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
-      stuecke.zaehlBytes = sizeof(uint32_t) * KLASSEN_ZAHL * static_cast<std::size_t>(block);
+      stuecke.zaehlBytes = sizeof(uint32_t) * kClassCount * static_cast<std::size_t>(block);
       stuecke.jeFaden = (stuecke.zaehlBytes + stueck + 63) / 64 * 64;
       stuecke.flaecheBytes = stuecke.jeFaden * static_cast<std::size_t>(threads);
-      stuecke.flaeche = static_cast<uint8_t*>(BLOCK_HOLEN(stuecke.flaecheBytes, true));
+      stuecke.flaeche = static_cast<uint8_t*>(takeBlock(stuecke.flaecheBytes, true));
       stuecke.platz = platz;
       stuecke.block = block;
     }
@@ -359,9 +359,9 @@ bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& p
   const int t = stuecke.faeden;
   std::atomic<uint64_t> paare{0};
   std::atomic<bool> gehalten{false};
-  GLEICHZEITIG(t, [&](int i) {
+  onEveryThread(t, [&](int i) {
     uint32_t* cnt = stuecke.zaehler(i)[0];
-    std::memset(cnt, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
     const std::size_t w = stuecke.worte, tt = static_cast<std::size_t>(t);
     Lesestelle s(w * static_cast<std::size_t>(i) / tt, w * static_cast<std::size_t>(i + 1) / tt);
     Codefolge c;
@@ -381,12 +381,12 @@ bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& p
   });
   pairs += paare.load();
   if (gehalten.load()) return false;
-  std::memset(klassen, 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+  std::memset(klassen, 0, sizeof(uint32_t) * kClassCount);
   for (int i = 0; i < t; ++i)
-    for (int j = 0; j < KLASSEN_ZAHL; ++j) klassen[j] += stuecke.zaehler(i)[0][j];
+    for (int j = 0; j < kClassCount; ++j) klassen[j] += stuecke.zaehler(i)[0][j];
   out = Bewertet{};
   out.groesste = 0;
-  for (int j = 0; j < KLASSEN_ZAHL; ++j) {
+  for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = klassen[j];
     if (c == 0) continue;
     out.groesste = std::max(out.groesste, c);
@@ -405,7 +405,7 @@ bool grosseTabelle() {
 // every guess still in the race, so that a range read from memory serves
 // all of them. kept[i]: guess i can beat or tie best (then counts[i] and
 // out[i] are its classes and measures). false: halted between ranges.
-bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[KLASSEN_ZAHL],
+bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
                     Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
   const SecretTable& t = *tabelle;
   Measures schranke;
@@ -414,7 +414,7 @@ bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32
   Measures m[STAPEL];
   const uint32_t range = static_cast<uint32_t>(std::max<std::size_t>(1, RANGE_BYTES / t.blockBytes()) * 32);
   for (int i = 0; i < k; ++i) {
-    std::memset(counts[i], 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+    std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
     kept[i] = true;
   }
   uint32_t von = 0;
@@ -563,10 +563,10 @@ class Suche {
   // it. false: stopped.
   bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                uint64_t& pairs) {
-    uint32_t cnt[KLASSEN_ZAHL];
+    uint32_t cnt[kClassCount];
     if (LOESTABELLE_GUELTIG && tabelle &&
         tabelle->size() <= std::max<std::size_t>(1, RANGE_BYTES / tabelle->blockBytes()) * 32) {
-      // A table scored in one range: the kernel at once, as BEWERTE_KANDIDAT
+      // A table scored in one range: the kernel at once, as scoreCandidate
       // would call it.
       const SecretTable& t = *tabelle;
       const int selbst = KLASSE_INDEX(X.laenge, X.laenge);
@@ -576,7 +576,7 @@ class Suche {
         schranke.largest = lokal.groesste;
         schranke.squares = lokal.quadrate;
         std::memset(cnt, 0, sizeof cnt);
-        if (scoreGuess(t, DATEN(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
+        if (scoreGuess(t, guessData(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
           Bewertet r;
           r.groesste = m.largest;
           r.quadrate = m.squares;
@@ -591,7 +591,7 @@ class Suche {
     for (const Kandidat& k : kandidaten) {
       if (anhalten()) return false;
       Bewertet r;
-      if (BEWERTE_KANDIDAT(DATEN(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
+      if (scoreCandidate(guessData(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
         eintraege.push_back({k.knoten, k.vorgaenger, r});
         if (besser(r, lokal)) lokal = r;
       }
@@ -603,13 +603,13 @@ class Suche {
   // batch against the best before it.
   bool stapelweise(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                    uint64_t& pairs, const Halt& halt) {
-    uint32_t counts[STAPEL][KLASSEN_ZAHL];
+    uint32_t counts[STAPEL][kClassCount];
     const uint8_t* g[STAPEL];
     Bewertet r[STAPEL];
     bool kept[STAPEL];
     for (std::size_t a = 0; a < kandidaten.size(); a += STAPEL) {
       const int k = static_cast<int>(std::min<std::size_t>(STAPEL, kandidaten.size() - a));
-      for (int i = 0; i < k; ++i) g[i] = DATEN(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
+      for (int i = 0; i < k; ++i) g[i] = guessData(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
       if (halt() || !stapelBewerten(g, k, lokal, counts, r, kept, pairs, halt)) return false;
       for (int i = 0; i < k; ++i) {
         if (!kept[i] || verworfen(r[i], lokal)) continue;
@@ -627,13 +627,13 @@ class Suche {
   bool inStuecken(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                   uint64_t& pairs, const Halt& halt, int faden) {
     const int k = static_cast<int>(kandidaten.size());
-    uint32_t(*counts)[KLASSEN_ZAHL] = stuecke.zaehler(faden);
+    uint32_t(*counts)[kClassCount] = stuecke.zaehler(faden);
     const uint8_t* g[STUECKBLOCK];
     Measures m[STUECKBLOCK];
     bool kept[STUECKBLOCK];
     for (int i = 0; i < k; ++i) {
-      g[i] = DATEN(kandidaten[static_cast<std::size_t>(i)].knoten) + 1;
-      std::memset(counts[i], 0, sizeof(uint32_t) * KLASSEN_ZAHL);
+      g[i] = guessData(kandidaten[static_cast<std::size_t>(i)].knoten) + 1;
+      std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
       kept[i] = true;
     }
     Measures schranke;
@@ -704,7 +704,7 @@ class Suche {
       // candidate unless that block is full before the end; then with the
       // next one, which finds nothing.
       if (bis == a_.zahl &&
-          (!wieGelaufen_ || bis - von < groesse(nr) || RATELINK(a_.kandidaten[bis - 1]) == NIL))
+          (!wieGelaufen_ || bis - von < groesse(nr) || guessLink(a_.kandidaten[bis - 1]) == NIL))
         listeEnde_.store(true);
       for (std::size_t i = von; i < bis; ++i) k.push_back({a_.kandidaten[i], NIL});
     } else {
@@ -717,8 +717,8 @@ class Suche {
           if (anhalten()) break;
         }
         const ptr g = naechster_;
-        naechster_ = g == ANFANG_PTR ? NIL : RATELINK(g);
-        if (!a_.um || zulassung_(DATEN(g))) k.push_back({g, pred_});
+        naechster_ = g == ANFANG_PTR ? NIL : guessLink(g);
+        if (!a_.um || zulassung_(guessData(g))) k.push_back({g, pred_});
         pred_ = g;
       }
       if (naechster_ == NIL) listeEnde_.store(true);
@@ -817,8 +817,8 @@ struct alignas(64) Zaehler {
 template <class F>
 void poolweise(int threads, const Fortschritt& fs, F f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = POOLFAEDEN(threads);
-  GLEICHZEITIG(t, [&](int i) {
+  const int t = poolThreads(threads);
+  onEveryThread(t, [&](int i) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
     for (uint32_t q = von; q <= bis; ++q) {
@@ -855,12 +855,12 @@ bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   const uint32_t knoten = RATEKNOTEN;
   if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
     int schritte = 0;
-    for (ptr q = ERLAUBT; q != NIL; q = LOESLINK(q)) {
+    for (ptr q = ERLAUBT; q != NIL; q = secretLink(q)) {
       if (++schritte == 65536) {
         schritte = 0;
         if (f && f->halt()) return false;
       }
-      t.add(DATEN(q) + 1);
+      t.add(guessData(q) + 1);
     }
     return true;
   }
@@ -868,12 +868,12 @@ bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   const Fortschritt& fs = f ? *f : ohne;
   std::vector<Zaehler> teile(static_cast<std::size_t>(threads) + 1);
   poolweise(threads, fs, [&](int i, ptr q) {
-    if (IN_LOESUNGEN(q)) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (isPossibleSecret(q)) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
   for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
   if (fs.halt() || teile.back().n != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
   poolweise(threads, fs, [&](int i, ptr q) {
-    if (IN_LOESUNGEN(q)) t.put(teile[static_cast<std::size_t>(i)].n++, DATEN(q) + 1);
+    if (isPossibleSecret(q)) t.put(teile[static_cast<std::size_t>(i)].n++, guessData(q) + 1);
   });
   if (fs.halt()) return false;
   t.filled(static_cast<uint32_t>(ZAHL_ERLAUBT));
@@ -882,7 +882,7 @@ bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
 
 }  // namespace
 
-void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
+void refreshSecretTable(int threads, const Fortschritt* f) {
   const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
   const bool gleich = KENNEALLEFARBEN;
   if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
@@ -895,7 +895,7 @@ void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
   if (bytes > LOESTABELLE_BYTES) {
     // A larger block: the old one goes back first, so that the budget
     // holds the new one.
-    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    releaseBlock(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
     LOESTABELLE_DATEN = nullptr;
     LOESTABELLE_BYTES = 0;
     if (bytes > TABELLE_MAX) return;
@@ -903,7 +903,7 @@ void LOESTABELLE_AUFFRISCHEN(int threads, const Fortschritt* f) {
     // pieces' bits would take about as much there, and each block of
     // candidates would go through all of them.
     LOESTABELLE_DATEN =
-        static_cast<uint8_t*>(BLOCK_HOLEN(bytes, bytes <= FESTER_TEIL / 2 && STUECK_HOECHSTENS == 0));
+        static_cast<uint8_t*>(takeBlock(bytes, bytes <= FESTER_TEIL / 2 && STUECK_HOECHSTENS == 0));
     if (!LOESTABELLE_DATEN) return;  // no room: the search makes pieces, or reads the list
     LOESTABELLE_BYTES = bytes;
   }
@@ -919,48 +919,48 @@ bool Halt::operator()() const {
   return f && (f->halt() || (auchEntscheiden && f->entscheiden.load(std::memory_order_relaxed)));
 }
 
-bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
+bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
                       uint64_t& pairs, const Halt& halt) {
   if (LOESTABELLE_GUELTIG && tabelle) {
-    uint32_t(*counts)[KLASSEN_ZAHL] = reinterpret_cast<uint32_t(*)[KLASSEN_ZAHL]>(klassen);
+    uint32_t(*counts)[kClassCount] = reinterpret_cast<uint32_t(*)[kClassCount]>(klassen);
     bool kept = false;
     return stapelBewerten(&g, 1, best, counts, &out, &kept, pairs, halt) && kept;
   }
   Vorbereitet v;
   VORBEREITEN(g, v);
   if (KENNEALLEFARBEN && ZAHL_ERLAUBT > 0) {
-    const int t = KLASSE_T(KLASSE_W(v, KNOTEN(ERLAUBT) + LINKBYTES_RATEN));
+    const int t = KLASSE_T(KLASSE_W(v, guessNode(ERLAUBT) + LINKBYTES_RATEN));
     return bewerteW<true>(v, t, best, klassen, out, pairs, halt);
   }
   return bewerteW<false>(v, 0, best, klassen, out, pairs, halt);
 }
 
 
-ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f) {
+ptr guessPredecessor(ptr node, int threads, Fortschritt& f) {
   if (node == VERS) return NIL;
   std::atomic<uint32_t> vor{NIL};
   poolweise(threads, f, [&](int, ptr q) {
-    if (RATELINK(q) == node && IN_RATELISTE(q)) vor.store(q, std::memory_order_relaxed);
+    if (guessLink(q) == node && inGuessList(q)) vor.store(q, std::memory_order_relaxed);
   });
   return vor.load();
 }
 
-void NACH_VORN(ptr node, int threads, Fortschritt& f) {
-  if (node == VERS || !IN_RATELISTE(node)) return;
-  const ptr vor = RATE_VORGAENGER(node, threads, f);
+void moveToFront(ptr node, int threads, Fortschritt& f) {
+  if (node == VERS || !inGuessList(node)) return;
+  const ptr vor = guessPredecessor(node, threads, f);
   if (vor == NIL) return;  // stopped
-  RATELINK(vor) = RATELINK(node);
+  guessLink(vor) = guessLink(node);
   if (SCHLUSSLICHT == node) SCHLUSSLICHT = vor;
-  const uint32_t rang = (RANG(VERS) - 1) & RANGMASKE;
-  RATELINK(node) = VERS;
+  const uint32_t rang = (listRank(VERS) - 1) & RANGMASKE;
+  guessLink(node) = VERS;
   VERS = node;
-  if (RANG(SCHLUSSLICHT) != rang) {
-    RANG_SETZEN(node, rang);
+  if (listRank(SCHLUSSLICHT) != rang) {
+    setListRank(node, rang);
     return;
   }
   // No rank left before the first: the list is numbered afresh.
   uint32_t r = 0;
-  for (ptr q = VERS; q != NIL; q = RATELINK(q), r += RANGABSTAND) RANG_SETZEN(q, r);
+  for (ptr q = VERS; q != NIL; q = guessLink(q), r += RANGABSTAND) setListRank(q, r);
 }
 
 namespace {
@@ -1001,25 +1001,25 @@ namespace {
 uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
                             const Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
-  const int t = POOLFAEDEN(threads);
+  const int t = poolThreads(threads);
   zahl = 0;
   bytes = std::max<std::size_t>(knoten, 1) * sizeof(uint64_t);
-  auto* a = knoten <= SAMMELN_BIS ? static_cast<uint64_t*>(BLOCK_HOLEN(bytes)) : nullptr;
+  auto* a = knoten <= SAMMELN_BIS ? static_cast<uint64_t*>(takeBlock(bytes)) : nullptr;
   if (!a) return nullptr;
   const Zulassung zulaessig(um);
   std::vector<Zaehler> teile(static_cast<std::size_t>(t));
-  GLEICHZEITIG(t, [&](int i) {
+  onEveryThread(t, [&](int i) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
     const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
     uint64_t* ziel = a + (von - 1);
     uint32_t z = 0;
     const Zulassung zl = zulaessig;  // the thread's own copy, in registers and its cache
     const std::size_t schritt = SIZERATEN;
-    const uint32_t rangVers = RANG(VERS);
-    const uint8_t* k = von <= bis ? KNOTEN(von) : nullptr;
+    const uint32_t rangVers = listRank(VERS);
+    const uint8_t* k = von <= bis ? guessNode(von) : nullptr;
     for (ptr q = von; q <= bis; ++q, k += schritt) {
       if ((q & 65535) == 0 && f.halt()) break;
-      const uint32_t allok = *reinterpret_cast<const uint32_t*>(k);  // ALLOKLINK(q)
+      const uint32_t allok = *reinterpret_cast<const uint32_t*>(k);  // allocationLink(q)
       // Written always, kept when admissible: no branch to mispredict.
       ziel[z] = uint64_t{((allok & RANGMASKE) - rangVers) & RANGMASKE} << 32 | q;
       z += ((allok & AUS_DER_RATELISTE) == 0) & zl(k + (LINKBYTES_RATEN - 1));
@@ -1027,7 +1027,7 @@ uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, 
     teile[static_cast<std::size_t>(i)].n = z;
   });
   if (f.halt()) {
-    BLOCK_FREIGEBEN(a, bytes);
+    releaseBlock(a, bytes);
     return nullptr;
   }
   for (int i = 0; i < t; ++i) {
@@ -1043,10 +1043,10 @@ uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, 
 // false: no room for the sort, or stopped.
 bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
   const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
-  auto* b = static_cast<uint64_t*>(BLOCK_HOLEN(hilfBytes));
+  auto* b = static_cast<uint64_t*>(takeBlock(hilfBytes));
   const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
   if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
-  BLOCK_FREIGEBEN(b, hilfBytes);
+  releaseBlock(b, hilfBytes);
   if (!sortiert || f.halt()) return false;
   auto* block = reinterpret_cast<uint32_t*>(a);
   for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
@@ -1055,7 +1055,7 @@ bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
 
 }  // namespace
 
-uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
+uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f) {
   // A small pool in one pass, as keys, whatever their number: a walk of
   // its list for them (a wait on memory per node) would cost more.
@@ -1068,13 +1068,13 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
       gefunden = summe;
       uint32_t* block = nullptr;
       if (knotenInListenfolge(a, summe, f)) {
-        block = static_cast<uint32_t*>(BLOCK_HOLEN(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
+        block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
         if (block) {
           std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
           zahl = summe;
         }
       }
-      BLOCK_FREIGEBEN(a, bytes);
+      releaseBlock(a, bytes);
       if (block || f.halt()) return block;
     } else if (f.halt()) {
       zahl = gefunden = 0;
@@ -1088,7 +1088,7 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   std::vector<Zaehler> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
   const Zulassung zulaessig(um);
   poolweise(threads, f, [&](int i, ptr q) {
-    if (IN_RATELISTE(q) && zulaessig(DATEN(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (inGuessList(q) && zulaessig(guessData(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
   uint64_t summe = 0;
   for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
@@ -1097,19 +1097,19 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
   if (f.halt() || summe > grenze) return nullptr;
   for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
   const std::size_t blockBytes = summe * sizeof(uint32_t), schluesselBytes = summe * sizeof(uint64_t);
-  auto* block = static_cast<uint32_t*>(BLOCK_HOLEN(blockBytes));
+  auto* block = static_cast<uint32_t*>(takeBlock(blockBytes));
   if (!block) return nullptr;
-  auto* a = static_cast<uint64_t*>(BLOCK_HOLEN(schluesselBytes));
-  auto* b = a ? static_cast<uint64_t*>(BLOCK_HOLEN(schluesselBytes)) : nullptr;
+  auto* a = static_cast<uint64_t*>(takeBlock(schluesselBytes));
+  auto* b = a ? static_cast<uint64_t*>(takeBlock(schluesselBytes)) : nullptr;
   if (!b) {
-    BLOCK_FREIGEBEN(a, schluesselBytes);
+    releaseBlock(a, schluesselBytes);
     a = nullptr;
   }
   poolweise(threads, f, [&](int i, ptr q) {
-    if (!IN_RATELISTE(q) || !zulaessig(DATEN(q))) return;
+    if (!inGuessList(q) || !zulaessig(guessData(q))) return;
     const uint32_t platz = teile[static_cast<std::size_t>(i)].n++;
     if (a)
-      a[platz] = uint64_t{LISTENPLATZ(q)} << 32 | q;
+      a[platz] = uint64_t{listPlace(q)} << 32 | q;
     else
       block[platz] = q;
   });
@@ -1120,13 +1120,13 @@ uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze
       if (sortiert)
         for (uint64_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(sortiert[j]);
     } else {
-      std::sort(block, block + summe, [](uint32_t x, uint32_t y) { return LISTENPLATZ(x) < LISTENPLATZ(y); });
+      std::sort(block, block + summe, [](uint32_t x, uint32_t y) { return listPlace(x) < listPlace(y); });
     }
   }
-  BLOCK_FREIGEBEN(a, schluesselBytes);
-  BLOCK_FREIGEBEN(b, schluesselBytes);
+  releaseBlock(a, schluesselBytes);
+  releaseBlock(b, schluesselBytes);
   if (f.halt() || (a && !sortiert)) {
-    BLOCK_FREIGEBEN(block, blockBytes);
+    releaseBlock(block, blockBytes);
     return nullptr;
   }
   zahl = static_cast<uint32_t>(summe);
@@ -1139,7 +1139,7 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
 constexpr int64_t walk_secrets_per_thread = 512;
 
-Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
+Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
   struct Stoppuhr {
     const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
     ~Stoppuhr() {
@@ -1148,7 +1148,7 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
                           std::memory_order_relaxed);
     }
   } uhr;
-  LOESTABELLE_AUFFRISCHEN(f.takt ? 1 : auftrag.threads, &f);
+  refreshSecretTable(f.takt ? 1 : auftrag.threads, &f);
   // The blocks are what the threads share. Each thread has at least
   // search_pairs_per_thread pairs to score (a short search runs on one);
   // and a walk of the list, which one thread at a time takes a block
@@ -1171,11 +1171,11 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
                          : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
                                                                   : NIL;
-    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(DATEN(einziger)))) {
+    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(guessData(einziger)))) {
       Suchergebnis e;
       Bewertet r;
       uint64_t pairs = 0;
-      e.ok = stueckeVoll(DATEN(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
+      e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
       PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
       stueckeFreigeben();
       if (!e.ok) return e;
@@ -1202,7 +1202,7 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
       block = reinterpret_cast<uint32_t*>(a);
     } else {
-      BLOCK_FREIGEBEN(a, blockBytes);
+      releaseBlock(a, blockBytes);
       gesammelt.zahl = 0;
     }
     if (f.halt()) {
@@ -1213,11 +1213,11 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
   }
   const bool wieGelaufen = block != nullptr || (auftrag.kandidaten && auftrag.wieGelaufen);
   Suche suche(gesammelt, f, wieGelaufen);
-  GLEICHZEITIG(threads, [&](int i) { suche.arbeiten(i); });
+  onEveryThread(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
   if (block) {
-    BLOCK_FREIGEBEN(block, blockBytes);
-    if (e.ok) e.bestPred = RATE_VORGAENGER(e.best, threads, f);
+    releaseBlock(block, blockBytes);
+    if (e.ok) e.bestPred = guessPredecessor(e.best, threads, f);
     if (f.halt()) e.ok = false;
   }
   if (e.ok) {
@@ -1225,8 +1225,8 @@ Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f) {
     Bewertet ohne, r;
     ohne.quadrate = OBERGRENZE;
     uint64_t pairs = 0;
-    const bool voll = stuecke.aktiv() ? stueckeVoll(DATEN(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
-                                      : BEWERTE_KANDIDAT(DATEN(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
+    const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
+                                      : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
     if (!voll) e.ok = false;
   }
   stueckeFreigeben();

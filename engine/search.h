@@ -19,7 +19,7 @@ extern int ZAEHLE_VORH_FARBE;
 
 // The chosen guess's answer classes over the possible-solution list,
 // KLASSEN[KLASSE_INDEX(T, P)].
-extern uint32_t KLASSEN[KLASSEN_ZAHL];
+extern uint32_t KLASSEN[kClassCount];
 
 // Measures of a guess over the possible secrets.
 struct Bewertet {
@@ -43,13 +43,13 @@ struct Halt {
 // scorings done. A long scoring looks at halt now and then and gives up
 // (false) when it holds. The one call that scores a guess; safe on any
 // thread.
-bool BEWERTE_KANDIDAT(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
+bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
                       uint64_t& pairs, const Halt& halt = {});
 
 // Rebuilds the compact table of the possible-solution list when it is
 // not valid and the budget has room for it, on `threads` threads; a stop
 // of f leaves it invalid.
-void LOESTABELLE_AUFFRISCHEN(int threads = 1, const Fortschritt* f = nullptr);
+void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr);
 
 // Relabelling of the never-played symbols: excluded symbols and the
 // admitted order (rank 1..; 0 = not admitted).
@@ -89,27 +89,27 @@ struct Suchergebnis {
 // f.entscheiden ends it after the candidates in hand; f.stop at once.
 // Without either, the guess and the random draws are those of one thread
 // walking the list in order.
-Suchergebnis SUCHE(const Suchauftrag& auftrag, Fortschritt& f);
+Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f);
 
 // The predecessor of a node of the guess list (nil for the first), found
 // in the pool.
-ptr RATE_VORGAENGER(ptr node, int threads, Fortschritt& f);
+ptr guessPredecessor(ptr node, int threads, Fortschritt& f);
 // Moves a node of the guess list to its front.
-void NACH_VORN(ptr node, int threads, Fortschritt& f);
+void moveToFront(ptr node, int threads, Fortschritt& f);
 // The admissible nodes of the guess list in list order, found in the pool
 // in order: a block charged to the budget of `zahl` nodes; null when there
 // are more than grenze (only in a pool of more than 2^20 nodes: a smaller
 // one is scanned in one pass, and a walk of its list would cost more),
 // when the budget has no room, or when stopped.
-// Given back with BLOCK_FREIGEBEN(block, zahl * 4). gefunden: the
+// Given back with releaseBlock(block, zahl * 4). gefunden: the
 // admissible nodes counted, also when the block is null (unless stopped):
 // the candidates a walk of the list will score.
-uint32_t* ZULAESSIGE_SAMMELN(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
+uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f);
 
 // Pair scorings of all searches since the start (for the benchmark).
 extern std::atomic<uint64_t> PAARBEWERTUNGEN;
-// Nanoseconds spent in SUCHE since the start, on the clock of the thread
+// Nanoseconds spent in searchGuesses since the start, on the clock of the thread
 // that called it (for the benchmark: the search apart from the rest of a
 // turn).
 extern std::atomic<uint64_t> SUCHNANOS;

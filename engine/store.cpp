@@ -73,7 +73,7 @@ uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& byt
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
   const int64_t b = count * size;
   if (b > MEMGES) return nullptr;
-  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(static_cast<std::size_t>(b), false, POOLRAND));
+  auto* block = static_cast<uint8_t*>(takeBlock(static_cast<std::size_t>(b), false, POOLRAND));
   if (block) {
     capacity = static_cast<uint32_t>(count);
     bytes = static_cast<std::size_t>(b);
@@ -82,7 +82,7 @@ uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& byt
 }
 
 void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
-  BLOCK_FREIGEBEN(pool, bytes);
+  releaseBlock(pool, bytes);
   pool = nullptr;
   knoten = kapazitaet = 0;
   bytes = 0;
@@ -90,22 +90,22 @@ void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::
 
 }  // namespace
 
-bool RATEPOOL_ANLEGEN(int64_t count) {
+bool reserveGuessPool(int64_t count) {
   poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
   RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
-bool MOGELPOOL_ANLEGEN(int64_t count) {
+bool reserveAnswerPool(int64_t count) {
   poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
   MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
 
-ptr NEUER_RATEKNOTEN() { return RATEKNOTEN < RATEKAPAZITAET ? ++RATEKNOTEN : NIL; }
-ptr_o_f NEUER_MOGELKNOTEN() { return MOGELKNOTEN < MOGELKAPAZITAET ? ++MOGELKNOTEN : NIL; }
+ptr newGuessNode() { return RATEKNOTEN < RATEKAPAZITAET ? ++RATEKNOTEN : NIL; }
+ptr_o_f newAnswerNode() { return MOGELKNOTEN < MOGELKAPAZITAET ? ++MOGELKNOTEN : NIL; }
 
-bool SPEICHER_LEER() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
+bool storeIsEmpty() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
 
 void LISTEN_FREIGEBEN(bool release) {
   if (release) {
@@ -115,7 +115,7 @@ void LISTEN_FREIGEBEN(bool release) {
     VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
-    BLOCK_FREIGEBEN(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
+    releaseBlock(LOESTABELLE_DATEN, LOESTABELLE_BYTES);
     LOESTABELLE_DATEN = nullptr;
     LOESTABELLE_BYTES = 0;
     LOESTABELLE_GUELTIG = false;
@@ -241,9 +241,9 @@ namespace {
 constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE};
 }  // namespace
 
-bool MISCHFELD_ANLEGEN() {
+bool takeShuffleState() {
   INITFELD();
-  auto* block = static_cast<uint8_t*>(BLOCK_HOLEN(MISCHBYTES, true));
+  auto* block = static_cast<uint8_t*>(takeBlock(MISCHBYTES, true));
   if (!block) return false;
   std::memset(block, 0, MISCHBYTES);
   MISCHZ = block;
@@ -251,7 +251,7 @@ bool MISCHFELD_ANLEGEN() {
 }
 
 void INITFELD() {
-  BLOCK_FREIGEBEN(MISCHZ, MISCHBYTES);
+  releaseBlock(MISCHZ, MISCHBYTES);
   MISCHZ = nullptr;
 }
 

@@ -39,60 +39,60 @@ extern uint32_t RATEKAPAZITAET; // guess nodes the pool holds
 // takes), so that a short walk does not cost more in wake-ups than it
 // gains.
 constexpr int64_t pool_nodes_per_thread = 65536;
-inline int POOLFAEDEN(int threads) { return threads_for_work(threads, RATEKNOTEN, pool_nodes_per_thread); }
+inline int poolThreads(int threads) { return threads_for_work(threads, RATEKNOTEN, pool_nodes_per_thread); }
 extern uint8_t* MOGELPOOL;      // answer-code nodes
 extern uint32_t MOGELKNOTEN, MOGELKAPAZITAET;
 
 // The static opening node (layout of a guess node, never allocated).
 extern uint8_t ANFANG[16 + 64];
 
-inline uint8_t* KNOTEN(ptr p) {
+inline uint8_t* guessNode(ptr p) {
   return p == ANFANG_PTR ? ANFANG : RATEPOOL + static_cast<std::size_t>(p - 1) * SIZERATEN;
 }
-// Data entry k of a guess node is DATEN(p)[k].
-inline uint8_t* DATEN(ptr p) { return KNOTEN(p) + (LINKBYTES_RATEN - 1); }
-inline uint32_t& ALLOKLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p)); }
-inline uint32_t& RATELINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 4); }
-inline uint32_t& LOESLINK(ptr p) { return *reinterpret_cast<uint32_t*>(KNOTEN(p) + 8); }
+// Data entry k of a guess node is guessData(p)[k].
+inline uint8_t* guessData(ptr p) { return guessNode(p) + (LINKBYTES_RATEN - 1); }
+inline uint32_t& allocationLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p)); }
+inline uint32_t& guessLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 4); }
+inline uint32_t& secretLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 8); }
 // The pool is in allocation order, so the allocation chain is the pool
 // read backwards and its link is free for two things. Its top bit tells
 // whether the node has left the guess list, so that walks over the pool
 // in order know the list's nodes (set when a guess is played or pruned;
 // the list of the last two secrets is not marked). Its other 31 bits are
 // the node's rank: the guess list runs in the order of
-// (RANG - RANG(VERS)) mod 2^31, so that the list's nodes found in pool
+// (listRank - listRank(VERS)) mod 2^31, so that the list's nodes found in pool
 // order can be put in list order without walking the list.
 constexpr uint32_t AUS_DER_RATELISTE = 0x80000000u;
 constexpr uint32_t RANGMASKE = 0x7FFFFFFFu;
 constexpr uint32_t RANGABSTAND = 16;  // between neighbours of the first list
-inline bool IN_RATELISTE(ptr p) { return (ALLOKLINK(p) & AUS_DER_RATELISTE) == 0; }
-inline void RATELISTE_VERLASSEN(ptr p) { ALLOKLINK(p) |= AUS_DER_RATELISTE; }
+inline bool inGuessList(ptr p) { return (allocationLink(p) & AUS_DER_RATELISTE) == 0; }
+inline void leaveGuessList(ptr p) { allocationLink(p) |= AUS_DER_RATELISTE; }
 // Likewise the top bit of the solution link tells a node that is no
 // possible secret (any more); its link is then not followed.
 constexpr uint32_t KEINE_LOESUNG = 0x80000000u;
-inline bool IN_LOESUNGEN(ptr p) { return (LOESLINK(p) & KEINE_LOESUNG) == 0; }
-inline uint32_t RANG(ptr p) { return ALLOKLINK(p) & RANGMASKE; }
-inline void RANG_SETZEN(ptr p, uint32_t r) { ALLOKLINK(p) = (ALLOKLINK(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
+inline bool isPossibleSecret(ptr p) { return (secretLink(p) & KEINE_LOESUNG) == 0; }
+inline uint32_t listRank(ptr p) { return allocationLink(p) & RANGMASKE; }
+inline void setListRank(ptr p, uint32_t r) { allocationLink(p) = (allocationLink(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
 
 
-inline uint8_t* MKNOTEN(ptr_o_f p) {
+inline uint8_t* answerNode(ptr_o_f p) {
   return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN;
 }
-inline uint8_t* MDATEN(ptr_o_f p) { return MKNOTEN(p) + (LINKBYTES_MOGELN - 1); }
+inline uint8_t* answerData(ptr_o_f p) { return answerNode(p) + (LINKBYTES_MOGELN - 1); }
 
 // Reserves the pool for `count` guess nodes (answer-code nodes); false when
 // the budget MEMGES or the system refuses. The nodes are then taken one by
 // one; a node that does not fit yields nil.
-bool RATEPOOL_ANLEGEN(int64_t count);
-bool MOGELPOOL_ANLEGEN(int64_t count);
-ptr NEUER_RATEKNOTEN();
-ptr_o_f NEUER_MOGELKNOTEN();
+bool reserveGuessPool(int64_t count);
+bool reserveAnswerPool(int64_t count);
+ptr newGuessNode();
+ptr_o_f newAnswerNode();
 
 // ---- The lists ------------------------------------------------------------
 extern ptr VERSLOE;       // newest guess node (nil: none)
 extern ptr VERS;          // first node of the guess list
 // The place of a list node in the list's order.
-inline uint32_t LISTENPLATZ(ptr p) { return (RANG(p) - RANG(VERS)) & RANGMASKE; }
+inline uint32_t listPlace(ptr p) { return (listRank(p) - listRank(VERS)) & RANGMASKE; }
 extern ptr SCHLUSSLICHT;  // last node of the guess list
 extern ptr ERLAUBT;       // first node of the possible-solution list
 extern ptr AKTUELL;       // node under evaluation / chosen guess
@@ -157,11 +157,11 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table);
 
 // Takes the shuffle state for a preparation, every bucket empty; false
 // when there is no room for it.
-bool MISCHFELD_ANLEGEN();
+bool takeShuffleState();
 // Gives the shuffle state back (nothing to do outside a preparation).
 void INITFELD();
 
 // Is the store empty (no guess node and no answer-code node)?
-bool SPEICHER_LEER();
+bool storeIsEmpty();
 
 }  // namespace qv

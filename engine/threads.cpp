@@ -97,7 +97,7 @@ T warteAuf(const std::atomic<T>& wert, T alt) {
   return v;
 }
 
-// The pool of GLEICHZEITIG: threads made when first needed, kept for the
+// The pool of onEveryThread: threads made when first needed, kept for the
 // rest of the run. Each thread has a word of its own (on a cache line of
 // its own) that counts the rounds it was given; only the threads a job
 // needs are woken.
@@ -143,12 +143,12 @@ class Pool {
 
 }  // namespace
 
-int RECHENKERNE() {
+int computeThreads() {
   static const int maschine = ausDerUmgebung();
   return vorgabe > 0 ? vorgabe : maschine;
 }
 
-void RECHENKERNE_SETZEN(int threads) { vorgabe = threads > 0 ? threads : 0; }
+void setComputeThreads(int threads) { vorgabe = threads > 0 ? threads : 0; }
 
 int threads_for_work(int threads, int64_t work, int64_t per_thread) {
   if (threads <= 1 || per_thread <= 0 || work < 2 * per_thread) return 1;
@@ -158,7 +158,7 @@ int threads_for_work(int threads, int64_t work, int64_t per_thread) {
 
 uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen) { return warteAuf(word, seen); }
 
-void GLEICHZEITIG(int threads, const std::function<void(int)>& job) {
+void onEveryThread(int threads, const std::function<void(int)>& job) {
   if (threads <= 1) {
     job(0);
     return;

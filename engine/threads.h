@@ -15,10 +15,10 @@ namespace qv {
 // The cores the process may run on (all of the machine's unless it is
 // confined to some), or fewer when the environment variable
 // QUORVANDELMIST_THREADS names a smaller number (at least 1).
-int RECHENKERNE();
+int computeThreads();
 // Fixes the number for the rest of the run (tests, the benchmark);
 // 0 goes back to the machine's choice.
-void RECHENKERNE_SETZEN(int threads);
+void setComputeThreads(int threads);
 
 // Threads for a job of `work` units of which each thread should have at
 // least `per_thread` (a share that takes many times as long as waking a
@@ -33,7 +33,7 @@ uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen);
 
 // Runs job(0) .. job(threads - 1) at the same time, job(0) on the calling
 // thread, and returns when all are done. Not nested.
-void GLEICHZEITIG(int threads, const std::function<void(int)>& job);
+void onEveryThread(int threads, const std::function<void(int)>& job);
 
 // One thread that runs one job at a time beside the caller. It lives
 // until the program ends (never destroyed: make it with new).

@@ -19,7 +19,7 @@ template <class F>
 void aufgeteilt(int threads, F f) {
   const uint32_t n = MOGELKNOTEN;
   const int t = std::max(1, std::min<int>(threads, static_cast<int>(n / 65536) + 1));
-  GLEICHZEITIG(t, [&](int i) { f(1 + uint64_t{n} * i / t, uint64_t{n} * (i + 1) / t); });
+  onEveryThread(t, [&](int i) { f(1 + uint64_t{n} * i / t, uint64_t{n} * (i + 1) / t); });
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   const bool wdh = X.wiederholung != 0;
   const int64_t anzahl = ANTWORTCODES_ZAHL();
   f.gesamt.store(anzahl);
-  if (SIZEMOGELN < n + 9 || !MOGELPOOL_ANLEGEN(anzahl)) return false;
+  if (SIZEMOGELN < n + 9 || !reserveAnswerPool(anzahl)) return false;
   // Odometer over the codes; without repetitions codes with a repeated
   // symbol are passed over.
   uint8_t c[10];
@@ -71,9 +71,9 @@ bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
       f.erledigt.store(gemacht, std::memory_order_relaxed);
       if (f.halt()) return false;
     }
-    const ptr_o_f q = NEUER_MOGELKNOTEN();
+    const ptr_o_f q = newAnswerNode();
     if (q == NIL) return false;
-    uint8_t* d = MDATEN(q);
+    uint8_t* d = answerData(q);
     for (int p = 1; p <= n; ++p) d[p] = c[p];
     d[n + 1] = 0;
     ++gemacht;
@@ -93,12 +93,12 @@ bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int thre
   int tFest = -1;
   if (KENNEALLEFARBEN)
     for (ptr_o_f q = 1; q <= MOGELKNOTEN && tFest < 0; ++q)
-      if (MDATEN(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, MDATEN(q) + 1, n, gezaehlt);
+      if (answerData(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, answerData(q) + 1, n, gezaehlt);
   const RecordLayout layout{SIZEMOGELN, LINKBYTES_MOGELN, static_cast<std::size_t>(LINKBYTES_MOGELN + n)};
   std::vector<std::vector<uint32_t>> teile;
   std::mutex m;
   aufgeteilt(threads, [&](uint64_t von, uint64_t bis) {
-    std::vector<uint32_t> k(KLASSEN_ZAHL, 0);
+    std::vector<uint32_t> k(kClassCount, 0);
     // In pieces, so that a stop is seen soon.
     constexpr uint64_t STUECK = 1 << 16;
     for (uint64_t a = von; a <= bis; a += STUECK) {
@@ -111,9 +111,9 @@ bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int thre
     teile.push_back(std::move(k));
   });
   if (f.halt()) return false;
-  std::fill(klassen, klassen + KLASSEN_ZAHL, 0u);
+  std::fill(klassen, klassen + kClassCount, 0u);
   for (const auto& k : teile)
-    for (int i = 0; i < KLASSEN_ZAHL; ++i) klassen[i] += k[i];
+    for (int i = 0; i < kClassCount; ++i) klassen[i] += k[i];
   return true;
 }
 
@@ -125,7 +125,7 @@ bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t&
     int64_t k = 0;
     for (uint64_t q = von; q <= bis; ++q) {
       if ((q & 65535) == 0 && f.halt()) return;
-      uint8_t* d = MDATEN(static_cast<ptr_o_f>(q));
+      uint8_t* d = answerData(static_cast<ptr_o_f>(q));
       if (d[n + 1] == KEIN_CODE) continue;
       if (d[n + 1] != want) {
         d[n + 1] = KEIN_CODE;

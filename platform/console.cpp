@@ -89,7 +89,7 @@ char READKEY() { return static_cast<char>(g_backend->readKey(g_screen)); }
 bool KEYPRESSED() { return g_backend->keyWaiting(g_screen); }
 void IDLE() { g_backend->idle(g_screen); }
 
-bool ABBRUCHTASTE() {
+bool stopKeyWaiting() {
   if (!KEYPRESSED()) return false;
   const char k = READKEY();
   if (k == KEY_EXT) {

@@ -38,7 +38,7 @@ char READKEY();
 bool KEYPRESSED();
 // For the computing loops: true when a waiting key is Esc or Ctrl-C; any
 // other waiting key (an extended one with its code) is read and dropped.
-bool ABBRUCHTASTE();
+bool stopKeyWaiting();
 // For loops that wait for a key: sleeps until a key arrives or the clock
 // may have moved on (tens of milliseconds at most).
 void IDLE();

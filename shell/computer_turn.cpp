@@ -39,18 +39,18 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
                            ptr bestPred) {
   const int n = X.laenge;
   Eingrenzung e;
-  std::memcpy(e.g, DATEN(AKTUELL) + 1, sizeof e.g);
+  std::memcpy(e.g, guessData(AKTUELL) + 1, sizeof e.g);
 
   if (X.pc_stellt) {
     if (X.fest) {
       BEWERTE_LOESUNG(guess, P, Z);
     } else if (ZAHL_ERLAUBT == 1) {
-      const uint8_t* d = DATEN(ERLAUBT);
+      const uint8_t* d = guessData(ERLAUBT);
       zahlenfeld c{};
       farbfeld cnt{};
       for (int i = 1; i <= n; ++i) c[i] = d[i];
       for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
-      BEWERTE(NUMMERN(guess, n), c, cnt, n, MAXFARBE, P, Z);
+      BEWERTE(symbolNumbers(guess, n), c, cnt, n, MAXFARBE, P, Z);
     } else {
       const TrialAnswer a = largestClassAnswer(KLASSEN);
       P = a.P;
@@ -61,7 +61,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
     GOTOXY(WX + 2, WY);
     WRITE_INT(Z);
     GOTOXY(WX + 2, WY);
-    if (P == n) SIGNALTON();
+    if (P == n) signalTone();
   } else {
     uint8_t t = 0;
     if (!GETIPPTE_ANTWORT(n, KLASSEN, WX, WX + 2, WY, P, t)) {
@@ -80,17 +80,17 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   // Keys are looked at only once the narrowing goes on past the solution
   // and the last two secrets.
   Fortschritt f1;
-  bool weiter = NEBENHER(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, RECHENKERNE(), f); });
+  bool weiter = runAlongside(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, computeThreads(), f); });
   if (weiter && !e.ende) {
     Fortschritt f2;
-    weiter = NEBENHER(f2, Rechenart::Rechnung,
-                      [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, RECHENKERNE(), f); });
+    weiter = runAlongside(f2, Rechenart::Rechnung,
+                      [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, computeThreads(), f); });
   }
   if (!weiter) {
-    AUFGEBEN(key);
+    abandonTurn(key);
     return;
   }
-  ZUG_ENDE(e);
+  endOfTurn(e);
   if (P == n) {
     LISTEN_FREIGEBEN(true);
     gameClock().running = false;
@@ -99,7 +99,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
 
 }  // namespace
 
-void STERNE_ZEIGEN(int64_t done, int64_t total) {
+void showStars(int64_t done, int64_t total) {
   if (total <= 0) return;
   const int64_t q = done * 10 / total;
   if (q > gameClock().starsShown) {
@@ -121,15 +121,15 @@ void INIT_RATEN(bool& ok) {
   gameClock().showProgress = gameClock().takeSearchStart = gameClock().takeCandidateTime =
       gameClock().thinkingBelow100Hours = true;
   // The opening guess at the cursor, the code field.
-  WRITE(codeText(DATEN(ANFANG_PTR)));
+  WRITE(codeText(guessData(ANFANG_PTR)));
   GOTOXY(WX, WY);
   Fortschritt f;
-  ok = NEBENHER(f, Rechenart::Aufbau, [](Fortschritt& fs) {
+  ok = runAlongside(f, Rechenart::Aufbau, [](Fortschritt& fs) {
     if (!KANDIDATEN_ERZEUGEN(fs)) fs.stop.store(true);
   });
   if (!ok) {
     gameClock().showProgress = false;
-    AUFGEBEN(A);
+    abandonTurn(A);
     return;
   }
   gameClock().timeLimitOn = ZEITLIMIT > 0;
@@ -151,7 +151,7 @@ void startTurnClock() {
 // signal; the store is given back.
 void playLastCode(ptr q, code& guess, uint8_t& P, uint8_t& Z) {
   const int n = X.laenge;
-  const std::string text = codeText(DATEN(q));
+  const std::string text = codeText(guessData(q));
   for (int i = 1; i <= 9; ++i) guess[i] = LOESUNG[i] = i <= n ? text[i - 1] : ' ';
   gameClock().showProgress = false;
   GOTOXY(WX, WY);
@@ -161,7 +161,7 @@ void playLastCode(ptr q, code& guess, uint8_t& P, uint8_t& Z) {
   WRITE_INT(n);
   GOTOXY(pCol + 2, WY);
   WRITE_INT(0);
-  SIGNALTON();
+  signalTone();
   LISTEN_FREIGEBEN(true);
   gameClock().running = false;
   P = static_cast<uint8_t>(n);
@@ -173,7 +173,7 @@ void playLastCode(ptr q, code& guess, uint8_t& P, uint8_t& Z) {
 bool searchBesideTheBoard(TurnPlan& plan, Suchergebnis& e) {
   Fortschritt f;
   f.gesamt.store(gameClock().candidatesToDo);
-  return NEBENHER(f, plan.full ? Rechenart::Suche : Rechenart::Eroeffnung,
+  return runAlongside(f, plan.full ? Rechenart::Suche : Rechenart::Eroeffnung,
                   [&](Fortschritt& fs) { e = searchTurn(plan, fs); });
 }
 
@@ -181,7 +181,7 @@ bool searchBesideTheBoard(TurnPlan& plan, Suchergebnis& e) {
 // the cursor to the P field.
 void showGuess(code& guess) {
   const int n = X.laenge;
-  const std::string text = codeText(DATEN(AKTUELL));
+  const std::string text = codeText(guessData(AKTUELL));
   for (int i = 1; i <= 9; ++i) guess[i] = i <= n ? text[i - 1] : ' ';
   GOTOXY(WX, WY);
   WRITE(text);
@@ -205,7 +205,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   if (ZAHL_ERLAUBT <= 0 || (VERS == NIL && !AEQUI_KLASSE)) {
     // Nothing left to guess (cannot happen with consistent answers).
     uhr.showProgress = false;
-    AUFGEBEN(key);
+    abandonTurn(key);
     return;
   }
   if (const ptr last = lastCodeLeft(); last != NIL) {
@@ -213,7 +213,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     return;
   }
 
-  TurnPlan plan = planTurn(relabel, RECHENKERNE());
+  TurnPlan plan = planTurn(relabel, computeThreads());
   if (!plan.full) uhr.candidatesToDo = 1;
   zeigeCode(plan.shownCode());
   uhr.candidatesDone = 0;
@@ -230,13 +230,13 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
   }
   if (!searched || !e.ok) {
     uhr.showProgress = false;
-    AUFGEBEN(key);
+    abandonTurn(key);
     return;
   }
   uhr.candidatesDone = e.bewertet;
   if (!e.frueh) uhr.candidatesToDo = e.bewertet;
   AKTUELL = e.best;
-  AKTUELL_CODE = DATEN(AKTUELL) + 1;
+  AKTUELL_CODE = guessData(AKTUELL) + 1;
   const ptr bestPred = rotateAfterEarlyDecision(e, plan.full);
 
   uhr.showProgress = false;

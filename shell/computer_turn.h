@@ -19,6 +19,6 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key);
 
 // The progress bar of row 25: stars for the tenths of done out of total
 // not yet shown, the cursor back on (WX, WY).
-void STERNE_ZEIGEN(int64_t done, int64_t total);
+void showStars(int64_t done, int64_t total);
 
 }  // namespace qv

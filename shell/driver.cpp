@@ -193,7 +193,7 @@ bool spielen() {
   WEITER = V30[NUMMER].P < X.laenge;
   while (WEITER) {
     F6_GEDR = false;
-    NUMMER = NAECHSTE_NUMMER(NUMMER);
+    NUMMER = nextTrialNumber(NUMMER);
     L = static_cast<uint8_t>(L % 30 + 1);
     versuch& v = V30[L];
     v.number = static_cast<int16_t>(NUMMER % 1000);
@@ -284,7 +284,7 @@ void LOESUNG_ZIEHEN() {
   for (int i = n + 1; i <= 9; ++i) LOESUNG[i] = ' ';
 }
 
-int32_t NAECHSTE_NUMMER(int32_t n) { return n == 2147483647 ? 2147482648 : n + 1; }
+int32_t nextTrialNumber(int32_t n) { return n == 2147483647 ? 2147482648 : n + 1; }
 
 bool SPIEL() {
   spielbeginn();

@@ -23,6 +23,6 @@ void LOESUNG_ZIEHEN();
 // The running trial number after n: n + 1, except that the largest number
 // is followed by 2147482648, so that the shown number (modulo 1000) keeps
 // counting on.
-int32_t NAECHSTE_NUMMER(int32_t n);
+int32_t nextTrialNumber(int32_t n);
 
 }  // namespace qv

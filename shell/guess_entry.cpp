@@ -95,7 +95,7 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
       case KEY_CTRL_C:
       case KEY_ESC:
         gameClock().guessingOnTurn = false;
-        AUFGEBEN(key);
+        abandonTurn(key);
         return;
       case LINKS:
         --pos;

@@ -76,10 +76,10 @@ class Aufsicht {
     if (stand != stand_) {
       stand_ = stand;
       AKTUELL = f_.bester.load(std::memory_order_relaxed);
-      AKTUELL_CODE = DATEN(AKTUELL) + 1;
+      AKTUELL_CODE = guessData(AKTUELL) + 1;
       NEUER_KANDIDAT = true;
     }
-    STERNE_ZEIGEN(done, total);
+    showStars(done, total);
   }
 
   // The early decision on request and the time limit, after the
@@ -130,13 +130,13 @@ class Aufsicht {
 
 }  // namespace
 
-void AUFGEBEN(char& key) {
+void abandonTurn(char& key) {
   key = KEY_ESC;
   LISTEN_FREIGEBEN(true);
   gameClock().running = false;
 }
 
-bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {
+bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit) {
   Aufsicht aufsicht(f, art);
   const bool imTakt = IM_TAKT && art == Rechenart::Suche;
   // A stop already typed ends it before it begins.

@@ -24,10 +24,10 @@ enum class Rechenart {
 
 // Runs arbeit(f); false when Esc or Ctrl-C stopped it (or arrived while it
 // ran: the last look comes after its end, except for Stille).
-bool NEBENHER(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit);
+bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit);
 
 // The game is abandoned: key 27, the store released, the clock display off.
-void AUFGEBEN(char& key);
+void abandonTurn(char& key);
 
 // For tests whose clock moves on with every look: the computation waits
 // after every candidate of a search for one look, as one loop would poll

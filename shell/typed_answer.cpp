@@ -19,7 +19,7 @@ char WARTE_AUF_TASTE() {
   return READKEY();
 }
 
-void SIGNALTON() {
+void signalTone() {
   if (!X.ton) return;
   SOUND(TON_HZ);
   DELAY(TON_MS);
@@ -73,7 +73,7 @@ bool naechsteTaste(char& k) {
     k = WARTE_AUF_TASTE();
     if (k == KEY_CTRL_C || k == KEY_ESC) {
       forget_filled_values();
-      AUFGEBEN(A);
+      abandonTurn(A);
       return false;
     }
     if (k != KEY_EXT) {
@@ -105,7 +105,7 @@ void forget_filled_values() { awaited_count = 0; }
 
 bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int row, uint8_t& P,
                       uint8_t& T) {
-  SIGNALTON();
+  signalTone();
   // The first class with a count, in the order T = 0 .. n, P = 0 .. T.
   int ersteP = -1;
   bool andereP = false;

@@ -40,6 +40,6 @@ constexpr int32_t CONFIRM_WINDOW = 100;
 char WARTE_AUF_TASTE();
 
 // The signal tone, when the conditions ask for it.
-void SIGNALTON();
+void signalTone();
 
 }  // namespace qv

@@ -38,12 +38,12 @@ void INIT_NICHT_FEST(bool& ok) {
   NEUER_KANDIDAT = false;
   gameClock().takeSearchStart = gameClock().takeCandidateTime = gameClock().showProgress = true;
   Fortschritt f;
-  ok = NEBENHER(f, Rechenart::Aufbau, [](Fortschritt& fs) {
+  ok = runAlongside(f, Rechenart::Aufbau, [](Fortschritt& fs) {
     if (!ANTWORTCODES_ERZEUGEN(fs)) fs.stop.store(true);
   });
   gameClock().showProgress = false;
   if (!ok) {
-    AUFGEBEN(A);
+    abandonTurn(A);
     return;
   }
   const int x = WHEREX(), y = WHEREY();
@@ -56,7 +56,7 @@ void INIT_NICHT_FEST(bool& ok) {
 bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8_t& P, uint8_t& Z,
                         char& key) {
   const int n = X.laenge;
-  const zahlenfeld trial = NUMMERN(proposal, n);
+  const zahlenfeld trial = symbolNumbers(proposal, n);
 
   // Only symbols known to be absent (or vacant signs): 0/0 at once.
   bool moeglich = false;
@@ -79,12 +79,12 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
   }
 
   // The classes of the remaining codes.
-  uint32_t klassen[KLASSEN_ZAHL] = {};
+  uint32_t klassen[kClassCount] = {};
   Fortschritt fz;
-  if (!NEBENHER(fz, Rechenart::Stille, [&](Fortschritt& f) {
-        ANTWORTKLASSEN_ZAEHLEN(trial, klassen, RECHENKERNE(), f);
+  if (!runAlongside(fz, Rechenart::Stille, [&](Fortschritt& f) {
+        ANTWORTKLASSEN_ZAEHLEN(trial, klassen, computeThreads(), f);
       })) {
-    AUFGEBEN(key);
+    abandonTurn(key);
     return false;
   }
 
@@ -107,8 +107,8 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
       return false;
     }
   }
-  if (ABBRUCHTASTE()) {
-    AUFGEBEN(key);
+  if (stopKeyWaiting()) {
+    abandonTurn(key);
     return false;
   }
 
@@ -117,14 +117,14 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
   int64_t zahl = 0;
   uint32_t einer = NIL;
   Fortschritt fe;
-  if (!NEBENHER(fe, Rechenart::Stille, [&](Fortschritt& f) {
-        ANTWORTCODES_EINGRENZEN(want, RECHENKERNE(), zahl, einer, f);
+  if (!runAlongside(fe, Rechenart::Stille, [&](Fortschritt& f) {
+        ANTWORTCODES_EINGRENZEN(want, computeThreads(), zahl, einer, f);
       })) {
-    AUFGEBEN(key);
+    abandonTurn(key);
     return false;
   }
   if (zahl == 1) {
-    const uint8_t* d = MDATEN(einer);
+    const uint8_t* d = answerData(einer);
     for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= n ? FARBARRAY[d[i]] : ' ';
   }
   if (P == n) LOESUNG = proposal;

@@ -40,7 +40,7 @@ TEST(BenchQuick, TheQuickWorkloadRunsAndAgrees) {
   EXPECT_EQ(eins.pruefsumme, vier.pruefsumme);
   EXPECT_GT(eins.nutzer + eins.system, 0.0);
   EXPECT_GT(bench::peakKiB(), 0);
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
 }
 
 }  // namespace

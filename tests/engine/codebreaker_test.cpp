@@ -44,13 +44,13 @@ std::string nummern(const uint8_t* d) {
 
 std::vector<ptr> rateliste() {
   std::vector<ptr> v;
-  for (ptr q = VERS; q != NIL && v.size() < 10000000; q = RATELINK(q)) v.push_back(q);
+  for (ptr q = VERS; q != NIL && v.size() < 10000000; q = guessLink(q)) v.push_back(q);
   return v;
 }
 
 std::vector<ptr> loesliste() {
   std::vector<ptr> v;
-  for (ptr q = ERLAUBT; q != NIL && v.size() < 10000000; q = LOESLINK(q)) v.push_back(q);
+  for (ptr q = ERLAUBT; q != NIL && v.size() < 10000000; q = secretLink(q)) v.push_back(q);
   return v;
 }
 
@@ -175,7 +175,7 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
     std::set<std::string> codes;
     bool inOrder = true;
     for (std::size_t i = 0; i < guesses.size(); ++i) {
-      const uint8_t* d = DATEN(guesses[i]);
+      const uint8_t* d = guessData(guesses[i]);
       codes.insert(nummern(d));
       inOrder &= guesses[i] == i + 1;
       // the counts beside the code are the code's own
@@ -191,7 +191,7 @@ TEST_F(Codebreaker, GenerationStoresEveryCodeOnceInShuffledOrder) {
     EXPECT_FALSE(inOrder);
     // The possible secrets: no vacant sign, no repetition unless allowed.
     std::set<std::string> solutions;
-    for (ptr q : loesliste()) solutions.insert(nummern(DATEN(q)));
+    for (ptr q : loesliste()) solutions.insert(nummern(guessData(q)));
     EXPECT_EQ(static_cast<int>(solutions.size()), c.solutions);
     for (const std::string& s : solutions) {
       EXPECT_EQ(s.find('0'), std::string::npos) << s;
@@ -223,13 +223,13 @@ TEST_F(Codebreaker, ShuffleOrderIsTheOrderOfTheBucketInsertions) {
   for (const Fall& c : faelle) {
     SCOPED_TRACE(testing::Message() << c.n << " of 1.." << c.last << " threads " << c.threads);
     prepare('1', c.last, c.n, true);
-    RECHENKERNE_SETZEN(c.threads);
+    setComputeThreads(c.threads);
     RANDSEED(c.seed);
     const bool ok = initRaten();
-    RECHENKERNE_SETZEN(0);
+    setComputeThreads(0);
     ASSERT_TRUE(ok);
     const std::vector<ptr> got = rateliste();
-    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(LISTENPLATZ(got[i]), i * RANGABSTAND);
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(listPlace(got[i]), i * RANGABSTAND);
     EXPECT_EQ(SCHLUSSLICHT, got.back());
 
     RANDSEED(c.seed);
@@ -270,10 +270,10 @@ TEST_F(Codebreaker, TwoPreparationsGiveTheSameCodesInDifferentOrders) {
   prepare('1', '6', 4, false);
   ASSERT_TRUE(initRaten());
   std::vector<std::string> first;
-  for (ptr q : rateliste()) first.push_back(nummern(DATEN(q)));
+  for (ptr q : rateliste()) first.push_back(nummern(guessData(q)));
   ASSERT_TRUE(initRaten());
   std::vector<std::string> second;
-  for (ptr q : rateliste()) second.push_back(nummern(DATEN(q)));
+  for (ptr q : rateliste()) second.push_back(nummern(guessData(q)));
   EXPECT_NE(first, second);
   std::sort(first.begin(), first.end());
   std::sort(second.begin(), second.end());
@@ -295,13 +295,13 @@ TEST_F(Codebreaker, EscOrNoMemoryAbandonsThePreparation) {
     A = 0;
     EXPECT_FALSE(initRaten());
     EXPECT_EQ(A, KEY_ESC);
-    EXPECT_TRUE(SPEICHER_LEER());
+    EXPECT_TRUE(storeIsEmpty());
     EXPECT_EQ(VERS, NIL);
     EXPECT_EQ(VERSLOE, NIL);
     EXPECT_FALSE(gameClock().running);
     EXPECT_FALSE(gameClock().showProgress);
     EXPECT_EQ(MISCHZ, nullptr);
-    EXPECT_EQ(BELEGT(), 0);
+    EXPECT_EQ(bytesCharged(), 0);
     SYSTEMGRENZE = -1;
     while (!h.scriptEmpty()) READKEY();
   }
@@ -318,7 +318,7 @@ TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
       SCOPED_TRACE(testing::Message() << "threads " << threads << ", stop after " << nach << " draws");
       prepare('1', '8', 7, true);  // 2,097,152 nodes
       RATEN_VORBEREITEN();
-      RECHENKERNE_SETZEN(threads);
+      setComputeThreads(threads);
       Fortschritt f;
       std::atomic<bool> fertig{false};
       std::thread wache([&] {
@@ -329,7 +329,7 @@ TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
       const bool ok = KANDIDATEN_ERZEUGEN(f);
       fertig.store(true);
       wache.join();
-      RECHENKERNE_SETZEN(0);
+      setComputeThreads(0);
       // A stop that came only after the last pass leaves a whole store.
       if (nach == 0 || !ok) {
         EXPECT_FALSE(ok);
@@ -337,8 +337,8 @@ TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
       }
       LISTEN_FREIGEBEN(true);
       INITFELD();
-      EXPECT_TRUE(SPEICHER_LEER());
-      EXPECT_EQ(BELEGT(), 0);
+      EXPECT_TRUE(storeIsEmpty());
+      EXPECT_EQ(bytesCharged(), 0);
     }
 }
 
@@ -346,23 +346,23 @@ TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
 TEST_F(Codebreaker, PoolNodesAndRelease) {
   prepare('1', '6', 4, true);
   MEMGES = 320;
-  ASSERT_FALSE(RATEPOOL_ANLEGEN(11));  // 352 bytes: beyond the budget
-  ASSERT_TRUE(RATEPOOL_ANLEGEN(10));
+  ASSERT_FALSE(reserveGuessPool(11));  // 352 bytes: beyond the budget
+  ASSERT_TRUE(reserveGuessPool(10));
   ptr last = NIL;
   for (int i = 1; i <= 10; ++i) {
-    const ptr q = NEUER_RATEKNOTEN();
+    const ptr q = newGuessNode();
     ASSERT_EQ(q, static_cast<ptr>(i));
     if (last != NIL) {
-      EXPECT_EQ(KNOTEN(q) - KNOTEN(last), SIZERATEN);
+      EXPECT_EQ(guessNode(q) - guessNode(last), SIZERATEN);
     }
     last = q;
   }
-  EXPECT_EQ(NEUER_RATEKNOTEN(), NIL);
-  EXPECT_FALSE(SPEICHER_LEER());
+  EXPECT_EQ(newGuessNode(), NIL);
+  EXPECT_FALSE(storeIsEmpty());
   LISTEN_FREIGEBEN(true);
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
   LISTEN_FREIGEBEN(true);  // releasing an empty store is harmless
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
 }
 
 // ---- The opening guess -------------------------------------------------------
@@ -398,7 +398,7 @@ TEST_F(Codebreaker, OpeningFromThePatternTable) {
       CLRSCR();
       GOTOXY(WX, WY);
       ASSERT_TRUE(initRaten());
-      const std::string o = nummern(DATEN(ANFANG_PTR));
+      const std::string o = nummern(guessData(ANFANG_PTR));
       seen.insert(o);
       EXPECT_EQ(multiplicities(o), c.shape) << o;
       EXPECT_EQ(o.find('0') != std::string::npos, c.withVacant) << o;
@@ -407,7 +407,7 @@ TEST_F(Codebreaker, OpeningFromThePatternTable) {
       for (char d : o) shown += FARBARRAY[d - '0'];
       EXPECT_EQ(con::screen().rowText(WY, WX, WX + c.n - 1), shown);
       for (int s = 1; s <= MAXFARBE; ++s)
-        EXPECT_EQ(DATEN(ANFANG_PTR)[FARBEPL + s], std::count(o.begin(), o.end(), '0' + s));
+        EXPECT_EQ(guessData(ANFANG_PTR)[FARBEPL + s], std::count(o.begin(), o.end(), '0' + s));
     }
     EXPECT_GT(seen.size(), 1u);  // symbols and positions vary between games
   }
@@ -419,7 +419,7 @@ TEST_F(Codebreaker, LengthTwoOverTwoSymbolsOpensHalfTheTimeWithOneSymbolTwice) {
     prepare('a', 'b', 2, true);
     RANDSEED(seed);
     ASSERT_TRUE(initRaten());
-    const std::string o = nummern(DATEN(ANFANG_PTR));
+    const std::string o = nummern(guessData(ANFANG_PTR));
     doubled += o[0] == o[1];
   }
   EXPECT_GT(doubled, 150);
@@ -435,7 +435,7 @@ TEST_F(Codebreaker, RedrawnOpeningUsesTheAbsentSymbolAsFiller) {
   FEHLZEICHEN = 3;
   for (int k = 0; k < 10; ++k) {
     NEUER_ANFANG();
-    const std::string o = nummern(DATEN(ANFANG_PTR));
+    const std::string o = nummern(guessData(ANFANG_PTR));
     EXPECT_EQ(multiplicities(o), (std::vector<int>{3, 1})) << o;
     EXPECT_EQ(std::count(o.begin(), o.end(), '3'), 1) << o;
     EXPECT_TRUE(o.find('2') != std::string::npos || o.find('5') != std::string::npos) << o;
@@ -499,8 +499,8 @@ TEST_F(Codebreaker, TheSearchChoosesTheBestGuessByTheRule) {
       const bool opening = AEQUI_KLASSE;
       ZAEHLE_VORH_FARBE = 0;  // no relabelling: every guess is scored
       std::vector<std::string> secrets, guesses;
-      for (ptr q : loesliste()) secrets.push_back(nummern(DATEN(q)));
-      for (ptr q : rateliste()) guesses.push_back(nummern(DATEN(q)));
+      for (ptr q : loesliste()) secrets.push_back(nummern(guessData(q)));
+      for (ptr q : rateliste()) guesses.push_back(nummern(guessData(q)));
       Measures best;
       best.largest = 0xFFFFFFFF;
       for (const std::string& g : opening ? std::vector<std::string>() : guesses) {
@@ -532,7 +532,7 @@ TEST_F(Codebreaker, TiesAreDrawnAmongEqualCandidates) {
     RANDSEED(seed);
     ASSERT_TRUE(initRaten());
     // The same opening every time (AABB), the same answer.
-    uint8_t* d = DATEN(ANFANG_PTR);
+    uint8_t* d = guessData(ANFANG_PTR);
     const uint8_t o[4] = {1, 1, 2, 2};
     for (int i = 1; i <= 4; ++i) d[i] = o[i - 1];
     for (int s = 1; s <= 6; ++s) d[FARBEPL + s] = s <= 2 ? 2 : 0;
@@ -566,7 +566,7 @@ TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
     prepare('1', '6', 4, true);
     RANDSEED(seed);
     ASSERT_TRUE(initRaten());
-    const std::string o = nummern(DATEN(ANFANG_PTR));
+    const std::string o = nummern(guessData(ANFANG_PTR));
     // A secret with one symbol of the opening and three others, all
     // different: every symbol stays possible.
     std::string secret;
@@ -578,7 +578,7 @@ TEST_F(Codebreaker, RelabellingScoresOneGuessOfEveryEquivalentSet) {
     trial(P, Z);
     ASSERT_GT(ZAEHLE_VORH_FARBE, 2);
     std::set<std::string> classes;
-    for (ptr q : rateliste()) classes.insert(kanonisch(nummern(DATEN(q))));
+    for (ptr q : rateliste()) classes.insert(kanonisch(nummern(guessData(q))));
     const std::string g = trial(P, Z);
     EXPECT_EQ(gameClock().candidatesToDo, static_cast<int32_t>(classes.size()));
     EXPECT_EQ(gameClock().candidatesToDo, gameClock().candidatesDone);
@@ -598,9 +598,9 @@ std::string gewaehlt_nach_der_regel() {
   if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) reduce = opening = false;
   std::vector<std::string> kandidaten;
   if (opening)
-    kandidaten.push_back(nummern(DATEN(ANFANG_PTR)));
+    kandidaten.push_back(nummern(guessData(ANFANG_PTR)));
   else
-    for (ptr q : rateliste()) kandidaten.push_back(nummern(DATEN(q)));
+    for (ptr q : rateliste()) kandidaten.push_back(nummern(guessData(q)));
   if (reduce && !opening) {
     std::vector<int> work, q;
     for (int s = 1; s <= MAXFARBE; ++s)
@@ -638,7 +638,7 @@ std::string gewaehlt_nach_der_regel() {
     }
   }
   std::vector<std::string> secrets;
-  for (ptr q : loesliste()) secrets.push_back(nummern(DATEN(q)));
+  for (ptr q : loesliste()) secrets.push_back(nummern(guessData(q)));
   Measures best;
   best.largest = 0x7FFFFFFF;
   best.sumsq = INT64_MAX;
@@ -731,7 +731,7 @@ TEST_F(Codebreaker, EveryGuessIsTheOneThePlainRuleChooses) {
           if (score(erwartet, k) == std::make_pair(int{P}, P + Z)) bleibt.push_back(k);
         offen = bleibt;
         std::vector<std::string> liste;
-        for (ptr q : loesliste()) liste.push_back(nummern(DATEN(q)));
+        for (ptr q : loesliste()) liste.push_back(nummern(guessData(q)));
         std::sort(liste.begin(), liste.end());
         ASSERT_EQ(liste, offen);
       }
@@ -747,12 +747,12 @@ TEST_F(Codebreaker, OneOrTwoSecretsLeft) {
   // Narrow by hand to two secrets.
   std::vector<ptr> keep;
   for (ptr q : loesliste()) {
-    const std::string s = nummern(DATEN(q));
+    const std::string s = nummern(guessData(q));
     if (s == "2525" || s == "5252") keep.push_back(q);
   }
   ERLAUBT = keep[0];
-  LOESLINK(keep[0]) = keep[1];
-  LOESLINK(keep[1]) = NIL;
+  secretLink(keep[0]) = keep[1];
+  secretLink(keep[1]) = NIL;
   ZAHL_ERLAUBT = 2;
   LOESTABELLE_GUELTIG = false;
   AEQUI_KLASSE = false;
@@ -768,7 +768,7 @@ TEST_F(Codebreaker, OneOrTwoSecretsLeft) {
   EXPECT_EQ(P, 4);
   EXPECT_EQ(Z, 0);
   EXPECT_EQ(std::string(&LOESUNG[1], 4), "2525");
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
 }
 
 // A clock that moves on whenever the program polls the keyboard (once per
@@ -801,7 +801,7 @@ class SearchClock : public Codebreaker {
     GOTOXY(WX, WY);
     ASSERT_TRUE(initRaten());
     if (!platz) {
-      MEMGES = static_cast<int32_t>(BELEGT());
+      MEMGES = static_cast<int32_t>(bytesCharged());
       STUECK_HOECHSTENS = 300;  // pieces, not a table in the fixed part
     }
     fixedSecret("1357");
@@ -898,7 +898,7 @@ TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
   const std::size_t weg = frei.size() > 4 ? frei.size() - 4 : 0;
   int32_t zulaessig = 0;
   for (ptr q : rateliste()) {
-    const uint8_t* d = DATEN(q);
+    const uint8_t* d = guessData(q);
     std::size_t naechster = weg;
     bool ok = true;
     for (int i = 1; i <= 4 && ok; ++i) {
@@ -965,7 +965,7 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     EXPECT_EQ(std::find(after.begin(), after.end(), guess), after.end());
     EXPECT_EQ(static_cast<int32_t>(after.size()), ZAHLGESAMTVERSUCHE);
     EXPECT_EQ(SCHLUSSLICHT, after.back());
-    EXPECT_EQ(RATELINK(SCHLUSSLICHT), NIL);
+    EXPECT_EQ(guessLink(SCHLUSSLICHT), NIL);
     // What the narrowing keeps, in the rotated order.
     auto next = rotated.begin();
     for (ptr q : after) {
@@ -1028,7 +1028,7 @@ TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
   ++NUMMER;
   RATE_CODE(guess, P, Z, key);
   EXPECT_EQ(key, KEY_ESC);
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
   EXPECT_FALSE(gameClock().running);
   EXPECT_FALSE(gameClock().showProgress);
 }
@@ -1038,7 +1038,7 @@ TEST_F(SearchClock, EscDuringTheSearchEndsTheGame) {
 TEST_F(Codebreaker, NoHitRemovesTheGuessSymbolsFromBothLists) {
   prepare('1', '6', 4, true);
   ASSERT_TRUE(initRaten());
-  const std::string o = nummern(DATEN(ANFANG_PTR));
+  const std::string o = nummern(guessData(ANFANG_PTR));
   std::string secret;
   for (char c = '1'; c <= '6'; ++c)
     if (o.find(c) == std::string::npos) secret += c;
@@ -1052,9 +1052,9 @@ TEST_F(Codebreaker, NoHitRemovesTheGuessSymbolsFromBothLists) {
   for (char c : o) smallest = std::min(smallest, c - '0');
   EXPECT_EQ(FEHLZEICHEN, smallest);
   for (ptr q : loesliste())
-    for (char c : o) ASSERT_EQ(nummern(DATEN(q)).find(c), std::string::npos);
+    for (char c : o) ASSERT_EQ(nummern(guessData(q)).find(c), std::string::npos);
   for (ptr q : rateliste())
-    for (char c : o) ASSERT_EQ(nummern(DATEN(q)).find(c), std::string::npos);
+    for (char c : o) ASSERT_EQ(nummern(guessData(q)).find(c), std::string::npos);
   EXPECT_EQ(ZAHLGESAMTVERSUCHE, 4 * 4 * 4 * 4);
   EXPECT_EQ(ZAHL_ERLAUBT, 256);
   EXPECT_EQ(ZAEHLE_VORH_FARBE, 4);
@@ -1065,7 +1065,7 @@ TEST_F(Codebreaker, NoHitRemovesTheGuessSymbolsFromBothLists) {
 TEST_F(Codebreaker, AnEliminatedSymbolStaysAsFiller) {
   prepare('1', '5', 4, true);
   ASSERT_TRUE(initRaten());
-  const std::string o = nummern(DATEN(ANFANG_PTR));  // AABC: three symbols
+  const std::string o = nummern(guessData(ANFANG_PTR));  // AABC: three symbols
   ASSERT_EQ(multiplicities(o), (std::vector<int>{2, 1, 1}));
   std::string others;
   for (char c = '1'; c <= '5'; ++c)
@@ -1075,7 +1075,7 @@ TEST_F(Codebreaker, AnEliminatedSymbolStaysAsFiller) {
   trial(P, Z);
   std::set<char> inGuesses;
   for (ptr q : rateliste())
-    for (char c : nummern(DATEN(q))) inGuesses.insert(c);
+    for (char c : nummern(guessData(q))) inGuesses.insert(c);
   std::string eliminated;
   for (char c = '1'; c <= '5'; ++c)
     if (o.find(c) != std::string::npos) eliminated += c;
@@ -1089,7 +1089,7 @@ TEST_F(Codebreaker, AnEliminatedSymbolStaysAsFiller) {
 TEST_F(Codebreaker, AllSymbolsFoundMakesTheSymbolsKnown) {
   prepare('1', '6', 4, true);
   ASSERT_TRUE(initRaten());
-  std::string o = nummern(DATEN(ANFANG_PTR));  // AABB
+  std::string o = nummern(guessData(ANFANG_PTR));  // AABB
   // One swap: P = 2, and four codes of these symbols stay.
   std::string secret = o;
   std::swap(secret[0], secret[secret.find_first_not_of(o[0])]);
@@ -1098,7 +1098,7 @@ TEST_F(Codebreaker, AllSymbolsFoundMakesTheSymbolsKnown) {
   trial(P, Z);
   ASSERT_EQ(P + Z, 4);
   EXPECT_TRUE(KENNEALLEFARBEN);
-  for (ptr q : loesliste()) EXPECT_EQ(multiplicities(nummern(DATEN(q))), multiplicities(o));
+  for (ptr q : loesliste()) EXPECT_EQ(multiplicities(nummern(guessData(q))), multiplicities(o));
   for (int s = 1; s <= 6; ++s) EXPECT_EQ(ERL_FARBE[s], o.find('0' + s) != std::string::npos ? 1 : 0);
 }
 
@@ -1120,7 +1120,7 @@ TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
     ASSERT_EQ(RATEKNOTEN, 262144u);  // parts of 65,536 nodes for four threads
     std::vector<ptr> expected;
     for (ptr q : rateliste())
-      if (nummern(DATEN(q)).find_first_of(c.weg) == std::string::npos) expected.push_back(q);
+      if (nummern(guessData(q)).find_first_of(c.weg) == std::string::npos) expected.push_back(q);
     ASSERT_FALSE(expected.empty());
     Eingrenzung e;
     for (char s : c.weg) {
@@ -1134,7 +1134,7 @@ TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
     EXPECT_EQ(SCHLUSSLICHT, expected.back());
     EXPECT_EQ(ZAHLGESAMTVERSUCHE, static_cast<int32_t>(expected.size()));
     uint32_t inListe = 0;
-    for (ptr q = 1; q <= RATEKNOTEN; ++q) inListe += IN_RATELISTE(q);
+    for (ptr q = 1; q <= RATEKNOTEN; ++q) inListe += inGuessList(q);
     EXPECT_EQ(inListe, expected.size());
     LISTEN_FREIGEBEN(true);
   }
@@ -1148,7 +1148,7 @@ TEST_F(Codebreaker, TheComputersVariableCodeAnswersWithTheLargestClass) {
   X.pc_stellt = 1;
   X.fest = 0;
   LOESUNG = enginetest::codeOf("");
-  uint8_t* d = DATEN(ANFANG_PTR);  // opening ba
+  uint8_t* d = guessData(ANFANG_PTR);  // opening ba
   d[1] = 2;
   d[2] = 1;
   d[FARBEPL + 1] = d[FARBEPL + 2] = 1;
@@ -1163,7 +1163,7 @@ TEST_F(Codebreaker, TheComputersVariableCodeAnswersWithTheLargestClass) {
 
 class TypedAnswer : public Codebreaker {
  protected:
-  uint32_t k[KLASSEN_ZAHL] = {};
+  uint32_t k[kClassCount] = {};
   void classes(std::initializer_list<std::pair<int, int>> tp) {
     std::fill(std::begin(k), std::end(k), 0u);
     for (auto [t, p] : tp) k[KLASSE_INDEX(t, p)] = 3;
@@ -1285,7 +1285,7 @@ TEST_F(TypedAnswer, EscAbandons) {
   ASSERT_TRUE(initRaten());
   classes({{1, 0}, {2, 0}, {1, 1}});
   for (const char* keys : {"\x1b", "0\x03"}) {
-    if (SPEICHER_LEER()) {
+    if (storeIsEmpty()) {
       ASSERT_TRUE(initRaten());
     }
     h.keys(keys);
@@ -1294,7 +1294,7 @@ TEST_F(TypedAnswer, EscAbandons) {
     EXPECT_FALSE(run(4, P, T));
     EXPECT_EQ(A, KEY_ESC);
     EXPECT_FALSE(gameClock().running);
-    EXPECT_TRUE(SPEICHER_LEER());
+    EXPECT_TRUE(storeIsEmpty());
   }
 }
 
@@ -1304,14 +1304,14 @@ ptr nachDerRegelEinzeln(const std::vector<ptr>& kandidaten) {
   Bewertet best, ohne;
   best.quadrate = ohne.quadrate = OBERGRENZE;
   ptr gewaehlt = NIL;
-  uint32_t m = 2, klassen[KLASSEN_ZAHL];
+  uint32_t m = 2, klassen[kClassCount];
   uint64_t paare = 0;
   const auto schluessel = [](const Bewertet& b) {
     return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
   };
   for (ptr g : kandidaten) {
     Bewertet r;
-    if (!BEWERTE_KANDIDAT(DATEN(g) + 1, ohne, klassen, r, paare)) return NIL;
+    if (!scoreCandidate(guessData(g) + 1, ohne, klassen, r, paare)) return NIL;
     bool gewonnen = false;
     if (schluessel(r) == schluessel(best)) gewonnen = RANDOM(m++) == 0;
     if (schluessel(r) < schluessel(best) || gewonnen) {
@@ -1333,7 +1333,7 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   ASSERT_TRUE(initRaten());
   // A secret of one symbol the opening does not hold: the answer 0/0
   // leaves every code of the other symbols.
-  const uint8_t* eroeffnung = DATEN(ANFANG_PTR);
+  const uint8_t* eroeffnung = guessData(ANFANG_PTR);
   int frei = MAXFARBE;
   while (std::count(eroeffnung + 1, eroeffnung + 7, frei) > 0) --frei;
   for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= 6 ? FARBARRAY[frei] : ' ';
@@ -1347,7 +1347,7 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   std::vector<ptr> kandidaten;
   // Enough for four threads of the search (4 M pairs each).
   const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / ZAHL_ERLAUBT + 1);
-  for (ptr q = VERS; q != NIL && kandidaten.size() < genug; q = RATELINK(q)) kandidaten.push_back(q);
+  for (ptr q = VERS; q != NIL && kandidaten.size() < genug; q = guessLink(q)) kandidaten.push_back(q);
   ASSERT_EQ(kandidaten.size(), genug);
 
   // The rule one by one, each candidate scored in full along the list.
@@ -1366,7 +1366,7 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
     a.zahl = static_cast<uint32_t>(kandidaten.size());
     a.threads = threads;
     Fortschritt f;
-    const Suchergebnis e = SUCHE(a, f);
+    const Suchergebnis e = searchGuesses(a, f);
     EXPECT_TRUE(LOESTABELLE_GUELTIG);
     EXPECT_GT(LOESTABELLE_BYTES, std::size_t{1} << 20);
     ASSERT_TRUE(e.ok);
@@ -1386,7 +1386,7 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
   uint8_t P, Z;
   trial(P, Z);
   std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL; q = RATELINK(q)) kandidaten.push_back(q);
+  for (ptr q = VERS; q != NIL; q = guessLink(q)) kandidaten.push_back(q);
   ASSERT_GT(kandidaten.size(), 20000u);  // past the 252 growing blocks
 
   RANDSEED(11);
@@ -1406,7 +1406,7 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       }
       a.threads = threads;
       Fortschritt f;
-      const Suchergebnis e = SUCHE(a, f);
+      const Suchergebnis e = searchGuesses(a, f);
       ASSERT_TRUE(e.ok);
       EXPECT_EQ(e.bewertet, static_cast<int32_t>(kandidaten.size()));
       EXPECT_FALSE(e.frueh);
@@ -1443,17 +1443,17 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
     // A late admissible candidate to the front, so that the places are
     // not the order of the nodes' making.
     std::vector<ptr> liste = rateliste();
-    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(DATEN(q)); });
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(guessData(q)); });
     ASSERT_NE(hinten, liste.rend());
     const ptr spaet = *hinten;
     Fortschritt vorn;
-    NACH_VORN(spaet, 1, vorn);
+    moveToFront(spaet, 1, vorn);
     liste = rateliste();
     ASSERT_EQ(liste.front(), spaet);
     std::vector<ptr> zulaessig;
     std::vector<ptr> vorgaenger;
     for (std::size_t i = 0; i < liste.size(); ++i)
-      if (um.zulaessig(DATEN(liste[i]))) {
+      if (um.zulaessig(guessData(liste[i]))) {
         zulaessig.push_back(liste[i]);
         vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
       }
@@ -1471,25 +1471,25 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
       SCOPED_TRACE(testing::Message() << "relabelling " << &c - faelle << ", threads " << threads);
       Fortschritt f;
       uint32_t zahl = 0, gefunden = 0;
-      uint32_t* block = ZULAESSIGE_SAMMELN(um, threads, UINT32_MAX, zahl, gefunden, f);
+      uint32_t* block = collectAdmissible(um, threads, UINT32_MAX, zahl, gefunden, f);
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
-      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
+      releaseBlock(block, std::size_t{zahl} * sizeof(uint32_t));
       // The limit does not hold for a pool this small: the same block.
-      const int64_t belegt = BELEGT();
-      block = ZULAESSIGE_SAMMELN(um, threads, static_cast<uint32_t>(zulaessig.size() / 8), zahl, gefunden, f);
+      const int64_t belegt = bytesCharged();
+      block = collectAdmissible(um, threads, static_cast<uint32_t>(zulaessig.size() / 8), zahl, gefunden, f);
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(gefunden, zulaessig.size());
       EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
-      BLOCK_FREIGEBEN(block, std::size_t{zahl} * sizeof(uint32_t));
-      EXPECT_EQ(BELEGT(), belegt);
+      releaseBlock(block, std::size_t{zahl} * sizeof(uint32_t));
+      EXPECT_EQ(bytesCharged(), belegt);
 
       RANDSEED(5);
       Suchauftrag a;
       a.start = VERS;
       a.um = &um;
       a.threads = threads;
-      const Suchergebnis e = SUCHE(a, f);
+      const Suchergebnis e = searchGuesses(a, f);
       ASSERT_TRUE(e.ok);
       EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
       EXPECT_FALSE(e.frueh);
@@ -1518,7 +1518,7 @@ TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk)
   for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
   std::vector<ptr> zulaessig;
   for (ptr q : rateliste())
-    if (um.zulaessig(DATEN(q))) zulaessig.push_back(q);
+    if (um.zulaessig(guessData(q))) zulaessig.push_back(q);
   ASSERT_FALSE(zulaessig.empty());
   ASSERT_NE(zulaessig.back(), SCHLUSSLICHT);
   // Decided at the look after the last admissible candidate.
@@ -1528,7 +1528,7 @@ TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk)
     f.takt = &takt;
     Suchergebnis e;
     std::thread rechnung([&] {
-      e = SUCHE(a, f);
+      e = searchGuesses(a, f);
       takt.ende();
     });
     while (takt.warte()) {
@@ -1598,30 +1598,30 @@ TEST_F(Codebreaker, WithoutRoomForTheTableGamesPlayAsWithIt) {
       EXPECT_TRUE(initRaten());
       fixedSecret(c.secret);
       const int32_t memges = MEMGES;
-      const int64_t pool = BELEGT();
+      const int64_t pool = bytesCharged();
       if (!platz) {
         MEMGES = static_cast<int32_t>(pool);
         STUECK_HOECHSTENS = stuecke ? 300 : 0;  // more than the byte counters need
-        RECHENKERNE_SETZEN(4);
+        setComputeThreads(4);
       }
       std::vector<Zug> zuege;
       uint8_t P = 0, Z = 0;
-      while (P < c.n && zuege.size() < 20 && !SPEICHER_LEER()) {
+      while (P < c.n && zuege.size() < 20 && !storeIsEmpty()) {
         Zug z;
         z.guess = trial(P, Z);
         z.P = P;
         z.Z = Z;
-        z.klassen.assign(KLASSEN, KLASSEN + KLASSEN_ZAHL);
+        z.klassen.assign(KLASSEN, KLASSEN + kClassCount);
         zuege.push_back(z);
-        if (!platz && !SPEICHER_LEER()) {
-          EXPECT_EQ(BELEGT(), pool);
+        if (!platz && !storeIsEmpty()) {
+          EXPECT_EQ(bytesCharged(), pool);
         }
       }
       EXPECT_EQ(P, c.n);
       danach = RANDOM(1000000);
       MEMGES = memges;
       STUECK_HOECHSTENS = 0;
-      RECHENKERNE_SETZEN(0);
+      setComputeThreads(0);
       return zuege;
     };
     uint32_t mit = 0, ohne = 0, fest = 0;

@@ -66,7 +66,7 @@ TEST(Scoring, CountTableOfTheSecret) {
 
 TEST(Scoring, NumbersOfACode) {
   useConditions('y', 'b', 4, true);
-  const zahlenfeld z = NUMMERN(codeOf("yb*0"), 4);
+  const zahlenfeld z = symbolNumbers(codeOf("yb*0"), 4);
   const zahlenfeld expected{{1, 14, 0, 3, 0, 0, 0, 0, 0}};
   EXPECT_EQ(z, expected);
 }

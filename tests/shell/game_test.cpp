@@ -244,8 +244,8 @@ TEST_F(Game, TrialNumbersWrapAtTheLargest) {
     int32_t before, after;
   };
   const Case cases[] = {{30, 31}, {999, 1000}, {2147483646, 2147483647}, {2147483647, 2147482648}};
-  for (const Case& c : cases) EXPECT_EQ(NAECHSTE_NUMMER(c.before), c.after) << c.before;
-  EXPECT_EQ(NAECHSTE_NUMMER(2147483647) % 1000, 648);  // 647 is followed by 648
+  for (const Case& c : cases) EXPECT_EQ(nextTrialNumber(c.before), c.after) << c.before;
+  EXPECT_EQ(nextTrialNumber(2147483647) % 1000, 648);  // 647 is followed by 648
 }
 
 // ---- The computer as codebreaker -----------------------------------------
@@ -295,7 +295,7 @@ TEST_F(Game, TheComputerSolvesEverySecretWithinTheWorstCase) {
         ASSERT_EQ(V30[t].P, p) << secret << " trial " << t;
         ASSERT_EQ(V30[t].Z, z) << secret << " trial " << t;
       }
-      EXPECT_TRUE(SPEICHER_LEER());
+      EXPECT_TRUE(storeIsEmpty());
     }
     EXPECT_GE(worst, MAX_VERSUCHE - 1);  // the bound is close, not loose
     EXPECT_EQ(withVacant > 0, c.vacant);
@@ -355,7 +355,7 @@ TEST_F(Game, EscDuringThePreparationEndsTheGameAtOnce) {
   EXPECT_TRUE(ABBRUCH);
   EXPECT_FALSE(INIT_OK);
   EXPECT_EQ(NUMMER, 0);
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
   EXPECT_EQ(row(25, 44, 56), std::string(13, ' '));  // no trial count
   EXPECT_EQ(row(25, 57, 72), "Neues Spiel? Ja.");
   EXPECT_EQ(con::screen().scrolls, 0);
@@ -500,7 +500,7 @@ TEST_F(Game, APersonAgainstTheVariableCode) {
     EXPECT_EQ(row(25, 10, 11), "aa");
     EXPECT_EQ(row(25, 45, 46), "3 ");
     EXPECT_EQ(row(25, 1, 8), "Lösung: "_cp);
-    EXPECT_TRUE(SPEICHER_LEER());
+    EXPECT_TRUE(storeIsEmpty());
   }
   // A repeated trial gets its answer again; a trial of symbols known to
   // be absent is answered 0/0.
@@ -517,7 +517,7 @@ TEST_F(Game, APersonAgainstTheVariableCode) {
   EXPECT_TRUE(ABBRUCH);
   EXPECT_EQ(V30[3].P, V30[1].P);
   EXPECT_EQ(V30[3].Z, V30[1].Z);
-  EXPECT_TRUE(SPEICHER_LEER());
+  EXPECT_TRUE(storeIsEmpty());
 }
 
 // ---- The computer's secret ------------------------------------------------
@@ -654,7 +654,7 @@ TEST_F(Game, LengthNineGamesEndWithTheSecret) {
         ASSERT_EQ(V30[t].Z, z) << "trial " << t;
       }
       EXPECT_LE(NUMMER, MAX_VERSUCHE == 0 ? 99 : MAX_VERSUCHE);
-      EXPECT_TRUE(SPEICHER_LEER());
+      EXPECT_TRUE(storeIsEmpty());
     }
   }
 }
@@ -822,8 +822,8 @@ class GameEnd : public Game {
   }
   void endeWieEsc(const std::string& was) {
     EXPECT_TRUE(ABBRUCH) << was;
-    EXPECT_TRUE(SPEICHER_LEER()) << was;
-    EXPECT_EQ(BELEGT(), 0) << was;
+    EXPECT_TRUE(storeIsEmpty()) << was;
+    EXPECT_EQ(bytesCharged(), 0) << was;
     EXPECT_EQ(row(19, 3, 11), "Spielende") << was;
     EXPECT_EQ(row(25, 44, 56), std::string(13, ' ')) << was;  // no trial count
     EXPECT_EQ(row(25, 57, 72), "Neues Spiel? Ja.") << was;
@@ -880,7 +880,7 @@ TEST_F(GameEnd, ARefusedBlockEndsTheGameLikeEsc) {
         std::vector<std::string> got;
         for (int t = 1; t <= NUMMER; ++t) got.push_back(text(V30[t].code_, r.n));
         EXPECT_EQ(got, trials) << was;
-        EXPECT_EQ(BELEGT(), 0) << was;
+        EXPECT_EQ(bytesCharged(), 0) << was;
       }
       while (!h.scriptEmpty()) READKEY();
     }
@@ -934,11 +934,11 @@ TEST_F(Game, OneThreadAndFourPlayTheSameGames) {
   for (const Case& c : cases)
     for (uint64_t seed = 1; seed <= static_cast<uint64_t>(c.seeds); ++seed) {
       SCOPED_TRACE(testing::Message() << c.first << c.last << " n " << c.n << " seed " << seed);
-      RECHENKERNE_SETZEN(1);
+      setComputeThreads(1);
       const Spiel eins = spielen(c, seed);
-      RECHENKERNE_SETZEN(4);
+      setComputeThreads(4);
       const Spiel vier = spielen(c, seed);
-      RECHENKERNE_SETZEN(0);
+      setComputeThreads(0);
       EXPECT_EQ(eins.trials, vier.trials);
       EXPECT_EQ(eins.board, vier.board);
       EXPECT_EQ(eins.danach, vier.danach);
