@@ -243,11 +243,8 @@ inline std::string play(const Case& c, const std::string& conditionsFile) {
   X.laenge = static_cast<uint8_t>(c.n);
   X.wiederholung = c.repetitions;
   X.leerzeichen = c.vacant;
-  X.zeitlimit = static_cast<uint8_t>(c.limit);
   REPARIERE();
-  ZEITLIMIT = c.limit * 1000;
-  ZEITLIMIT99 = ZEITLIMIT + 99;
-  ZEITLIMIT_DIV_10 = c.limit * 100;
+  setTimeLimit(static_cast<uint8_t>(c.limit));
   X.pc_stellt = c.side != Side::typedAnswers;
   X.pc_raet = c.side != Side::personGuesses;
   X.fest = c.fixed;

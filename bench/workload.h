@@ -79,8 +79,7 @@ inline void bedingungen(const Bedingungen& b) {
   REPARIERE();
   X.pc_stellt = X.pc_raet = 1;
   X.fest = b.fest;
-  X.zeitlimit = 0;
-  ZEITLIMIT = ZEITLIMIT99 = ZEITLIMIT_DIV_10 = 0;
+  setTimeLimit(0);
   SPRACHE_D = SP_D = true;
   NORMALATTR = 31;
   HERVORATTR = 30;
@@ -586,10 +585,7 @@ inline Grenze mitZeitlimit(Echtzeit& h, const Bedingungen& b, uint64_t seed, con
   Grenze g;
   g.was = name(b);
   bedingungen(b);
-  X.zeitlimit = static_cast<uint8_t>(zehner);
-  ZEITLIMIT = zehner * 1000;
-  ZEITLIMIT99 = ZEITLIMIT + 99;
-  ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+  setTimeLimit(static_cast<uint8_t>(zehner));
   ALLESTERNEDRUCKEN = true;
   UNTERBR = 0;
   g.budget = MEMGES;
@@ -657,10 +653,7 @@ inline ZweiterZug zweiterZugImLimit(const Bedingungen& b, uint64_t seed, int P, 
   r.was = name(b);
   r.antwort = std::to_string(P) + "/" + std::to_string(Z);
   bedingungen(b);
-  X.zeitlimit = static_cast<uint8_t>(zehner);
-  ZEITLIMIT = zehner * 1000;
-  ZEITLIMIT99 = ZEITLIMIT + 99;
-  ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+  setTimeLimit(static_cast<uint8_t>(zehner));
   ALLESTERNEDRUCKEN = true;
   UNTERBR = 0;
   r.budget = MEMGES;

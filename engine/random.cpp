@@ -2,9 +2,13 @@
 
 namespace qv {
 
-RandomStream& gameRandom() {
-  static RandomStream stream;
-  return stream;
-}
+namespace {
+// The game's stream, drawn from once per node in the preparation: a plain
+// object, with no guard to look at on every draw.
+RandomStream stream;
+}  // namespace
+
+uint32_t RANDOM(uint32_t n) { return stream.below(n); }
+void RANDSEED(uint64_t seed) { stream.seed(seed); }
 
 }  // namespace qv

@@ -27,10 +27,9 @@ class RandomStream {
   uint64_t state_;
 };
 
-// The game's stream.
-RandomStream& gameRandom();
-// Uniform 0 .. n-1 (0 for n <= 1), from the game's stream.
-inline uint32_t RANDOM(uint32_t n) { return gameRandom().below(n); }
-inline void RANDSEED(uint64_t seed) { gameRandom().seed(seed); }
+// Uniform 0 .. n-1 (0 for n <= 1), from the game's stream; and the
+// stream's seed.
+uint32_t RANDOM(uint32_t n);
+void RANDSEED(uint64_t seed);
 
 }  // namespace qv

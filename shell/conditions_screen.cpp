@@ -217,10 +217,7 @@ Feld zeitlimit() {
     A = key;
     if (key >= '0' && key <= '9') {
       const int d = key - '0';
-      X.zeitlimit = static_cast<uint8_t>(d);
-      ZEITLIMIT = 1000 * d;
-      ZEITLIMIT99 = 1000 * d + 99;
-      ZEITLIMIT_DIV_10 = 100 * d;
+      setTimeLimit(static_cast<uint8_t>(d));
       TEXTATTR = NORMALATTR;
       WRITE(key);
       return Feld::F2;

@@ -54,6 +54,13 @@ void SCHREIBE_STANDARD(int col, int row, std::string_view text) {
   TEXTATTR = saved;
 }
 
+void setTimeLimit(uint8_t tens) {
+  X.zeitlimit = tens;
+  ZEITLIMIT = tens * 1000;
+  ZEITLIMIT99 = ZEITLIMIT + 99;
+  ZEITLIMIT_DIV_10 = tens * 100;
+}
+
 void RANDOMIZE() { RANDSEED(clockSeed()); }
 
 char JA_NEIN_TASTE(char key) {

@@ -35,6 +35,9 @@ extern uint8_t K;     // the table row of the trial under way
 extern uint8_t PL_0;  // min(code length, symbols)
 extern bool LEERZEICHEN;  // the vacant sign in the game under way
 extern int32_t ZEITLIMIT, ZEITLIMIT99, ZEITLIMIT_DIV_10;  // the time limit in ms, + 99, in hundredths
+// The time limit of tens x 10 s (0: none) into X.zeitlimit and the three
+// forms above.
+void setTimeLimit(uint8_t tens);
 extern bool SP_D;     // the game's language is German
 extern char A;        // the last key read
 extern bool WEITER, ZURUECK;

@@ -190,10 +190,7 @@ void ANFANGEN(const std::string& programPath) {
 
   LEER_WAHL = X.leerzeichen;
 
-  if (X.zeitlimit > 9) X.zeitlimit = 6;
-  ZEITLIMIT = X.zeitlimit * 1000;
-  ZEITLIMIT99 = ZEITLIMIT + 99;
-  ZEITLIMIT_DIV_10 = X.zeitlimit * 100;
+  setTimeLimit(X.zeitlimit > 9 ? 6 : X.zeitlimit);
 
   NAMEOK(false);
 
