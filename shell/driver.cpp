@@ -96,7 +96,6 @@ void resetForNewGame() {
   LEERZEICHEN = X.leerzeichen;
   startGame();
   ALLESTERNEDRUCKEN = true;
-  gameClock().starsShown = 0;
   forget_filled_values();
   NUMMER = 0;
   UNTERBR = 0;

@@ -10,8 +10,9 @@ namespace qv {
 bool SPIEL();
 // The state of a new game under the conditions in X, sized (MAXFARBE and
 // the store's sizing set): the vacant sign where the computer may use it,
-// the engine's state (engine/game_types.h, startGame), the stars, the
-// values filled in, the trial number and the early decisions.
+// the engine's state (engine/game_types.h, startGame), the time-limit row
+// still to be printed, the values filled in, the trial number and the
+// early decisions. (The stars are reset where each computation starts.)
 void resetForNewGame();
 
 // The computer's fixed secret for the conditions in force, drawn with
