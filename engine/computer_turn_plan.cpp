@@ -1,4 +1,5 @@
 #include "engine/computer_turn_plan.h"
+#include "engine/codebreaker.h"
 
 #include "engine/answer_order.h"
 #include "engine/generation.h"

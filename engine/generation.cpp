@@ -23,7 +23,7 @@
 
 #include "engine/answer_order.h"
 #include "engine/memory.h"
-#include "engine/opening_guess.h"
+#include "engine/codebreaker.h"
 #include "engine/store.h"
 #include "engine/random.h"
 #include "engine/threads.h"

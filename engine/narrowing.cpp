@@ -6,14 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/opening_guess.h"
+#include "engine/codebreaker.h"
 #include "engine/pair_score.h"
 #include "engine/search.h"
 #include "engine/threads.h"
 
 namespace qv {
 
-farbfeld VORH_FARBE{};
 
 namespace {
 

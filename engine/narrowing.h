@@ -12,8 +12,6 @@
 
 namespace qv {
 
-// Per symbol: 1 = occurs in at least one remaining possible secret.
-extern farbfeld VORH_FARBE;
 
 // One narrowing: the guess's data entries 1.. (a copy, as the store may
 // be released meanwhile), its answer, and the symbols eliminated so far.

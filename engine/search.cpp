@@ -5,6 +5,7 @@
 // replaying the rule over these records, the random tie draws included,
 // so that the choice and the random stream are those of one thread.
 #include "engine/search.h"
+#include "engine/codebreaker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,12 +25,6 @@
 
 namespace qv {
 
-int ZAEHLE_VORH_FARBE = 0;
-uint32_t KLASSEN[kClassCount] = {};
-std::atomic<uint64_t> PAARBEWERTUNGEN{0};
-std::atomic<uint64_t> SUCHNANOS{0};
-std::atomic<uint64_t> STUECKE_GEMACHT{0};
-uint32_t STUECK_HOECHSTENS = 0;
 
 namespace {
 

@@ -8,18 +8,13 @@
 
 #include <cstdint>
 
+#include "engine/node_layout.h"
 #include "engine/pair_score.h"
 #include "engine/progress.h"
 
 namespace qv {
 
-// Symbols left possible by the previous turn (the relabelling reduction
-// is used only when it is above 2).
-extern int ZAEHLE_VORH_FARBE;
 
-// The chosen guess's answer classes over the possible-solution list,
-// KLASSEN[KLASSE_INDEX(T, P)].
-extern uint32_t KLASSEN[kClassCount];
 
 // Measures of a guess over the possible secrets.
 struct Bewertet {
@@ -107,18 +102,5 @@ void moveToFront(ptr node, int threads, Fortschritt& f);
 uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
                              Fortschritt& f);
 
-// Pair scorings of all searches since the start (for the benchmark).
-extern std::atomic<uint64_t> PAARBEWERTUNGEN;
-// Nanoseconds spent in searchGuesses since the start, on the clock of the thread
-// that called it (for the benchmark: the search apart from the rest of a
-// turn).
-extern std::atomic<uint64_t> SUCHNANOS;
-// Pieces of the possible secrets made by searches without room for the
-// table, since the start (for the benchmark and tests); and, for tests,
-// the secrets of a piece at most (0: as many as the room allows; with a
-// limit the table never takes the fixed part, so that a search without
-// room in the budget makes pieces however few the secrets).
-extern std::atomic<uint64_t> STUECKE_GEMACHT;
-extern uint32_t STUECK_HOECHSTENS;
 
 }  // namespace qv

@@ -1,4 +1,5 @@
 #include "engine/variable_code.h"
+#include "engine/codebreaker.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/codebreaker.h"
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "shell/clock.h"

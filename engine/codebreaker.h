@@ -1,0 +1,372 @@
+// The computer's side of one game: the conditions it plays under, what it
+// knows of the secret's symbols, the answer order and its permutations, the
+// candidate store with its lists and tables, and every computation on
+// them (the preparation, the search, the narrowing, the variable answer
+// code). Each game has its own Codebreaker; two of them share nothing but
+// the process's threads and memory, so they may play at the same time.
+// The random stream is the caller's, passed in, so that the engine's draws
+// and the shell's keep one order.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/answer_order.h"
+#include "engine/computer_turn_plan.h"
+#include "engine/game_types.h"
+#include "engine/generation.h"
+#include "engine/narrowing.h"
+#include "engine/node_layout.h"
+#include "engine/pair_score.h"
+#include "engine/progress.h"
+#include "engine/random.h"
+#include "engine/score_kernel.h"
+#include "engine/scoring.h"
+#include "engine/search.h"
+#include "engine/store.h"
+#include "engine/threads.h"
+#include "engine/variable_code.h"
+
+namespace qv {
+
+class Codebreaker {
+ public:
+  explicit constexpr Codebreaker(RandomStream& random) : random_(&random) {}
+  Codebreaker(const Codebreaker&) = delete;
+  Codebreaker& operator=(const Codebreaker&) = delete;
+
+  // Uniform 0 .. n-1 (0 for n <= 1) from the game's stream.
+  uint32_t RANDOM(uint32_t n) { return random_->below(n); }
+
+  // ---- The game as the engine reads it ----------------------------------
+  // Set by the caller when a game starts (X, MAXFARBE, the symbol tables,
+  // the secret where the computer knows it, the budget).
+  bedingung X{};           // the conditions in force
+  code LOESUNG{};          // the secret, where the computer knows it
+  uint8_t MAXFARBE = 10;   // symbols on the arc
+  Arr<char, 0, 36> FARBARRAY{};      // symbol of each number, '*' for 0
+  Arr<uint8_t, '0', 'z'> NRARRAY{};  // number of each symbol, 255 off the ring
+  int32_t MEMAVAIL = 0;               // the memory budget in bytes
+  int64_t OBERGRENZE = INT64_MAX;     // the search's bound on the sum of squares
+  bool MERKE_WDHG = false;  // the user's repetition setting while a preparation has its own
+
+  // ---- What the computer knows of the secret's symbols -------------------
+  bool KENNEALLEFARBEN = false;  // every symbol of the secret is known
+  farbfeld LOESUNGSFARBEN{};     // symbol counts of the secret
+  farbfeld GESPIELT{};           // symbols played so far
+  bool FEHLZ_BENUTZT = false, ALLE_F_LOESCHEN = false;
+  bool KANN_RATEN = true, KANN_MOGELN = true;
+  // The opening phase (equivalence classes of codes) still runs.
+  bool AEQUI_KLASSE = true;
+  // A symbol known to be absent from the secret (0 = none yet); a re-drawn
+  // opening uses it for its filler position.
+  uint8_t FEHLZEICHEN = 0;
+  farbfeld ERL_FARBE{};   // per symbol number: 1 = may still occur in the secret
+  farbfeld VORH_FARBE{};  // per symbol: 1 = occurs in a remaining possible secret
+  // Symbols left possible by the previous turn (the relabelling reduction
+  // is used only when it is above 2).
+  int ZAEHLE_VORH_FARBE = 0;
+
+  // ---- The answer order and the game's permutations ----------------------
+  matrix_reihenfolge ZEI_ORD{};  // T of the k-th answer
+  matrix_reihenfolge POS_ORD{};  // P of the k-th answer
+  uint8_t ZAHL_DER_GRUPPEN = 0;  // answers for the current length
+  uint8_t LETZTEZAHL = 0;        // length the table was last built for, 0 = none
+  zahlenfeld PERMZ{}, PERMZTM{};
+  farbfeld PERMF{}, PERMFTM{};
+  Arr<uint8_t, 1, 9> ZAHLENREIHENFOLGE{}, ZAHLENREIHENFOLGETM{};
+  Arr<uint8_t, 1, 36> FARBENREIHENFOLGE{}, FARBENREIHENFOLGETM{};
+
+  // ---- The candidate store ------------------------------------------------
+  uint16_t SIZERATEN = 0, SIZEMOGELN = 0;  // node sizes
+  int32_t SIZERATENPTR = 0, SIZEMOGELNPTR = 0;
+  uint8_t* RATEPOOL = nullptr;     // guess nodes; null while the store is empty
+  uint32_t RATEKNOTEN = 0;         // guess nodes allocated
+  uint32_t RATEKAPAZITAET = 0;     // guess nodes the pool holds
+  uint8_t* MOGELPOOL = nullptr;    // answer-code nodes
+  uint32_t MOGELKNOTEN = 0, MOGELKAPAZITAET = 0;
+  std::size_t rateBytes = 0, mogelBytes = 0;  // the pools' blocks
+  // The static opening node (layout of a guess node, never allocated).
+  alignas(16) uint8_t ANFANG[16 + 64]{};
+  ptr VERSLOE = NIL;       // newest guess node (nil: none)
+  ptr VERS = NIL;          // first node of the guess list
+  ptr SCHLUSSLICHT = NIL;  // last node of the guess list
+  ptr ERLAUBT = NIL;       // first node of the possible-solution list
+  ptr AKTUELL = NIL;       // node under evaluation / chosen guess
+  int32_t ZAHLGESAMTVERSUCHE = 0;  // nodes in the guess list
+  int32_t ZAHL_ERLAUBT = 0;        // nodes in the possible-solution list
+  // Data entries of a guess node (set at preparation).
+  uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, ENDFARBE = 0;
+  // A compact copy of the possible-solution list for the guess search, in
+  // list order, laid out for the scoring kernel (engine/score_kernel.h), in
+  // a block of LOESTABELLE_BYTES charged to the budget (null when the budget
+  // leaves no room: the search then reads the list itself). Valid only
+  // while LOESTABELLE_GUELTIG; every change of the list clears that flag.
+  uint8_t* LOESTABELLE_DATEN = nullptr;
+  std::size_t LOESTABELLE_BYTES = 0;
+  bool LOESTABELLE_GUELTIG = false;
+  // The shuffle buckets' block during a preparation, null outside.
+  uint8_t* MISCHZ = nullptr;
+  // The budget and the capacity table of the conditions screen.
+  int32_t MEMRATE = 0, MEMLOES = 0;
+  int32_t MERKEMEMAVAIL = -5;  // -5 at the start, so the first check finds a change
+  int32_t MEMGES = 0;
+  bool GEAENDERT = false;
+  Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
+  bool GENUGPLATZ = false;
+  // A better guess was found since the clock last showed it; its code as
+  // symbol numbers, AKTUELL_CODE[i - 1] for position i (the data of the node
+  // AKTUELL; nullptr: nothing to show).
+  bool NEUER_KANDIDAT = false;
+  const uint8_t* AKTUELL_CODE = nullptr;
+
+  // ---- The search's tables and counters ----------------------------------
+  // The chosen guess's answer classes over the possible-solution list,
+  // KLASSEN[KLASSE_INDEX(T, P)].
+  uint32_t KLASSEN[kClassCount]{};
+  // Pair scorings of all searches (for the benchmark).
+  std::atomic<uint64_t> PAARBEWERTUNGEN{0};
+  // Nanoseconds spent in searchGuesses, on the clock of the thread that
+  // called it (for the benchmark: the search apart from the rest of a turn).
+  std::atomic<uint64_t> SUCHNANOS{0};
+  // Pieces of the possible secrets made by searches without room for the
+  // table (for the benchmark and tests); and, for tests, the secrets of a
+  // piece at most (0: as many as the room allows; with a limit the table
+  // never takes the fixed part, so that a search without room in the
+  // budget makes pieces however few the secrets).
+  std::atomic<uint64_t> STUECKE_GEMACHT{0};
+  uint32_t STUECK_HOECHSTENS = 0;
+
+  // ---- The game's start and the symbol ring ------------------------------
+  // The state at the start of a game under the conditions in X (MAXFARBE
+  // set, X.leerzeichen as the computer may use it): the vacant sign's
+  // flags, whether every symbol of the secret is known, the answer order,
+  // no symbol played yet, the opening phase, no absent symbol known, no
+  // candidate shown.
+  void startGame();
+  uint8_t NRFUNKTION(char s) const;   // number 1..36 relative to X.erstes
+  char FARBFUNKTION(uint8_t n) const;  // '*' for 0, else the symbol of number n
+  // Rebuilds FARBARRAY and NRARRAY for the current X.erstes.
+  void FARBTABELLEN();
+
+  // ---- The answer order (engine/answer_order.h) --------------------------
+  // Fills the table for X.laenge unless it is already built for it
+  // (ZAHL_DER_GRUPPEN 0 for a length outside 1..9).
+  void REIHENFOLGE();
+  // The entry of the order whose count is largest (earliest wins a tie);
+  // counts[k] is the size of the class of entry k, k = 0 .. ZAHL_DER_GRUPPEN - 1.
+  // The answer is then P = POS_ORD[k], Z = ZEI_ORD[k] - POS_ORD[k].
+  int BESTE_ANTWORT(const uint32_t* counts) const;
+  // The answer that keeps the largest class of codes open, earliest in the
+  // answer order on a tie: klassen[KLASSE_INDEX(T, P)] is the size of the
+  // class of answer T/P.
+  TrialAnswer largestClassAnswer(const uint32_t* klassen) const;
+  // Random arrangement of k values (k <= 36) into entries 1..k of a target.
+  // Each pointer points at entry 1 of its array (for example &PERMF[1],
+  // &FARBENREIHENFOLGE[1]); values1 lists the values in increasing order, or
+  // is null for the values 1..k. The work list is filled with the values, then
+  // for i = 1..k: h = RANDOM(k + 1 - i) + 1, target[i] = work[h], and work[h]
+  // is removed by moving the later entries one place down. k = 0 draws nothing
+  // and consumes no random number.
+  void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k);
+
+  // ---- Scoring (engine/scoring.h) ------------------------------------------
+  // Symbol numbers of a code in characters, through NRARRAY; '*' gives 0.
+  zahlenfeld symbolNumbers(const code& c, int n) const;
+  // The count table of a code: with laenge = MAXFARBE and no repetitions
+  // every symbol 1..MAXFARBE counts once; otherwise each position adds 1.
+  void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) const;
+  // A proposal in characters against LOESUNG and LOESUNGSFARBEN, with the
+  // conditions in force (X.laenge, MAXFARBE).
+  void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) const;
+
+  // ---- The opening guess (engine/opening_guess.h) --------------------------
+  // Builds the opening for length n over f symbols into the node ANFANG:
+  // pattern position i becomes code position PERMZ[i], pattern symbol j
+  // symbol PERMF[j] ('*' is pattern symbol 0). Uses the data entries FARBE0,
+  // FARBEPL, ENDFARBE of the preparation. Nothing happens when f = 0, n = 0
+  // or n > 9.
+  void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler);
+  // Re-draws the opening over the symbols still possible (ERL_FARBE), with
+  // FEHLZEICHEN as the filler.
+  void NEUER_ANFANG();
+
+  // ---- The candidate store (engine/store.h) -------------------------------
+  int poolThreads(int threads) const { return threads_for_work(threads, RATEKNOTEN, pool_nodes_per_thread); }
+  uint8_t* guessNode(ptr p) {
+    return p == ANFANG_PTR ? ANFANG : RATEPOOL + static_cast<std::size_t>(p - 1) * SIZERATEN;
+  }
+  // Data entry k of a guess node is guessData(p)[k].
+  uint8_t* guessData(ptr p) { return guessNode(p) + (LINKBYTES_RATEN - 1); }
+  uint32_t& allocationLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p)); }
+  uint32_t& guessLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 4); }
+  uint32_t& secretLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 8); }
+  bool inGuessList(ptr p) { return (allocationLink(p) & AUS_DER_RATELISTE) == 0; }
+  void leaveGuessList(ptr p) { allocationLink(p) |= AUS_DER_RATELISTE; }
+  bool isPossibleSecret(ptr p) { return (secretLink(p) & KEINE_LOESUNG) == 0; }
+  uint32_t listRank(ptr p) { return allocationLink(p) & RANGMASKE; }
+  void setListRank(ptr p, uint32_t r) { allocationLink(p) = (allocationLink(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
+  // The place of a list node in the list's order.
+  uint32_t listPlace(ptr p) { return (listRank(p) - listRank(VERS)) & RANGMASKE; }
+  uint8_t* answerNode(ptr_o_f p) { return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN; }
+  uint8_t* answerData(ptr_o_f p) { return answerNode(p) + (LINKBYTES_MOGELN - 1); }
+  // Reserves the pool for `count` guess nodes (answer-code nodes); false when
+  // the budget MEMGES or the system refuses. The nodes are then taken one by
+  // one; a node that does not fit yields nil.
+  bool reserveGuessPool(int64_t count);
+  bool reserveAnswerPool(int64_t count);
+  ptr newGuessNode();
+  ptr_o_f newAnswerNode();
+  // Frees the store when release is set; recomputes MEMGES and the
+  // capacity table when MEMAVAIL changed since the last call.
+  void LISTEN_FREIGEBEN(bool release);
+  // Node sizes and feasibility for f symbols, length n; corrects X.pc_raet
+  // and X.fest (the store released first when release is set).
+  void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release);
+  // Takes the shuffle state for a preparation, every bucket empty; false
+  // when there is no room for it.
+  bool takeShuffleState();
+  // Gives the shuffle state back (nothing to do outside a preparation).
+  void INITFELD();
+  // Is the store empty (no guess node and no answer-code node)?
+  bool storeIsEmpty() const;
+
+  // ---- The scoring's view of a guess (engine/pair_score.h) ----------------
+  // Words to read per secret for the data layout in force.
+  int dataWords() const {
+    const int w = (ENDFARBE + 15) / 16;
+    return w < 1 ? 1 : w;
+  }
+  // d points at data entry 1 of the guess (guessData(p) + 1). Counts are
+  // kept only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
+  void VORBEREITEN(const uint8_t* d, Vorbereitet& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
+
+ private:
+  RandomStream* random_;
+
+};
+
+// ---- For the code not yet given its own game ------------------------------
+// The process's one game until every caller holds its own Codebreaker;
+// the names below reach it.
+extern Codebreaker gameCodebreaker;
+
+// The state of that game by its names.
+inline bedingung& X = gameCodebreaker.X;
+inline code& LOESUNG = gameCodebreaker.LOESUNG;
+inline uint8_t& MAXFARBE = gameCodebreaker.MAXFARBE;
+inline Arr<char, 0, 36>& FARBARRAY = gameCodebreaker.FARBARRAY;
+inline Arr<uint8_t, '0', 'z'>& NRARRAY = gameCodebreaker.NRARRAY;
+inline int32_t& MEMAVAIL = gameCodebreaker.MEMAVAIL;
+inline int64_t& OBERGRENZE = gameCodebreaker.OBERGRENZE;
+inline bool& MERKE_WDHG = gameCodebreaker.MERKE_WDHG;
+inline bool& KENNEALLEFARBEN = gameCodebreaker.KENNEALLEFARBEN;
+inline farbfeld& LOESUNGSFARBEN = gameCodebreaker.LOESUNGSFARBEN;
+inline farbfeld& GESPIELT = gameCodebreaker.GESPIELT;
+inline bool& FEHLZ_BENUTZT = gameCodebreaker.FEHLZ_BENUTZT;
+inline bool& ALLE_F_LOESCHEN = gameCodebreaker.ALLE_F_LOESCHEN;
+inline bool& KANN_RATEN = gameCodebreaker.KANN_RATEN;
+inline bool& KANN_MOGELN = gameCodebreaker.KANN_MOGELN;
+inline bool& AEQUI_KLASSE = gameCodebreaker.AEQUI_KLASSE;
+inline uint8_t& FEHLZEICHEN = gameCodebreaker.FEHLZEICHEN;
+inline farbfeld& ERL_FARBE = gameCodebreaker.ERL_FARBE;
+inline farbfeld& VORH_FARBE = gameCodebreaker.VORH_FARBE;
+inline int& ZAEHLE_VORH_FARBE = gameCodebreaker.ZAEHLE_VORH_FARBE;
+inline matrix_reihenfolge& ZEI_ORD = gameCodebreaker.ZEI_ORD;
+inline matrix_reihenfolge& POS_ORD = gameCodebreaker.POS_ORD;
+inline uint8_t& ZAHL_DER_GRUPPEN = gameCodebreaker.ZAHL_DER_GRUPPEN;
+inline uint8_t& LETZTEZAHL = gameCodebreaker.LETZTEZAHL;
+inline zahlenfeld& PERMZ = gameCodebreaker.PERMZ;
+inline zahlenfeld& PERMZTM = gameCodebreaker.PERMZTM;
+inline farbfeld& PERMF = gameCodebreaker.PERMF;
+inline farbfeld& PERMFTM = gameCodebreaker.PERMFTM;
+inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGE = gameCodebreaker.ZAHLENREIHENFOLGE;
+inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGETM = gameCodebreaker.ZAHLENREIHENFOLGETM;
+inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGE = gameCodebreaker.FARBENREIHENFOLGE;
+inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGETM = gameCodebreaker.FARBENREIHENFOLGETM;
+inline uint16_t& SIZERATEN = gameCodebreaker.SIZERATEN;
+inline uint16_t& SIZEMOGELN = gameCodebreaker.SIZEMOGELN;
+inline int32_t& SIZERATENPTR = gameCodebreaker.SIZERATENPTR;
+inline int32_t& SIZEMOGELNPTR = gameCodebreaker.SIZEMOGELNPTR;
+inline uint8_t*& RATEPOOL = gameCodebreaker.RATEPOOL;
+inline uint32_t& RATEKNOTEN = gameCodebreaker.RATEKNOTEN;
+inline uint32_t& RATEKAPAZITAET = gameCodebreaker.RATEKAPAZITAET;
+inline uint8_t*& MOGELPOOL = gameCodebreaker.MOGELPOOL;
+inline uint32_t& MOGELKNOTEN = gameCodebreaker.MOGELKNOTEN;
+inline uint32_t& MOGELKAPAZITAET = gameCodebreaker.MOGELKAPAZITAET;
+inline uint8_t (&ANFANG)[16 + 64] = gameCodebreaker.ANFANG;
+inline ptr& VERSLOE = gameCodebreaker.VERSLOE;
+inline ptr& VERS = gameCodebreaker.VERS;
+inline ptr& SCHLUSSLICHT = gameCodebreaker.SCHLUSSLICHT;
+inline ptr& ERLAUBT = gameCodebreaker.ERLAUBT;
+inline ptr& AKTUELL = gameCodebreaker.AKTUELL;
+inline int32_t& ZAHLGESAMTVERSUCHE = gameCodebreaker.ZAHLGESAMTVERSUCHE;
+inline int32_t& ZAHL_ERLAUBT = gameCodebreaker.ZAHL_ERLAUBT;
+inline uint8_t& FARBE0 = gameCodebreaker.FARBE0;
+inline uint8_t& FARBEPL = gameCodebreaker.FARBEPL;
+inline uint8_t& FARBE1 = gameCodebreaker.FARBE1;
+inline uint8_t& ENDFARBE = gameCodebreaker.ENDFARBE;
+inline uint8_t*& LOESTABELLE_DATEN = gameCodebreaker.LOESTABELLE_DATEN;
+inline std::size_t& LOESTABELLE_BYTES = gameCodebreaker.LOESTABELLE_BYTES;
+inline bool& LOESTABELLE_GUELTIG = gameCodebreaker.LOESTABELLE_GUELTIG;
+inline uint8_t*& MISCHZ = gameCodebreaker.MISCHZ;
+inline int32_t& MEMRATE = gameCodebreaker.MEMRATE;
+inline int32_t& MEMLOES = gameCodebreaker.MEMLOES;
+inline int32_t& MERKEMEMAVAIL = gameCodebreaker.MERKEMEMAVAIL;
+inline int32_t& MEMGES = gameCodebreaker.MEMGES;
+inline bool& GEAENDERT = gameCodebreaker.GEAENDERT;
+inline Arr<uint8_t, 1, 10>& ZAEHLEFARBEN = gameCodebreaker.ZAEHLEFARBEN;
+inline Arr<uint8_t, 1, 10>& MERKEZAEHLEFARBEN = gameCodebreaker.MERKEZAEHLEFARBEN;
+inline bool& GENUGPLATZ = gameCodebreaker.GENUGPLATZ;
+inline bool& NEUER_KANDIDAT = gameCodebreaker.NEUER_KANDIDAT;
+inline const uint8_t*& AKTUELL_CODE = gameCodebreaker.AKTUELL_CODE;
+inline uint32_t (&KLASSEN)[kClassCount] = gameCodebreaker.KLASSEN;
+inline std::atomic<uint64_t>& PAARBEWERTUNGEN = gameCodebreaker.PAARBEWERTUNGEN;
+inline std::atomic<uint64_t>& SUCHNANOS = gameCodebreaker.SUCHNANOS;
+inline std::atomic<uint64_t>& STUECKE_GEMACHT = gameCodebreaker.STUECKE_GEMACHT;
+inline uint32_t& STUECK_HOECHSTENS = gameCodebreaker.STUECK_HOECHSTENS;
+
+// Its computations by their names.
+inline void startGame() { gameCodebreaker.startGame(); }
+inline uint8_t NRFUNKTION(char s) { return gameCodebreaker.NRFUNKTION(s); }
+inline char FARBFUNKTION(uint8_t n) { return gameCodebreaker.FARBFUNKTION(n); }
+inline void FARBTABELLEN() { gameCodebreaker.FARBTABELLEN(); }
+inline void REIHENFOLGE() { gameCodebreaker.REIHENFOLGE(); }
+inline int BESTE_ANTWORT(const uint32_t* counts) { return gameCodebreaker.BESTE_ANTWORT(counts); }
+inline TrialAnswer largestClassAnswer(const uint32_t* klassen) { return gameCodebreaker.largestClassAnswer(klassen); }
+inline void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k) { gameCodebreaker.ZIEHE_ANORDNUNG(target1, work1, values1, k); }
+inline zahlenfeld symbolNumbers(const code& c, int n) { return gameCodebreaker.symbolNumbers(c, n); }
+inline void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) { gameCodebreaker.ZAEHLE_LOESUNGSFARBEN(secret, counts); }
+inline void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) { gameCodebreaker.BEWERTE_LOESUNG(proposal, P, Z); }
+inline void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) { gameCodebreaker.INIT_ANFANG(n, f, repetitions, filler); }
+inline void NEUER_ANFANG() { gameCodebreaker.NEUER_ANFANG(); }
+inline int poolThreads(int threads) { return gameCodebreaker.poolThreads(threads); }
+inline uint8_t* guessNode(ptr p) { return gameCodebreaker.guessNode(p); }
+inline uint8_t* guessData(ptr p) { return gameCodebreaker.guessData(p); }
+inline uint32_t& allocationLink(ptr p) { return gameCodebreaker.allocationLink(p); }
+inline uint32_t& guessLink(ptr p) { return gameCodebreaker.guessLink(p); }
+inline uint32_t& secretLink(ptr p) { return gameCodebreaker.secretLink(p); }
+inline bool inGuessList(ptr p) { return gameCodebreaker.inGuessList(p); }
+inline void leaveGuessList(ptr p) { gameCodebreaker.leaveGuessList(p); }
+inline bool isPossibleSecret(ptr p) { return gameCodebreaker.isPossibleSecret(p); }
+inline uint32_t listRank(ptr p) { return gameCodebreaker.listRank(p); }
+inline void setListRank(ptr p, uint32_t r) { gameCodebreaker.setListRank(p, r); }
+inline uint32_t listPlace(ptr p) { return gameCodebreaker.listPlace(p); }
+inline uint8_t* answerNode(ptr_o_f p) { return gameCodebreaker.answerNode(p); }
+inline uint8_t* answerData(ptr_o_f p) { return gameCodebreaker.answerData(p); }
+inline bool reserveGuessPool(int64_t count) { return gameCodebreaker.reserveGuessPool(count); }
+inline bool reserveAnswerPool(int64_t count) { return gameCodebreaker.reserveAnswerPool(count); }
+inline ptr newGuessNode() { return gameCodebreaker.newGuessNode(); }
+inline ptr_o_f newAnswerNode() { return gameCodebreaker.newAnswerNode(); }
+inline void LISTEN_FREIGEBEN(bool release) { gameCodebreaker.LISTEN_FREIGEBEN(release); }
+inline void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) { gameCodebreaker.GROESSEN_PRUEFEN(f, n, repetitions, vacant, release); }
+inline bool takeShuffleState() { return gameCodebreaker.takeShuffleState(); }
+inline void INITFELD() { gameCodebreaker.INITFELD(); }
+inline bool storeIsEmpty() { return gameCodebreaker.storeIsEmpty(); }
+inline int dataWords() { return gameCodebreaker.dataWords(); }
+inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) { gameCodebreaker.VORBEREITEN(d, v); }
+inline uint32_t RANDOM(uint32_t n) { return gameCodebreaker.RANDOM(n); }
+
+}  // namespace qv
