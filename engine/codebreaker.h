@@ -243,6 +243,77 @@ class Codebreaker {
   // kept only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
   void VORBEREITEN(const uint8_t* d, Vorbereitet& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
 
+  // ---- The guess search (engine/search.cpp) -------------------------------
+  // Scores the guess with data entry 1 at g against every possible secret,
+  // by the rule with the pruning against `best` (a guess that cannot beat
+  // best is rejected early: false). Counts into klassen. pairs: pair
+  // scorings done. A long scoring looks at halt now and then and gives up
+  // (false) when it holds. The one call that scores a guess; safe on any
+  // thread.
+  bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out, uint64_t& pairs,
+                      const Halt& halt = {});
+  // Rebuilds the compact table of the possible-solution list when it is
+  // not valid and the budget has room for it, on `threads` threads; a stop
+  // of f leaves it invalid.
+  void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr);
+  // The search over the guess list. Progress: erledigt = candidates scored,
+  // bester = the best so far.
+  // f.entscheiden ends it after the candidates in hand; f.stop at once.
+  // Without either, the guess and the random draws are those of one thread
+  // walking the list in order.
+  Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f);
+  // The predecessor of a node of the guess list (nil for the first), found
+  // in the pool.
+  ptr guessPredecessor(ptr node, int threads, Fortschritt& f);
+  // Moves a node of the guess list to its front.
+  void moveToFront(ptr node, int threads, Fortschritt& f);
+  // The admissible nodes of the guess list in list order, found in the pool
+  // in order: a block charged to the budget of `zahl` nodes; null when there
+  // are more than grenze (only in a pool of more than 2^20 nodes: a smaller
+  // one is scanned in one pass, and a walk of its list would cost more),
+  // when the budget has no room, or when stopped.
+  // Given back with releaseBlock(block, zahl * 4). gefunden: the
+  // admissible nodes counted, also when the block is null (unless stopped):
+  // the candidates a walk of the list will score.
+  uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+                              uint32_t& gefunden, Fortschritt& f);
+
+ private:
+  // One search's shared state: its blocks, their merge, the best known.
+  class Suche;
+  // The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
+  // what it was made for.
+  std::optional<SecretTable> tabelle;
+  // The possible secrets in pieces, during a search without room for the table.
+  Stuecke stuecke;
+  // The classes of a guess against the possible-solution list itself (no
+  // table), with the pruning of scoreCandidate; tKonst: the T of every
+  // secret when KONST.
+  template <int W, bool KONST>
+  bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+               uint64_t& pairs, const Halt& halt);
+  template <bool KONST>
+  bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+                uint64_t& pairs, const Halt& halt);
+  // The pieces: their bits filled from the list or the pool, made for a
+  // search on `threads` threads, one guess scored in full against them.
+  bool karteFuellen(int threads, const Fortschritt& f);
+  void stueckeAnlegen(int threads, const Fortschritt& f);
+  bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt);
+  // Is the table valid and large (scored range by range, several guesses
+  // at a time)?
+  bool grosseTabelle() const;
+  bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
+                      Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt);
+  // f(i, q) for every node q of the pool, split among threads.
+  template <class F>
+  void poolweise(int threads, const Fortschritt& fs, F f);
+  bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f);
+  uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+                              const Fortschritt& f);
+
+ public:
+
  private:
   RandomStream* random_;
 
@@ -368,5 +439,18 @@ inline bool storeIsEmpty() { return gameCodebreaker.storeIsEmpty(); }
 inline int dataWords() { return gameCodebreaker.dataWords(); }
 inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) { gameCodebreaker.VORBEREITEN(d, v); }
 inline uint32_t RANDOM(uint32_t n) { return gameCodebreaker.RANDOM(n); }
+inline bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out, uint64_t& pairs,
+                           const Halt& halt = {}) {
+  return gameCodebreaker.scoreCandidate(g, best, klassen, out, pairs, halt);
+}
+inline void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr) { gameCodebreaker.refreshSecretTable(threads, f); }
+inline Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) { return gameCodebreaker.searchGuesses(auftrag, f); }
+inline ptr guessPredecessor(ptr node, int threads, Fortschritt& f) { return gameCodebreaker.guessPredecessor(node, threads, f); }
+inline void moveToFront(ptr node, int threads, Fortschritt& f) { gameCodebreaker.moveToFront(node, threads, f); }
+inline uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+                                   uint32_t& gefunden, Fortschritt& f) {
+  return gameCodebreaker.collectAdmissible(um, threads, grenze, zahl, gefunden, f);
+}
+inline bool Umbenennung::zulaessig(const uint8_t* d) const { return zulaessig(d, gameCodebreaker.X.laenge); }
 
 }  // namespace qv
