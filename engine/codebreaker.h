@@ -312,9 +312,6 @@ class Codebreaker {
   uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
                               const Fortschritt& f);
 
- public:
-
- private:
   RandomStream* random_;
 
 };
