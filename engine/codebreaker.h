@@ -39,6 +39,7 @@ class Codebreaker {
 
   // Uniform 0 .. n-1 (0 for n <= 1) from the game's stream.
   uint32_t RANDOM(uint32_t n) { return random_->below(n); }
+  RandomStream& randomStream() { return *random_; }
 
   // ---- The game as the engine reads it ----------------------------------
   // Set by the caller when a game starts (X, MAXFARBE, the symbol tables,
@@ -243,6 +244,72 @@ class Codebreaker {
   // kept only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
   void VORBEREITEN(const uint8_t* d, Vorbereitet& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
 
+  // ---- The computer's turn as codebreaker (engine/computer_turn_plan.cpp) ------
+  // The node to play at once when one secret is left (or one guess), else
+  // nil. Ends the opening phase when it gives a node.
+  ptr lastCodeLeft();
+  // The plan of this turn; relabel: the previous turn left more than two
+  // symbols possible. Draws the admitted order of the fresh symbols (one
+  // arrangement from the random stream) when it relabels.
+  TurnPlan planTurn(bool relabel, int threads);
+  // The search of the plan (on the worker thread): the fresh node to the
+  // front, the admissible candidates collected where they are few (the
+  // progress total is the admissible candidates either way), the search, the
+  // chosen guess's predecessor. Stops on f.
+  Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f);
+  // After a search cut by an early decision the next turn starts with the
+  // candidates not reached and the scored ones follow the old last node.
+  // Returns the chosen guess's predecessor in the list as it is then.
+  ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full);
+
+  // ---- The variable answer code (engine/variable_code.cpp) ---------------------
+  // Codes for the conditions in X (all codes with repetitions, else the
+  // arrangements of different symbols).
+  int64_t ANTWORTCODES_ZAHL() const;
+  // Builds the pool of every code; progress in codes. false: stopped or no
+  // memory (the caller releases the store).
+  bool ANTWORTCODES_ERZEUGEN(Fortschritt& f);
+  // The classes of the remaining codes for the trial (symbol numbers in
+  // entries 1..n, 0 the vacant sign) into klassen[KLASSE_INDEX(T, P)], each
+  // code's class stored in it (T * 16 + P, or P alone while KENNEALLEFARBEN).
+  bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f);
+  // Keeps the codes whose stored class is `want`; zahl: how many, last: one
+  // of them (nil when none).
+  bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f);
+  // What an answer P/T to the trial tells of the symbols: all of the trial's
+  // symbols when T = n, none of them when T = 0; without repetitions, every
+  // symbol once no more are possible than positions (ERL_FARBE,
+  // KENNEALLEFARBEN).
+  void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T);
+
+  // ---- The narrowing after an answer (engine/narrowing.cpp) --------------------
+  // The answer's first consequences: the opening phase ends with the first
+  // answer that finds a symbol; P = n is the solution; otherwise the
+  // possible-solution list is narrowed, and with at most two secrets left
+  // the guess list becomes them. On `threads` threads for a long list.
+  bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f);
+  // The rest, unless e.ende: the chosen guess leaves the guess list (after
+  // a full search, with its predecessor pred), the symbol knowledge, the
+  // pruning of the guess list (over the pool in order, on `threads` threads).
+  bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f);
+  // The turn's end: the opening re-drawn while every answer was 0/0, the
+  // symbols known, the guess's symbols played.
+  void endOfTurn(const Eingrenzung& e);
+
+  // ---- The preparation (engine/generation.cpp) ---------------------------------
+  // The quick first part: the store emptied, the node layout, every symbol
+  // possible, the permutations and the opening guess in ANFANG.
+  void RATEN_VORBEREITEN();
+  // Codes the preparation makes for the conditions in X.
+  int64_t KANDIDATEN_ZAHL() const;
+  // The long part: the pool, every code in it, the guess list and the
+  // possible-solution list. Progress in nodes made. false: stopped or no
+  // memory (the caller releases the store).
+  bool KANDIDATEN_ERZEUGEN(Fortschritt& f);
+  // The node of the code (symbol numbers in entries 1..n) in the store the
+  // preparation made; nil when there is none.
+  ptr codeNode(const uint8_t* code);
+
   // ---- The guess search (engine/search.cpp) -------------------------------
   // Scores the guess with data entry 1 at g against every possible secret,
   // by the rule with the pruning against `best` (a guess that cannot beat
@@ -313,6 +380,12 @@ class Codebreaker {
                               const Fortschritt& f);
 
   RandomStream* random_;
+
+  // The narrowing's steps (engine/narrowing.cpp).
+  template <class F>
+  bool keepPossibleSecrets(F keep, int threads, Fortschritt& f);
+  ptr relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& f);
+  bool pruneGuessList(const Eingrenzung& e, int threads, Fortschritt& f);
 
 };
 
@@ -450,4 +523,20 @@ inline uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t 
 }
 inline bool Umbenennung::zulaessig(const uint8_t* d) const { return zulaessig(d, gameCodebreaker.X.laenge); }
 
+inline ptr lastCodeLeft() { return gameCodebreaker.lastCodeLeft(); }
+inline TurnPlan planTurn(bool relabel, int threads) { return gameCodebreaker.planTurn(relabel, threads); }
+inline Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) { return gameCodebreaker.searchTurn(plan, f); }
+inline ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) { return gameCodebreaker.rotateAfterEarlyDecision(e, full); }
+inline int64_t ANTWORTCODES_ZAHL() { return gameCodebreaker.ANTWORTCODES_ZAHL(); }
+inline bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) { return gameCodebreaker.ANTWORTCODES_ERZEUGEN(f); }
+inline bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) { return gameCodebreaker.ANTWORTKLASSEN_ZAEHLEN(trial, klassen, threads, f); }
+inline bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) { return gameCodebreaker.ANTWORTCODES_EINGRENZEN(want, threads, zahl, last, f); }
+inline void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T) { gameCodebreaker.learnFromAnswer(trial, P, T); }
+inline bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) { return gameCodebreaker.LOESUNGEN_EINGRENZEN(e, threads, f); }
+inline bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) { return gameCodebreaker.RATELISTE_EINGRENZEN(e, volleSuche, pred, threads, f); }
+inline void endOfTurn(const Eingrenzung& e) { gameCodebreaker.endOfTurn(e); }
+inline void RATEN_VORBEREITEN() { gameCodebreaker.RATEN_VORBEREITEN(); }
+inline int64_t KANDIDATEN_ZAHL() { return gameCodebreaker.KANDIDATEN_ZAHL(); }
+inline bool KANDIDATEN_ERZEUGEN(Fortschritt& f) { return gameCodebreaker.KANDIDATEN_ERZEUGEN(f); }
+inline ptr codeNode(const uint8_t* code) { return gameCodebreaker.codeNode(code); }
 }  // namespace qv
