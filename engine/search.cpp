@@ -241,9 +241,9 @@ bool naechstesStueck(const Stuecke& stuecke, std::atomic<uint64_t>& gemacht, Sec
   return true;
 }
 
-void stueckeFreigeben(Stuecke& stuecke) {
-  releaseBlock(stuecke.flaeche, stuecke.flaecheBytes);
-  releaseBlock(stuecke.karte, stuecke.worte * sizeof(uint64_t));
+void stueckeFreigeben(MemoryBudget& memory, Stuecke& stuecke) {
+  memory.release(stuecke.flaeche, stuecke.flaecheBytes);
+  memory.release(stuecke.karte, stuecke.worte * sizeof(uint64_t));
   stuecke = Stuecke{};
 }
 
@@ -294,7 +294,7 @@ bool Codebreaker::karteFuellen(int threads, const Fortschritt& f) {
 // when it is full, the fixed part) has room for. Nothing when there is
 // no room even for small pieces: the search then reads the list.
 void Codebreaker::stueckeAnlegen(int threads, const Fortschritt& f) {
-  stueckeFreigeben(stuecke);
+  stueckeFreigeben(memory, stuecke);
   if (ZAHL_ERLAUBT <= 0 || RATEKNOTEN == 0) return;
   stuecke.worte = (std::size_t{RATEKNOTEN} + 63) / 64;
   stuecke.karte = static_cast<uint64_t*>(takeBlock(stuecke.worte * sizeof(uint64_t), true));
@@ -327,10 +327,10 @@ void Codebreaker::stueckeAnlegen(int threads, const Fortschritt& f) {
   stuecke.faeden = threads;
   if (!stuecke.flaeche) {
     stuecke.flaecheBytes = 0;
-    stueckeFreigeben(stuecke);
+    stueckeFreigeben(memory, stuecke);
     return;
   }
-  if (!karteFuellen(threads, f)) stueckeFreigeben(stuecke);
+  if (!karteFuellen(threads, f)) stueckeFreigeben(memory, stuecke);
 }
 
 // The guess against every possible secret, piece by piece, on the
@@ -1027,12 +1027,12 @@ namespace {
 // The keys of schluesselSammeln sorted, and the nodes in list order put
 // in the block's first zahl words (word j lies in keys already read).
 // false: no room for the sort, or stopped.
-bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
+bool knotenInListenfolge(Codebreaker& game, uint64_t* a, uint32_t zahl, const Fortschritt& f) {
   const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
-  auto* b = static_cast<uint64_t*>(takeBlock(hilfBytes));
+  auto* b = static_cast<uint64_t*>(game.takeBlock(hilfBytes));
   const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
   if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
-  releaseBlock(b, hilfBytes);
+  game.releaseBlock(b, hilfBytes);
   if (!sortiert || f.halt()) return false;
   auto* block = reinterpret_cast<uint32_t*>(a);
   for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
@@ -1053,7 +1053,7 @@ uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uin
       zahl = 0;
       gefunden = summe;
       uint32_t* block = nullptr;
-      if (knotenInListenfolge(a, summe, f)) {
+      if (knotenInListenfolge(*this, a, summe, f)) {
         block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
         if (block) {
           std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
@@ -1164,7 +1164,7 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
       uint64_t pairs = 0;
       e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
       PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
-      stueckeFreigeben(stuecke);
+      stueckeFreigeben(memory, stuecke);
       if (!e.ok) return e;
       e.best = e.lastScored = einziger;
       e.bewertet = 1;
@@ -1186,14 +1186,14 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
   if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
       uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
     uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
-    if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
+    if (a && knotenInListenfolge(*this, a, gesammelt.zahl, f)) {
       block = reinterpret_cast<uint32_t*>(a);
     } else {
       releaseBlock(a, blockBytes);
       gesammelt.zahl = 0;
     }
     if (f.halt()) {
-      stueckeFreigeben(stuecke);
+      stueckeFreigeben(memory, stuecke);
       return Suchergebnis{};
     }
     gesammelt.kandidaten = block;
@@ -1216,7 +1216,7 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
                                       : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
     if (!voll) e.ok = false;
   }
-  stueckeFreigeben(stuecke);
+  stueckeFreigeben(memory, stuecke);
   return e;
 }
 

@@ -44,8 +44,6 @@ struct Umbenennung {
   uint8_t rang[37] = {};
   // Is the code d (d[1..laenge]) admissible?
   bool zulaessig(const uint8_t* d, int laenge) const;
-  // The same for the length of the process's one game (engine/codebreaker.h).
-  inline bool zulaessig(const uint8_t* d) const;
 };
 
 struct Suchauftrag {
