@@ -90,7 +90,9 @@ Trials playGame(const Setting& s, int threads) {
     n.Z = Z;
     Fortschritt f1, f2;
     EXPECT_TRUE(g.LOESUNGEN_EINGRENZEN(n, threads, f1));
-    if (!n.ende) EXPECT_TRUE(g.RATELISTE_EINGRENZEN(n, plan.full, bestPred, threads, f2));
+    if (!n.ende) {
+      EXPECT_TRUE(g.RATELISTE_EINGRENZEN(n, plan.full, bestPred, threads, f2));
+    }
     g.endOfTurn(n);
     if (P == s.length) break;
   }
