@@ -1302,12 +1302,12 @@ TEST_F(TypedAnswer, EscAbandons) {
 // against the possible secrets; the chosen one (nil: one failed to score).
 ptr nachDerRegelEinzeln(const std::vector<ptr>& kandidaten) {
   Bewertet best, ohne;
-  best.quadrate = ohne.quadrate = OBERGRENZE;
+  best.squares = ohne.squares = OBERGRENZE;
   ptr gewaehlt = NIL;
   uint32_t m = 2, klassen[kClassCount];
   uint64_t paare = 0;
   const auto schluessel = [](const Bewertet& b) {
-    return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
+    return std::make_tuple(b.largest, b.squares, -b.classes, !b.selbst);
   };
   for (ptr g : kandidaten) {
     Bewertet r;
