@@ -1,3 +1,7 @@
+// The computer's preparation for a game in which it guesses: every code as
+// a guess node, shuffled into the guess list, the possible secrets threaded
+// into the possible-solution list, the permutations and the opening guess.
+//
 // Candidate generation: an odometer over all codes, each relabelled by the
 // permutations PERMZTM/PERMFTM and stored in the next node of the pool.
 //
@@ -13,7 +17,6 @@
 // share of the pool; what they make does not depend on the number of
 // threads. Only the last pass writes nodes in list order, and no pass
 // follows a link from node to node.
-#include "engine/generation.h"
 
 #include <algorithm>
 #include <array>
