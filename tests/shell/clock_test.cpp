@@ -207,11 +207,14 @@ TEST_F(ClockTest, StartTakesTheTimeWithoutHundredths) {
   kept().game.hours = 3;
   uhr.starsShown = 7;
   uhr.takeSearchStart = uhr.takeCandidateTime = uhr.showProgress = true;
+  kept().answerPending = true;
+  kept().thinkingSince = 12345;
   start({2026, 12, 31, 0, 23, 59, 30, 45}, true);
-  EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime || uhr.showProgress);
+  EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime || uhr.showProgress || kept().answerPending);
   EXPECT_EQ(kept().gameStart, 8637000);
   EXPECT_EQ(kept().guessingSince, 8637000);
   EXPECT_EQ(kept().searchStart, 8637045);
+  EXPECT_EQ(kept().thinkingSince, 8637045);
   EXPECT_EQ(kept().candidateTime, 8637045);
   EXPECT_EQ(uhr.hundredths, 0);
   EXPECT_EQ(kept().guessingDone, 0);
