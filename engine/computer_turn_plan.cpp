@@ -1,25 +1,32 @@
+// The computer's turn as codebreaker, the engine's part of it: what the
+// turn searches (the opening's class or the whole guess list, with the
+// relabelling of the symbols never played where it pays), the search
+// itself, and the rotation of the guess list after an early decision.
+// The shell's RATE_CODE calls these around its board writes.
 #include "engine/computer_turn_plan.h"
+#include "engine/codebreaker.h"
 
 #include "engine/answer_order.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 
 namespace qv {
 
-ptr lastCodeLeft() {
+ptr Codebreaker::lastCodeLeft() {
   if (ZAHLGESAMTVERSUCHE != 1 && ZAHL_ERLAUBT != 1) return NIL;
   AEQUI_KLASSE = false;
   return ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
 }
 
-const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCode : guessData(auftrag.start); }
+const uint8_t* TurnPlan::shownCode(Codebreaker& game) const {
+  return freshCode[1] != 0 ? freshCode : game.guessData(auftrag.start);
+}
 
 void TurnPlan::dropRelabelling() {
   relabel = false;
   freshNode = NIL;
 }
 
-TurnPlan planTurn(bool relabel, int threads) {
+TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
   TurnPlan plan;
   const int n = X.laenge;
   if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) {
@@ -56,7 +63,7 @@ TurnPlan planTurn(bool relabel, int threads) {
   return plan;
 }
 
-Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
+Suchergebnis Codebreaker::searchTurn(TurnPlan& plan, Fortschritt& f) {
   Suchauftrag& auftrag = plan.auftrag;
   auftrag.um = plan.relabel ? &plan.um : nullptr;
   uint32_t* kandidaten = nullptr;
@@ -86,7 +93,7 @@ Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   return e;
 }
 
-ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
+ptr Codebreaker::rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
   ptr bestPred = e.bestPred;
   if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
     const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;

@@ -1,3 +1,5 @@
+// The engine's threads: how many, the pool that runs a job on them, and
+// the thread beside the caller.
 #include "engine/threads.h"
 
 #include <sched.h>
@@ -166,6 +168,9 @@ void onEveryThread(int threads, const std::function<void(int)>& job) {
   // Made once and never destroyed: its threads wait for the next job
   // until the program ends.
   static Pool* pool = new Pool;
+  // One job at a time: a second game's job waits for the first's threads.
+  static std::mutex oneJob;
+  std::lock_guard<std::mutex> lock(oneJob);
   pool->laufen(threads, job);
 }
 

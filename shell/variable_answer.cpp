@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/pair_score.h"
@@ -9,7 +10,6 @@
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "shell/typed_answer.h"
-#include "engine/variable_code.h"
 #include "platform/console.h"
 #include "shell/runner.h"
 
