@@ -527,7 +527,7 @@ uint32_t classicClassify(uint8_t* records, uint32_t count, const RecordLayout& l
   return count;
 }
 
-bool variableCode(const char* name, int n, int f, bool quick) {
+bool variableCode(const char* name, int n, int f, bool quick, int rounds = kRounds) {
   const Codes all = allCodes(n, f);
   const uint32_t count = static_cast<uint32_t>(all.size());
   const std::size_t stride = (n + 9 + 15) / 16 * 16;  // as the memory budget counts a node
@@ -539,7 +539,7 @@ bool variableCode(const char* name, int n, int f, bool quick) {
   for (int i = 0; i < n; ++i) trial.push_back(static_cast<uint8_t>(1 + (i / 2) % f));  // 1 1 2 2 3 3 ..
   const SymbolSet counted = ((SymbolSet{1} << f) - 1) << 1;
 
-  const int passes = quick ? 1 : 2 * kRounds;
+  const int passes = quick ? 1 : 2 * rounds;
   uint32_t counts[kClassCount] = {}, want[kClassCount] = {};
   double kernelSeconds = 1e30, classicSeconds = 1e30;
   for (int k = 0; k < passes; ++k) {
@@ -560,6 +560,15 @@ bool variableCode(const char* name, int n, int f, bool quick) {
 }
 
 }  // namespace
+
+bool variableCodeBench(int rounds) {
+  std::printf("the variable code's first answer on one core (vector code: %s; all codes with repetitions, the best"
+              " of %d passes)\n",
+              simdLevelName(simdLevel()), 2 * rounds);
+  bool ok = variableCode("6 of 9", 6, 9, false, rounds);
+  ok &= variableCode("7 of 9", 7, 9, false, rounds);
+  return ok;
+}
 
 bool kernelBench(bool quick) {
   std::printf("scoring kernels on one core (vector code: %s)\n", simdLevelName(simdLevel()));
