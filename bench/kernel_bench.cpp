@@ -20,6 +20,7 @@
 #endif
 
 #include "bench/load.h"
+#include "engine/codebreaker.h"
 #include "engine/score_kernel.h"
 
 namespace qv::bench {

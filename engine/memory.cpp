@@ -1,4 +1,5 @@
 #include "engine/memory.h"
+#include "engine/codebreaker.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

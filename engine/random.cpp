@@ -1,14 +1,15 @@
-#include "engine/random.h"
+// The process's one game and its random stream, for the code that does
+// not yet hold a game of its own.
+#include "engine/codebreaker.h"
 
 namespace qv {
 
 namespace {
-// The game's stream, drawn from once per node in the preparation: a plain
-// object, with no guard to look at on every draw.
-RandomStream stream;
+RandomStream gameStream;
 }  // namespace
 
-uint32_t RANDOM(uint32_t n) { return stream.below(n); }
-void RANDSEED(uint64_t seed) { stream.seed(seed); }
+Codebreaker gameCodebreaker(gameStream);
+
+void RANDSEED(uint64_t seed) { gameStream.seed(seed); }
 
 }  // namespace qv

@@ -27,9 +27,8 @@ class RandomStream {
   uint64_t state_;
 };
 
-// Uniform 0 .. n-1 (0 for n <= 1), from the game's stream; and the
-// stream's seed.
-uint32_t RANDOM(uint32_t n);
+
+// Seeds the stream of the process's one game.
 void RANDSEED(uint64_t seed);
 
 }  // namespace qv

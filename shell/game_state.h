@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/codebreaker.h"
 #include "engine/game_types.h"
 #include "engine/random.h"
 

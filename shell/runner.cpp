@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/clock.h"
+#include "engine/codebreaker.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "platform/console.h"

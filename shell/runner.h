@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "engine/codebreaker.h"
 #include "engine/progress.h"
 
 namespace qv {

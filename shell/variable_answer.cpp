@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/codebreaker.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/pair_score.h"

@@ -1,3 +1,4 @@
+#include "engine/codebreaker.h"
 #include "engine/answer_order.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
-#include "engine/opening_guess.h"
+#include "engine/codebreaker.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"

@@ -1,3 +1,4 @@
+#include "engine/codebreaker.h"
 #include "engine/scoring.h"
 
 #include <gtest/gtest.h>

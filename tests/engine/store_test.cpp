@@ -1,3 +1,4 @@
+#include "engine/codebreaker.h"
 #include "engine/store.h"
 #include "shell/sizing.h"
 
