@@ -23,7 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
-constexpr std::size_t kPrefetchQuadBytes = 4096;  // records counted four at a time: further
+constexpr std::size_t kPrefetchQuadBytes = 8192;  // records counted four at a time: further
 constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
