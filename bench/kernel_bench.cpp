@@ -20,7 +20,7 @@
 #endif
 
 #include "bench/load.h"
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/score_kernel.h"
 
 namespace qv::bench {

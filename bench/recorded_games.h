@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "engine/store.h"
 #include "engine/threads.h"

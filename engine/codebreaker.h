@@ -17,6 +17,7 @@
 #include "engine/computer_turn_plan.h"
 #include "engine/game_types.h"
 #include "engine/generation.h"
+#include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/node_layout.h"
 #include "engine/pair_score.h"
@@ -123,6 +124,15 @@ class Codebreaker {
   bool NEUER_KANDIDAT = false;
   const uint8_t* AKTUELL_CODE = nullptr;
 
+  // The blocks the game holds.
+  MemoryBudget memory;
+  // A block charged to the budget MEMGES (see MemoryBudget::take).
+  void* takeBlock(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0) {
+    return memory.take(bytes, MEMGES, fromFixed, margin);
+  }
+  void releaseBlock(void* block, std::size_t bytes) { memory.release(block, bytes); }
+  int64_t budgetLeft() const { return MEMGES - memory.charged(); }
+
   // ---- The search's tables and counters ----------------------------------
   // The chosen guess's answer classes over the possible-solution list,
   // KLASSEN[KLASSE_INDEX(T, P)].
@@ -152,7 +162,7 @@ class Codebreaker {
   // Rebuilds FARBARRAY and NRARRAY for the current X.erstes.
   void FARBTABELLEN();
 
-  // ---- The answer order (engine/answer_order.h) --------------------------
+  // ---- The answer order (engine/answer_order.cpp) --------------------------
   // Fills the table for X.laenge unless it is already built for it
   // (ZAHL_DER_GRUPPEN 0 for a length outside 1..9).
   void REIHENFOLGE();
@@ -173,7 +183,7 @@ class Codebreaker {
   // and consumes no random number.
   void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k);
 
-  // ---- Scoring (engine/scoring.h) ------------------------------------------
+  // ---- Scoring (engine/scoring.cpp) ----------------------------------------
   // Symbol numbers of a code in characters, through NRARRAY; '*' gives 0.
   zahlenfeld symbolNumbers(const code& c, int n) const;
   // The count table of a code: with laenge = MAXFARBE and no repetitions
@@ -183,7 +193,7 @@ class Codebreaker {
   // conditions in force (X.laenge, MAXFARBE).
   void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) const;
 
-  // ---- The opening guess (engine/opening_guess.h) --------------------------
+  // ---- The opening guess (engine/opening_guess.cpp) --------------------------
   // Builds the opening for length n over f symbols into the node ANFANG:
   // pattern position i becomes code position PERMZ[i], pattern symbol j
   // symbol PERMF[j] ('*' is pattern symbol 0). Uses the data entries FARBE0,
@@ -194,7 +204,7 @@ class Codebreaker {
   // FEHLZEICHEN as the filler.
   void NEUER_ANFANG();
 
-  // ---- The candidate store (engine/store.h) -------------------------------
+  // ---- The candidate store (engine/store.cpp) -------------------------------
   int poolThreads(int threads) const { return threads_for_work(threads, RATEKNOTEN, pool_nodes_per_thread); }
   uint8_t* guessNode(ptr p) {
     return p == ANFANG_PTR ? ANFANG : RATEPOOL + static_cast<std::size_t>(p - 1) * SIZERATEN;
@@ -389,154 +399,4 @@ class Codebreaker {
 
 };
 
-// ---- For the code not yet given its own game ------------------------------
-// The process's one game until every caller holds its own Codebreaker;
-// the names below reach it.
-extern Codebreaker gameCodebreaker;
-
-// The state of that game by its names.
-inline bedingung& X = gameCodebreaker.X;
-inline code& LOESUNG = gameCodebreaker.LOESUNG;
-inline uint8_t& MAXFARBE = gameCodebreaker.MAXFARBE;
-inline Arr<char, 0, 36>& FARBARRAY = gameCodebreaker.FARBARRAY;
-inline Arr<uint8_t, '0', 'z'>& NRARRAY = gameCodebreaker.NRARRAY;
-inline int32_t& MEMAVAIL = gameCodebreaker.MEMAVAIL;
-inline int64_t& OBERGRENZE = gameCodebreaker.OBERGRENZE;
-inline bool& MERKE_WDHG = gameCodebreaker.MERKE_WDHG;
-inline bool& KENNEALLEFARBEN = gameCodebreaker.KENNEALLEFARBEN;
-inline farbfeld& LOESUNGSFARBEN = gameCodebreaker.LOESUNGSFARBEN;
-inline farbfeld& GESPIELT = gameCodebreaker.GESPIELT;
-inline bool& FEHLZ_BENUTZT = gameCodebreaker.FEHLZ_BENUTZT;
-inline bool& ALLE_F_LOESCHEN = gameCodebreaker.ALLE_F_LOESCHEN;
-inline bool& KANN_RATEN = gameCodebreaker.KANN_RATEN;
-inline bool& KANN_MOGELN = gameCodebreaker.KANN_MOGELN;
-inline bool& AEQUI_KLASSE = gameCodebreaker.AEQUI_KLASSE;
-inline uint8_t& FEHLZEICHEN = gameCodebreaker.FEHLZEICHEN;
-inline farbfeld& ERL_FARBE = gameCodebreaker.ERL_FARBE;
-inline farbfeld& VORH_FARBE = gameCodebreaker.VORH_FARBE;
-inline int& ZAEHLE_VORH_FARBE = gameCodebreaker.ZAEHLE_VORH_FARBE;
-inline matrix_reihenfolge& ZEI_ORD = gameCodebreaker.ZEI_ORD;
-inline matrix_reihenfolge& POS_ORD = gameCodebreaker.POS_ORD;
-inline uint8_t& ZAHL_DER_GRUPPEN = gameCodebreaker.ZAHL_DER_GRUPPEN;
-inline uint8_t& LETZTEZAHL = gameCodebreaker.LETZTEZAHL;
-inline zahlenfeld& PERMZ = gameCodebreaker.PERMZ;
-inline zahlenfeld& PERMZTM = gameCodebreaker.PERMZTM;
-inline farbfeld& PERMF = gameCodebreaker.PERMF;
-inline farbfeld& PERMFTM = gameCodebreaker.PERMFTM;
-inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGE = gameCodebreaker.ZAHLENREIHENFOLGE;
-inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGETM = gameCodebreaker.ZAHLENREIHENFOLGETM;
-inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGE = gameCodebreaker.FARBENREIHENFOLGE;
-inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGETM = gameCodebreaker.FARBENREIHENFOLGETM;
-inline uint16_t& SIZERATEN = gameCodebreaker.SIZERATEN;
-inline uint16_t& SIZEMOGELN = gameCodebreaker.SIZEMOGELN;
-inline int32_t& SIZERATENPTR = gameCodebreaker.SIZERATENPTR;
-inline int32_t& SIZEMOGELNPTR = gameCodebreaker.SIZEMOGELNPTR;
-inline uint8_t*& RATEPOOL = gameCodebreaker.RATEPOOL;
-inline uint32_t& RATEKNOTEN = gameCodebreaker.RATEKNOTEN;
-inline uint32_t& RATEKAPAZITAET = gameCodebreaker.RATEKAPAZITAET;
-inline uint8_t*& MOGELPOOL = gameCodebreaker.MOGELPOOL;
-inline uint32_t& MOGELKNOTEN = gameCodebreaker.MOGELKNOTEN;
-inline uint32_t& MOGELKAPAZITAET = gameCodebreaker.MOGELKAPAZITAET;
-inline uint8_t (&ANFANG)[16 + 64] = gameCodebreaker.ANFANG;
-inline ptr& VERSLOE = gameCodebreaker.VERSLOE;
-inline ptr& VERS = gameCodebreaker.VERS;
-inline ptr& SCHLUSSLICHT = gameCodebreaker.SCHLUSSLICHT;
-inline ptr& ERLAUBT = gameCodebreaker.ERLAUBT;
-inline ptr& AKTUELL = gameCodebreaker.AKTUELL;
-inline int32_t& ZAHLGESAMTVERSUCHE = gameCodebreaker.ZAHLGESAMTVERSUCHE;
-inline int32_t& ZAHL_ERLAUBT = gameCodebreaker.ZAHL_ERLAUBT;
-inline uint8_t& FARBE0 = gameCodebreaker.FARBE0;
-inline uint8_t& FARBEPL = gameCodebreaker.FARBEPL;
-inline uint8_t& FARBE1 = gameCodebreaker.FARBE1;
-inline uint8_t& ENDFARBE = gameCodebreaker.ENDFARBE;
-inline uint8_t*& LOESTABELLE_DATEN = gameCodebreaker.LOESTABELLE_DATEN;
-inline std::size_t& LOESTABELLE_BYTES = gameCodebreaker.LOESTABELLE_BYTES;
-inline bool& LOESTABELLE_GUELTIG = gameCodebreaker.LOESTABELLE_GUELTIG;
-inline uint8_t*& MISCHZ = gameCodebreaker.MISCHZ;
-inline int32_t& MEMRATE = gameCodebreaker.MEMRATE;
-inline int32_t& MEMLOES = gameCodebreaker.MEMLOES;
-inline int32_t& MERKEMEMAVAIL = gameCodebreaker.MERKEMEMAVAIL;
-inline int32_t& MEMGES = gameCodebreaker.MEMGES;
-inline bool& GEAENDERT = gameCodebreaker.GEAENDERT;
-inline Arr<uint8_t, 1, 10>& ZAEHLEFARBEN = gameCodebreaker.ZAEHLEFARBEN;
-inline Arr<uint8_t, 1, 10>& MERKEZAEHLEFARBEN = gameCodebreaker.MERKEZAEHLEFARBEN;
-inline bool& GENUGPLATZ = gameCodebreaker.GENUGPLATZ;
-inline bool& NEUER_KANDIDAT = gameCodebreaker.NEUER_KANDIDAT;
-inline const uint8_t*& AKTUELL_CODE = gameCodebreaker.AKTUELL_CODE;
-inline uint32_t (&KLASSEN)[kClassCount] = gameCodebreaker.KLASSEN;
-inline std::atomic<uint64_t>& PAARBEWERTUNGEN = gameCodebreaker.PAARBEWERTUNGEN;
-inline std::atomic<uint64_t>& SUCHNANOS = gameCodebreaker.SUCHNANOS;
-inline std::atomic<uint64_t>& STUECKE_GEMACHT = gameCodebreaker.STUECKE_GEMACHT;
-inline uint32_t& STUECK_HOECHSTENS = gameCodebreaker.STUECK_HOECHSTENS;
-
-// Its computations by their names.
-inline void startGame() { gameCodebreaker.startGame(); }
-inline uint8_t NRFUNKTION(char s) { return gameCodebreaker.NRFUNKTION(s); }
-inline char FARBFUNKTION(uint8_t n) { return gameCodebreaker.FARBFUNKTION(n); }
-inline void FARBTABELLEN() { gameCodebreaker.FARBTABELLEN(); }
-inline void REIHENFOLGE() { gameCodebreaker.REIHENFOLGE(); }
-inline int BESTE_ANTWORT(const uint32_t* counts) { return gameCodebreaker.BESTE_ANTWORT(counts); }
-inline TrialAnswer largestClassAnswer(const uint32_t* klassen) { return gameCodebreaker.largestClassAnswer(klassen); }
-inline void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k) { gameCodebreaker.ZIEHE_ANORDNUNG(target1, work1, values1, k); }
-inline zahlenfeld symbolNumbers(const code& c, int n) { return gameCodebreaker.symbolNumbers(c, n); }
-inline void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) { gameCodebreaker.ZAEHLE_LOESUNGSFARBEN(secret, counts); }
-inline void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) { gameCodebreaker.BEWERTE_LOESUNG(proposal, P, Z); }
-inline void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) { gameCodebreaker.INIT_ANFANG(n, f, repetitions, filler); }
-inline void NEUER_ANFANG() { gameCodebreaker.NEUER_ANFANG(); }
-inline int poolThreads(int threads) { return gameCodebreaker.poolThreads(threads); }
-inline uint8_t* guessNode(ptr p) { return gameCodebreaker.guessNode(p); }
-inline uint8_t* guessData(ptr p) { return gameCodebreaker.guessData(p); }
-inline uint32_t& allocationLink(ptr p) { return gameCodebreaker.allocationLink(p); }
-inline uint32_t& guessLink(ptr p) { return gameCodebreaker.guessLink(p); }
-inline uint32_t& secretLink(ptr p) { return gameCodebreaker.secretLink(p); }
-inline bool inGuessList(ptr p) { return gameCodebreaker.inGuessList(p); }
-inline void leaveGuessList(ptr p) { gameCodebreaker.leaveGuessList(p); }
-inline bool isPossibleSecret(ptr p) { return gameCodebreaker.isPossibleSecret(p); }
-inline uint32_t listRank(ptr p) { return gameCodebreaker.listRank(p); }
-inline void setListRank(ptr p, uint32_t r) { gameCodebreaker.setListRank(p, r); }
-inline uint32_t listPlace(ptr p) { return gameCodebreaker.listPlace(p); }
-inline uint8_t* answerNode(ptr_o_f p) { return gameCodebreaker.answerNode(p); }
-inline uint8_t* answerData(ptr_o_f p) { return gameCodebreaker.answerData(p); }
-inline bool reserveGuessPool(int64_t count) { return gameCodebreaker.reserveGuessPool(count); }
-inline bool reserveAnswerPool(int64_t count) { return gameCodebreaker.reserveAnswerPool(count); }
-inline ptr newGuessNode() { return gameCodebreaker.newGuessNode(); }
-inline ptr_o_f newAnswerNode() { return gameCodebreaker.newAnswerNode(); }
-inline void LISTEN_FREIGEBEN(bool release) { gameCodebreaker.LISTEN_FREIGEBEN(release); }
-inline void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) { gameCodebreaker.GROESSEN_PRUEFEN(f, n, repetitions, vacant, release); }
-inline bool takeShuffleState() { return gameCodebreaker.takeShuffleState(); }
-inline void INITFELD() { gameCodebreaker.INITFELD(); }
-inline bool storeIsEmpty() { return gameCodebreaker.storeIsEmpty(); }
-inline int dataWords() { return gameCodebreaker.dataWords(); }
-inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) { gameCodebreaker.VORBEREITEN(d, v); }
-inline uint32_t RANDOM(uint32_t n) { return gameCodebreaker.RANDOM(n); }
-inline bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out, uint64_t& pairs,
-                           const Halt& halt = {}) {
-  return gameCodebreaker.scoreCandidate(g, best, klassen, out, pairs, halt);
-}
-inline void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr) { gameCodebreaker.refreshSecretTable(threads, f); }
-inline Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) { return gameCodebreaker.searchGuesses(auftrag, f); }
-inline ptr guessPredecessor(ptr node, int threads, Fortschritt& f) { return gameCodebreaker.guessPredecessor(node, threads, f); }
-inline void moveToFront(ptr node, int threads, Fortschritt& f) { gameCodebreaker.moveToFront(node, threads, f); }
-inline uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
-                                   uint32_t& gefunden, Fortschritt& f) {
-  return gameCodebreaker.collectAdmissible(um, threads, grenze, zahl, gefunden, f);
-}
-inline bool Umbenennung::zulaessig(const uint8_t* d) const { return zulaessig(d, gameCodebreaker.X.laenge); }
-
-inline ptr lastCodeLeft() { return gameCodebreaker.lastCodeLeft(); }
-inline TurnPlan planTurn(bool relabel, int threads) { return gameCodebreaker.planTurn(relabel, threads); }
-inline Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) { return gameCodebreaker.searchTurn(plan, f); }
-inline ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) { return gameCodebreaker.rotateAfterEarlyDecision(e, full); }
-inline int64_t ANTWORTCODES_ZAHL() { return gameCodebreaker.ANTWORTCODES_ZAHL(); }
-inline bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) { return gameCodebreaker.ANTWORTCODES_ERZEUGEN(f); }
-inline bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) { return gameCodebreaker.ANTWORTKLASSEN_ZAEHLEN(trial, klassen, threads, f); }
-inline bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) { return gameCodebreaker.ANTWORTCODES_EINGRENZEN(want, threads, zahl, last, f); }
-inline void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T) { gameCodebreaker.learnFromAnswer(trial, P, T); }
-inline bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) { return gameCodebreaker.LOESUNGEN_EINGRENZEN(e, threads, f); }
-inline bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) { return gameCodebreaker.RATELISTE_EINGRENZEN(e, volleSuche, pred, threads, f); }
-inline void endOfTurn(const Eingrenzung& e) { gameCodebreaker.endOfTurn(e); }
-inline void RATEN_VORBEREITEN() { gameCodebreaker.RATEN_VORBEREITEN(); }
-inline int64_t KANDIDATEN_ZAHL() { return gameCodebreaker.KANDIDATEN_ZAHL(); }
-inline bool KANDIDATEN_ERZEUGEN(Fortschritt& f) { return gameCodebreaker.KANDIDATEN_ERZEUGEN(f); }
-inline ptr codeNode(const uint8_t* code) { return gameCodebreaker.codeNode(code); }
 }  // namespace qv

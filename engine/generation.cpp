@@ -46,7 +46,7 @@ class Mischung {
   explicit Mischung(Codebreaker& game) : game_(game), random_(game.randomStream()) {}
   bool anlegen(int64_t knoten) {
     if (knoten >= MISCHGROESSE / 16) {
-      belegt_ = static_cast<uint64_t*>(takeBlock(BELEGT_BYTES, true));
+      belegt_ = static_cast<uint64_t*>(game_.takeBlock(BELEGT_BYTES, true));
       if (!belegt_) return false;
       std::memset(belegt_, 0, BELEGT_BYTES);
       if (!game_.takeShuffleState()) return false;
@@ -55,15 +55,15 @@ class Mischung {
     }
     plaetze_ = 1;
     while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
-    faecher_ = static_cast<Fach*>(takeBlock(plaetze_ * sizeof(Fach), true));
+    faecher_ = static_cast<Fach*>(game_.takeBlock(plaetze_ * sizeof(Fach), true));
     if (!faecher_) return false;
     std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
     return true;
   }
   ~Mischung() { freigeben(); }
   void freigeben() {
-    releaseBlock(faecher_, plaetze_ * sizeof(Fach));
-    releaseBlock(belegt_, BELEGT_BYTES);
+    game_.releaseBlock(faecher_, plaetze_ * sizeof(Fach));
+    game_.releaseBlock(belegt_, BELEGT_BYTES);
     faecher_ = nullptr;
     belegt_ = nullptr;
     zaehler_ = nullptr;
@@ -173,6 +173,8 @@ uint32_t anteil(uint32_t menge, int t, int faeden) {
 // in the same block the ring of `ringHappen` chunks into which the draws
 // are made before the nodes are written.
 struct Zaehlung {
+  explicit Zaehlung(Codebreaker& game) : game(game) {}
+  Codebreaker& game;
   uint32_t* zahl = nullptr;
   uint32_t* ring = nullptr;
   uint32_t stuecke = 0, ringHappen = 0;
@@ -183,7 +185,7 @@ struct Zaehlung {
     const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
     const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
     bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
-    zahl = static_cast<uint32_t*>(takeBlock(bytes, true));
+    zahl = static_cast<uint32_t*>(game.takeBlock(bytes, true));
     if (!zahl) return false;
     std::memset(zahl, 0, zahlen * sizeof(uint32_t));
     ring = zahl + zahlen;
@@ -192,7 +194,7 @@ struct Zaehlung {
   uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
   ~Zaehlung() { freigeben(); }
   void freigeben() {
-    releaseBlock(zahl, bytes);
+    game.releaseBlock(zahl, bytes);
     zahl = nullptr;
   }
 };
@@ -285,14 +287,14 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
 }
 
-bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f) {
+bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f, Codebreaker& game) {
   uint32_t groesste = 0;
   for (uint32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
   const std::size_t je = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
   // A work area per thread; with less room, fewer threads.
   uint8_t* arbeit = nullptr;
   for (; faeden >= 1 && !arbeit; faeden /= 2) {
-    arbeit = static_cast<uint8_t*>(takeBlock(je * static_cast<std::size_t>(faeden), true));
+    arbeit = static_cast<uint8_t*>(game.takeBlock(je * static_cast<std::size_t>(faeden), true));
     if (arbeit) break;
   }
   if (!arbeit) return false;
@@ -302,7 +304,7 @@ bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fort
     for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
       gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
   });
-  releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
+  game.releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
   return !f.halt();
 }
 
@@ -329,7 +331,7 @@ bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int 
                  ptr& erster, ptr& letzter) {
   if (!verteilen(a, anfang, z, faeden, f)) return false;
   z.freigeben();  // room for the work areas
-  return ordnen(a, anfang, faeden, f) && verketten(a, faeden, f, erster, letzter);
+  return ordnen(a, anfang, faeden, f, z.game) && verketten(a, faeden, f, erster, letzter);
 }
 
 // Pass 4: the possible-solution list in allocation-chain order, newest
@@ -526,7 +528,7 @@ bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   RATEKNOTEN = VERSLOE = knoten;
   const int schreiber = std::min(faeden - 1, SCHREIBER);
   const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
-  Zaehlung z;
+  Zaehlung z(*this);
   Gruppenzahlen anfang{};
   {
     Mischung mischung(*this);

@@ -28,7 +28,4 @@ class RandomStream {
 };
 
 
-// Seeds the stream of the process's one game.
-void RANDSEED(uint64_t seed);
-
 }  // namespace qv

@@ -76,8 +76,8 @@ template <int W, bool KONST>
 bool Codebreaker::bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
                           uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
-  const uint32_t bestL = best.groesste;
-  const int64_t bestS = best.quadrate;
+  const uint32_t bestL = best.largest;
+  const int64_t bestS = best.squares;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
   ptr q = ERLAUBT;
   bool track = false;
@@ -114,15 +114,15 @@ bool Codebreaker::bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best
     }
   }
   pairs += N;
-  out.groesste = 0;
-  out.quadrate = 0;
-  out.gruppen = 0;
+  out.largest = 0;
+  out.squares = 0;
+  out.classes = 0;
   for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = cnt[j];
     if (c == 0) continue;
-    out.groesste = std::max(out.groesste, c);
-    out.quadrate += int64_t{c} * c;
-    ++out.gruppen;
+    out.largest = std::max(out.largest, c);
+    out.squares += int64_t{c} * c;
+    ++out.classes;
   }
   out.selbst = cnt[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   return true;
@@ -241,9 +241,9 @@ bool naechstesStueck(const Stuecke& stuecke, std::atomic<uint64_t>& gemacht, Sec
   return true;
 }
 
-void stueckeFreigeben(Stuecke& stuecke) {
-  releaseBlock(stuecke.flaeche, stuecke.flaecheBytes);
-  releaseBlock(stuecke.karte, stuecke.worte * sizeof(uint64_t));
+void stueckeFreigeben(MemoryBudget& memory, Stuecke& stuecke) {
+  memory.release(stuecke.flaeche, stuecke.flaecheBytes);
+  memory.release(stuecke.karte, stuecke.worte * sizeof(uint64_t));
   stuecke = Stuecke{};
 }
 
@@ -294,7 +294,7 @@ bool Codebreaker::karteFuellen(int threads, const Fortschritt& f) {
 // when it is full, the fixed part) has room for. Nothing when there is
 // no room even for small pieces: the search then reads the list.
 void Codebreaker::stueckeAnlegen(int threads, const Fortschritt& f) {
-  stueckeFreigeben(stuecke);
+  stueckeFreigeben(memory, stuecke);
   if (ZAHL_ERLAUBT <= 0 || RATEKNOTEN == 0) return;
   stuecke.worte = (std::size_t{RATEKNOTEN} + 63) / 64;
   stuecke.karte = static_cast<uint64_t*>(takeBlock(stuecke.worte * sizeof(uint64_t), true));
@@ -327,10 +327,10 @@ void Codebreaker::stueckeAnlegen(int threads, const Fortschritt& f) {
   stuecke.faeden = threads;
   if (!stuecke.flaeche) {
     stuecke.flaecheBytes = 0;
-    stueckeFreigeben(stuecke);
+    stueckeFreigeben(memory, stuecke);
     return;
   }
-  if (!karteFuellen(threads, f)) stueckeFreigeben(stuecke);
+  if (!karteFuellen(threads, f)) stueckeFreigeben(memory, stuecke);
 }
 
 // The guess against every possible secret, piece by piece, on the
@@ -367,13 +367,13 @@ bool Codebreaker::stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out
   for (int i = 0; i < t; ++i)
     for (int j = 0; j < kClassCount; ++j) klassen[j] += stuecke.zaehler(i)[0][j];
   out = Bewertet{};
-  out.groesste = 0;
+  out.largest = 0;
   for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = klassen[j];
     if (c == 0) continue;
-    out.groesste = std::max(out.groesste, c);
-    out.quadrate += int64_t{c} * c;
-    ++out.gruppen;
+    out.largest = std::max(out.largest, c);
+    out.squares += int64_t{c} * c;
+    ++out.classes;
   }
   out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   return true;
@@ -390,9 +390,7 @@ bool Codebreaker::grosseTabelle() const {
 bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
                                    Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
   const SecretTable& t = *tabelle;
-  Measures schranke;
-  schranke.largest = best.groesste;
-  schranke.squares = best.quadrate;
+  const Measures schranke = best;
   Measures m[STAPEL];
   const uint32_t range = static_cast<uint32_t>(std::max<std::size_t>(1, RANGE_BYTES / t.blockBytes()) * 32);
   for (int i = 0; i < k; ++i) {
@@ -409,9 +407,7 @@ bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet&
   } while (von < t.size());
   for (int i = 0; i < k; ++i) {
     if (!kept[i]) continue;
-    out[i].groesste = m[i].largest;
-    out[i].quadrate = m[i].squares;
-    out[i].gruppen = m[i].classes;
+    static_cast<Measures&>(out[i]) = m[i];
     out[i].selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   }
   return true;
@@ -420,21 +416,21 @@ bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet&
 namespace {
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
-  return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
+  return a.largest == b.largest && a.squares == b.squares && a.classes == b.classes &&
          a.selbst == b.selbst;
 }
 
 bool besser(const Bewertet& a, const Bewertet& b) {
-  if (a.groesste != b.groesste) return a.groesste < b.groesste;
-  if (a.quadrate != b.quadrate) return a.quadrate < b.quadrate;
-  if (a.gruppen != b.gruppen) return a.gruppen > b.gruppen;
+  if (a.largest != b.largest) return a.largest < b.largest;
+  if (a.squares != b.squares) return a.squares < b.squares;
+  if (a.classes != b.classes) return a.classes > b.classes;
   return a.selbst && !b.selbst;
 }
 
 // What the pruning rejects against best: a larger largest class, or an
 // equal one with a larger sum of squares.
 bool verworfen(const Bewertet& r, const Bewertet& best) {
-  return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
+  return r.largest > best.largest || (r.largest == best.largest && r.squares > best.squares);
 }
 
 // A lock for the few instructions the threads of a search share per block.
@@ -493,7 +489,7 @@ class Codebreaker::Suche {
                      : stueckweise_ ? static_cast<std::size_t>(cb.stuecke.block)
                                     : 64),
         verdoppeln_(stueckweise_), ring_(RING) {
-    best_.quadrate = cb.OBERGRENZE;
+    best_.squares = cb.OBERGRENZE;
     schrankeSetzen();
   }
 
@@ -538,13 +534,13 @@ class Codebreaker::Suche {
   // a bound no tighter than a best that was (its largest class is then the
   // older, larger one, or the same one with the newer squares).
   void schrankeSetzen() {
-    schrankeQuadrate_.store(best_.quadrate, std::memory_order_relaxed);
-    schrankeGroesste_.store(best_.groesste, std::memory_order_release);
+    schrankeQuadrate_.store(best_.squares, std::memory_order_relaxed);
+    schrankeGroesste_.store(best_.largest, std::memory_order_release);
   }
   Bewertet schranke() const {
     Bewertet b;
-    b.groesste = schrankeGroesste_.load(std::memory_order_acquire);
-    b.quadrate = schrankeQuadrate_.load(std::memory_order_relaxed);
+    b.largest = schrankeGroesste_.load(std::memory_order_acquire);
+    b.squares = schrankeQuadrate_.load(std::memory_order_relaxed);
     return b;
   }
 
@@ -561,15 +557,12 @@ class Codebreaker::Suche {
       const int selbst = KLASSE_INDEX(cb_.X.laenge, cb_.X.laenge);
       for (const Kandidat& k : kandidaten) {
         if (anhalten()) return false;
-        Measures schranke, m;
-        schranke.largest = lokal.groesste;
-        schranke.squares = lokal.quadrate;
+        const Measures schranke = lokal;
+        Measures m;
         std::memset(cnt, 0, sizeof cnt);
         if (scoreGuess(t, cb_.guessData(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
           Bewertet r;
-          r.groesste = m.largest;
-          r.quadrate = m.squares;
-          r.gruppen = m.classes;
+          static_cast<Measures&>(r) = m;
           r.selbst = cnt[selbst] == 1;
           eintraege.push_back({k.knoten, k.vorgaenger, r});
           if (besser(r, lokal)) lokal = r;
@@ -625,9 +618,7 @@ class Codebreaker::Suche {
       std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
       kept[i] = true;
     }
-    Measures schranke;
-    schranke.largest = lokal.groesste;
-    schranke.squares = lokal.quadrate;
+    const Measures schranke = lokal;
     const Stuecke& stuecke = cb_.stuecke;
     const int laenge = cb_.X.laenge;
     Lesestelle s(stuecke, 0, stuecke.worte);
@@ -643,9 +634,7 @@ class Codebreaker::Suche {
     for (int i = 0; i < k; ++i) {
       if (!kept[i]) continue;
       Bewertet r;
-      r.groesste = m[i].largest;
-      r.quadrate = m[i].squares;
-      r.gruppen = m[i].classes;
+      static_cast<Measures&>(r) = m[i];
       r.selbst = counts[i][KLASSE_INDEX(laenge, laenge)] == 1;
       if (verworfen(r, lokal)) continue;
       const Kandidat& c0 = kandidaten[static_cast<std::size_t>(i)];
@@ -1027,12 +1016,12 @@ namespace {
 // The keys of schluesselSammeln sorted, and the nodes in list order put
 // in the block's first zahl words (word j lies in keys already read).
 // false: no room for the sort, or stopped.
-bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
+bool knotenInListenfolge(Codebreaker& game, uint64_t* a, uint32_t zahl, const Fortschritt& f) {
   const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
-  auto* b = static_cast<uint64_t*>(takeBlock(hilfBytes));
+  auto* b = static_cast<uint64_t*>(game.takeBlock(hilfBytes));
   const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
   if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
-  releaseBlock(b, hilfBytes);
+  game.releaseBlock(b, hilfBytes);
   if (!sortiert || f.halt()) return false;
   auto* block = reinterpret_cast<uint32_t*>(a);
   for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
@@ -1053,7 +1042,7 @@ uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uin
       zahl = 0;
       gefunden = summe;
       uint32_t* block = nullptr;
-      if (knotenInListenfolge(a, summe, f)) {
+      if (knotenInListenfolge(*this, a, summe, f)) {
         block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
         if (block) {
           std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
@@ -1164,7 +1153,7 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
       uint64_t pairs = 0;
       e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
       PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
-      stueckeFreigeben(stuecke);
+      stueckeFreigeben(memory, stuecke);
       if (!e.ok) return e;
       e.best = e.lastScored = einziger;
       e.bewertet = 1;
@@ -1186,14 +1175,14 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
   if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
       uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
     uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
-    if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
+    if (a && knotenInListenfolge(*this, a, gesammelt.zahl, f)) {
       block = reinterpret_cast<uint32_t*>(a);
     } else {
       releaseBlock(a, blockBytes);
       gesammelt.zahl = 0;
     }
     if (f.halt()) {
-      stueckeFreigeben(stuecke);
+      stueckeFreigeben(memory, stuecke);
       return Suchergebnis{};
     }
     gesammelt.kandidaten = block;
@@ -1210,13 +1199,13 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
   if (e.ok) {
     // The chosen guess's classes, scored once more in full.
     Bewertet ohne, r;
-    ohne.quadrate = OBERGRENZE;
+    ohne.squares = OBERGRENZE;
     uint64_t pairs = 0;
     const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
                                       : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
     if (!voll) e.ok = false;
   }
-  stueckeFreigeben(stuecke);
+  stueckeFreigeben(memory, stuecke);
   return e;
 }
 

@@ -39,13 +39,14 @@ const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
 namespace {
 
 // One block for `count` nodes of `size` bytes, within the budget.
-uint8_t* poolBlock(int64_t count, int size, int64_t budget, uint32_t& capacity, std::size_t& bytes) {
+uint8_t* poolBlock(MemoryBudget& memory, int64_t count, int size, int64_t budget, uint32_t& capacity,
+                   std::size_t& bytes) {
   capacity = 0;
   bytes = 0;
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
   const int64_t b = count * size;
   if (b > budget) return nullptr;
-  auto* block = static_cast<uint8_t*>(takeBlock(static_cast<std::size_t>(b), false, POOLRAND));
+  auto* block = static_cast<uint8_t*>(memory.take(static_cast<std::size_t>(b), budget, false, POOLRAND));
   if (block) {
     capacity = static_cast<uint32_t>(count);
     bytes = static_cast<std::size_t>(b);
@@ -53,8 +54,8 @@ uint8_t* poolBlock(int64_t count, int size, int64_t budget, uint32_t& capacity, 
   return block;
 }
 
-void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
-  releaseBlock(pool, bytes);
+void poolFreigeben(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+  memory.release(pool, bytes);
   pool = nullptr;
   knoten = kapazitaet = 0;
   bytes = 0;
@@ -63,14 +64,14 @@ void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::
 }  // namespace
 
 bool Codebreaker::reserveGuessPool(int64_t count) {
-  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
-  RATEPOOL = poolBlock(count, SIZERATEN, MEMGES, RATEKAPAZITAET, rateBytes);
+  poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+  RATEPOOL = poolBlock(memory, count, SIZERATEN, MEMGES, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
 bool Codebreaker::reserveAnswerPool(int64_t count) {
-  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
-  MOGELPOOL = poolBlock(count, SIZEMOGELN, MEMGES, MOGELKAPAZITAET, mogelBytes);
+  poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+  MOGELPOOL = poolBlock(memory, count, SIZEMOGELN, MEMGES, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
 
@@ -82,8 +83,8 @@ bool Codebreaker::storeIsEmpty() const { return RATEPOOL == nullptr && MOGELPOOL
 void Codebreaker::LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
-    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+    poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+    poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
     VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;

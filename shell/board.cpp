@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/clock.h"
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/opening.h"
 #include "engine/trial_table.h"
 #include "platform/console.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/codebreaker.h"
 #include "engine/game_types.h"
 #include "engine/random.h"
+#include "shell/current_game.h"
 
 namespace qv {
 

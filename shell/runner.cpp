@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/clock.h"
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "platform/console.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/progress.h"
 
 namespace qv {

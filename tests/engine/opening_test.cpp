@@ -1,4 +1,4 @@
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/opening.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/scoring.h"
 
 #include <gtest/gtest.h>

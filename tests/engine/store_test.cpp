@@ -1,4 +1,4 @@
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "shell/sizing.h"
 

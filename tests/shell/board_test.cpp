@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/opening.h"

@@ -13,7 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
-#include "engine/codebreaker.h"
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "engine/store.h"
 #include "shell/conditions_file.h"
