@@ -23,7 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
-constexpr std::size_t kPrefetchQuadBytes = 8192;  // records counted four at a time: further
+constexpr std::size_t kPrefetchQuadBytes = 8192;  // records of 16 bytes classed in batches: further
 constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
@@ -995,8 +995,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i packedSums(const u
                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 32)));
   __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, k.trial), k.agree);
   if constexpr (!KNOWN) {
-    // Minus the earlier occurrences; a byte beyond the code only ever
-    // meets bytes before it, so the code's bytes see only the code.
+    // Minus the occurrences of each byte's symbol before it in the group:
+    // a byte meets only the bytes before it, so a code's byte meets only
+    // the code.
     __m256i before = _mm256_setzero_si256();
 #pragma GCC unroll 8
     for (int d = 1; d < N; ++d) before = _mm256_add_epi8(before, _mm256_cmpeq_epi8(w, _mm256_slli_epi64(w, 8 * d)));
@@ -1009,6 +1010,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i packedSums(const u
                                                                             _mm256_cmpgt_epi8(w, k.thirtyOne))));
       tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(k.tc2, _mm256_sub_epi8(w, k.thirtyTwo)));
     }
+    // Fewer earlier occurrences than the trial's count: 16 (none beyond the code).
     sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(before, tc), k.sixteen));
   }
   return _mm256_sad_epu8(sum, _mm256_setzero_si256());
