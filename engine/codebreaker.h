@@ -16,7 +16,6 @@
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "engine/game_types.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/node_layout.h"
@@ -28,7 +27,6 @@
 #include "engine/search.h"
 #include "engine/store.h"
 #include "engine/threads.h"
-#include "engine/variable_code.h"
 
 namespace qv {
 
