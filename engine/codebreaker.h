@@ -389,6 +389,18 @@ class Codebreaker {
 
   RandomStream* random_;
 
+  // The guess search's steps (engine/search.cpp): its threads, the opening
+  // scored alone in pieces of the secrets (true: done, the result in e),
+  // whether and then the admissible candidates of the list collected in
+  // list order (null: the list is walked), and the chosen guess's classes
+  // scored in full.
+  int searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const;
+  bool scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e);
+  bool collectsInListOrder(const Suchauftrag& auftrag) const;
+  uint32_t* collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl, std::size_t& blockBytes,
+                               Fortschritt& f);
+  void scoreChoiceInFull(Suchergebnis& e, Fortschritt& f);
+
   // The narrowing's steps (engine/narrowing.cpp).
   template <class F>
   bool keepPossibleSecrets(F keep, int threads, Fortschritt& f);
