@@ -14,8 +14,6 @@
 
 namespace qv {
 
-bool IM_TAKT = false;
-
 int lookWait(Rechenart art, bool decided) {
   const GameClock& uhr = gameClock();
   if (art != Rechenart::Suche || decided || !uhr.timeLimitOn) return LOOK_MS;

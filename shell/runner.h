@@ -42,9 +42,8 @@ int lookWait(Rechenart art, bool decided);
 // The game is abandoned: key 27, the store released, the clock display off.
 void abandonTurn(char& key);
 
-// For tests whose clock moves on with every look: the computation waits
-// after every candidate of a search for one look, as one loop would poll
-// once per candidate.
-extern bool IM_TAKT;
+// IM_TAKT (shell/game_state.h): for tests whose clock moves on with every
+// look, the computation waits after every candidate of a search for one
+// look, as one loop would poll once per candidate.
 
 }  // namespace qv
