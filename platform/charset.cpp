@@ -1,3 +1,4 @@
+// The terminal's character sets by name, and the one the locale names.
 #include "platform/charset.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// The console services over the active backend, and the screen model they
+// write.
 #include "platform/console.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// Code page 850 to and from UTF-8.
 #include "platform/cp850.h"
 
 namespace qv {

@@ -1,3 +1,4 @@
+// The backend for tests: scripted keys and pauses, a settable clock.
 #include "platform/headless.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The 80 x 25 text screen model and the rules of its cursor and writes.
 #include "platform/screen.h"
 
 namespace qv {

@@ -1,3 +1,4 @@
+// Screen rows made of pieces in the standard and the highlight attribute.
 #include "platform/text_row.h"
 
 #include "platform/console.h"

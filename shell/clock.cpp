@@ -1,3 +1,4 @@
+// The game clock's timing and its rows on the board.
 #include "shell/clock.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The computer as codebreaker on the board: the preparation beside the
+// clock, each turn's board writes around the engine's plan and search,
+// the answer and the narrowing after it.
 #include "shell/computer_turn.h"
 
 #include <algorithm>

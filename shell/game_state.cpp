@@ -1,3 +1,5 @@
+// The shell's settings and the game on the board, the version texts, the
+// default conditions and their repair.
 #include "shell/game_state.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The command line's options and their texts.
 #include "shell/options.h"
 
 #include <cstdlib>

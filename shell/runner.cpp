@@ -1,3 +1,5 @@
+// An engine computation on a worker thread beside the board's clock,
+// stars and keys.
 #include "shell/runner.h"
 
 #include <atomic>

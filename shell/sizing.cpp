@@ -1,3 +1,4 @@
+// The conditions editor's correction step and what it shows.
 #include "shell/sizing.h"
 
 #include "engine/store.h"

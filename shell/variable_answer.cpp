@@ -1,3 +1,4 @@
+// The variable answer code against a person's trials, on the board.
 #include "shell/variable_answer.h"
 
 #include <cstring>
