@@ -1,6 +1,7 @@
-// The computer's preparation as codebreaker on a game of the test's own:
-// the store and its generation, the opening guess, and the narrowing of
-// the guess list.
+// The computer as codebreaker on a game of the test's own: the store and
+// its generation, the opening guess, the narrowing of the guess list, and
+// the search over it against the selection rule applied one candidate
+// after the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +9,15 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/codebreaker.h"
 #include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
+#include "engine/progress.h"
+#include "engine/search.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "tests/engine/test_support.h"
@@ -248,6 +252,273 @@ TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
     for (ptr q = 1; q <= game.RATEKNOTEN; ++q) inListe += game.inGuessList(q);
     EXPECT_EQ(inListe, expected.size());
     game.LISTEN_FREIGEBEN(true);
+  }
+}
+
+// ---- The search ----------------------------------------------------------------
+
+// The rule applied one candidate after the other, each scored in full
+// against the possible secrets; the chosen one (nil: one failed to score).
+ptr nachDerRegelEinzeln(TestGame& game, const std::vector<ptr>& kandidaten) {
+  Bewertet best, ohne;
+  best.squares = ohne.squares = game.OBERGRENZE;
+  ptr gewaehlt = NIL;
+  uint32_t m = 2, klassen[kClassCount];
+  uint64_t paare = 0;
+  const auto schluessel = [](const Bewertet& b) {
+    return std::make_tuple(b.largest, b.squares, -b.classes, !b.selbst);
+  };
+  for (ptr g : kandidaten) {
+    Bewertet r;
+    if (!game.scoreCandidate(game.guessData(g) + 1, ohne, klassen, r, paare)) return NIL;
+    bool gewonnen = false;
+    if (schluessel(r) == schluessel(best)) gewonnen = game.RANDOM(m++) == 0;
+    if (schluessel(r) < schluessel(best) || gewonnen) {
+      if (!gewonnen) m = 2;
+      best = r;
+      gewaehlt = g;
+    }
+  }
+  return gewaehlt;
+}
+
+// A table of the possible secrets larger than the cache is built from the
+// pool on several threads and scored in batches of guesses, range by
+// range. The search over it chooses, with one thread and with four, the
+// guess and the random draws of the rule applied one candidate after the
+// other to classes counted along the list itself.
+TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
+  game.startAsComputerGuesses('0', 'a', 6, true);
+  ASSERT_TRUE(game.prepareGuessing());
+  // A secret of one symbol the opening does not hold: the answer 0/0
+  // leaves every code of the other symbols.
+  const uint8_t* eroeffnung = game.guessData(ANFANG_PTR);
+  int frei = game.MAXFARBE;
+  while (std::count(eroeffnung + 1, eroeffnung + 7, frei) > 0) --frei;
+  for (int i = 1; i <= 9; ++i) game.LOESUNG[i] = i <= 6 ? game.FARBARRAY[frei] : ' ';
+  game.ZAEHLE_LOESUNGSFARBEN(game.LOESUNG, game.LOESUNGSFARBEN);
+  uint8_t P = 0, Z = 0;
+  ASSERT_TRUE(game.playTurn(P, Z));  // the opening: some 10^5 secrets remain
+  ASSERT_GT(game.ZAHL_ERLAUBT, 100000);
+  std::vector<ptr> kandidaten;
+  // Enough for four threads of the search (4 M pairs each).
+  const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / game.ZAHL_ERLAUBT + 1);
+  for (ptr q = game.VERS; q != NIL && kandidaten.size() < genug; q = game.guessLink(q)) kandidaten.push_back(q);
+  ASSERT_EQ(kandidaten.size(), genug);
+
+  // The rule one by one, each candidate scored in full along the list.
+  game.LOESTABELLE_GUELTIG = false;
+  game.seed(7);
+  const ptr erwartet = nachDerRegelEinzeln(game, kandidaten);
+  ASSERT_NE(erwartet, NIL);
+  const uint32_t danach = game.RANDOM(1000000);
+
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    game.LOESTABELLE_GUELTIG = false;
+    game.seed(7);
+    Suchauftrag a;
+    a.kandidaten = kandidaten.data();
+    a.zahl = static_cast<uint32_t>(kandidaten.size());
+    a.threads = threads;
+    Fortschritt f;
+    const Suchergebnis e = game.searchGuesses(a, f);
+    EXPECT_TRUE(game.LOESTABELLE_GUELTIG);
+    EXPECT_GT(game.LOESTABELLE_BYTES, std::size_t{1} << 20);
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.best, erwartet);
+    EXPECT_EQ(game.RANDOM(1000000), danach);
+  }
+}
+
+// A long list of candidates goes out in blocks that grow from 1 to 64:
+// given as a list or walked, on one thread or on four, every candidate is
+// scored once and the choice and the draws are those of the rule applied
+// one candidate after the other.
+TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
+  game.startAsComputerGuesses('0', '7', 5, true);
+  ASSERT_TRUE(game.prepareGuessing());
+  game.fixedSecret("12345");
+  uint8_t P, Z;
+  EXPECT_TRUE(game.playTurn(P, Z));
+  std::vector<ptr> kandidaten;
+  for (ptr q = game.VERS; q != NIL; q = game.guessLink(q)) kandidaten.push_back(q);
+  ASSERT_GT(kandidaten.size(), 20000u);  // past the 252 growing blocks
+
+  game.seed(11);
+  const ptr erwartet = nachDerRegelEinzeln(game, kandidaten);
+  ASSERT_NE(erwartet, NIL);
+  const uint32_t danach = game.RANDOM(1000000);
+
+  for (bool gegeben : {true, false})
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << (gegeben ? "given" : "walked") << ", threads " << threads);
+      game.seed(11);
+      Suchauftrag a;
+      a.start = game.VERS;
+      if (gegeben) {
+        a.kandidaten = kandidaten.data();
+        a.zahl = static_cast<uint32_t>(kandidaten.size());
+      }
+      a.threads = threads;
+      Fortschritt f;
+      const Suchergebnis e = game.searchGuesses(a, f);
+      ASSERT_TRUE(e.ok);
+      EXPECT_EQ(e.bewertet, static_cast<int32_t>(kandidaten.size()));
+      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.lastScored, kandidaten.back());
+      EXPECT_EQ(e.best, erwartet);
+      EXPECT_EQ(game.RANDOM(1000000), danach);
+    }
+}
+
+// With the relabelling, the admissible candidates of a list that fills
+// most of the pool are found in the pool and put in list order instead of
+// being walked: after a guess moved to the front, on one thread or on
+// four, the search scores exactly the admissible candidates in list order
+// (the choice and the draws of the rule one by one along the list, the
+// last candidate scored, the choice's predecessor in the list), and the
+// turn's own collection gives the same nodes in the same order, also past
+// its limit (which holds only for a large pool).
+TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
+  game.startAsComputerGuesses('0', '7', 5, true);
+  ASSERT_TRUE(game.prepareGuessing());
+  game.fixedSecret("12345");
+  uint8_t P, Z;
+  EXPECT_TRUE(game.playTurn(P, Z));
+  ASSERT_GE(int64_t{game.ZAHLGESAMTVERSUCHE} * 8, int64_t{game.RATEKNOTEN});
+  struct Fall {
+    std::vector<int> ausgeschlossen, reihe;  // symbols excluded; the admitted order
+  };
+  const int m = game.MAXFARBE;
+  const Fall faelle[] = {{{}, {3, 4, 5, 6, 7}}, {{m}, {m - 1, 2, m - 3, 1, m - 2}}, {{1, 2}, {m, 3}}};
+  for (const Fall& c : faelle) {
+    Umbenennung um;
+    for (int s : c.ausgeschlossen) um.ausgeschlossen[s] = true;
+    for (std::size_t i = 0; i < c.reihe.size(); ++i) um.rang[c.reihe[i]] = static_cast<uint8_t>(i + 1);
+    // A late admissible candidate to the front, so that the places are
+    // not the order of the nodes' making.
+    std::vector<ptr> liste = rateliste(game);
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(game.guessData(q), game.X.laenge); });
+    ASSERT_NE(hinten, liste.rend());
+    const ptr spaet = *hinten;
+    Fortschritt vorn;
+    game.moveToFront(spaet, 1, vorn);
+    liste = rateliste(game);
+    ASSERT_EQ(liste.front(), spaet);
+    std::vector<ptr> zulaessig;
+    std::vector<ptr> vorgaenger;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+      if (um.zulaessig(game.guessData(liste[i]), game.X.laenge)) {
+        zulaessig.push_back(liste[i]);
+        vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
+      }
+    ASSERT_GT(zulaessig.size(), 300u);
+    ASSERT_LT(zulaessig.size(), liste.size());
+
+    game.seed(5);
+    const ptr erwartet = nachDerRegelEinzeln(game, zulaessig);
+    ASSERT_NE(erwartet, NIL);
+    const uint32_t danach = game.RANDOM(1000000);
+    const ptr erwartetVor =
+        vorgaenger[static_cast<std::size_t>(std::find(zulaessig.begin(), zulaessig.end(), erwartet) - zulaessig.begin())];
+
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "relabelling " << &c - faelle << ", threads " << threads);
+      Fortschritt f;
+      uint32_t zahl = 0, gefunden = 0;
+      uint32_t* block = game.collectAdmissible(um, threads, UINT32_MAX, zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      game.releaseBlock(block, std::size_t{zahl} * sizeof(uint32_t));
+      // The limit does not hold for a pool this small: the same block.
+      const int64_t belegt = game.memory.charged();
+      block = game.collectAdmissible(um, threads, static_cast<uint32_t>(zulaessig.size() / 8), zahl, gefunden, f);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(gefunden, zulaessig.size());
+      EXPECT_EQ(std::vector<ptr>(block, block + zahl), zulaessig);
+      game.releaseBlock(block, std::size_t{zahl} * sizeof(uint32_t));
+      EXPECT_EQ(game.memory.charged(), belegt);
+
+      game.seed(5);
+      Suchauftrag a;
+      a.start = game.VERS;
+      a.um = &um;
+      a.threads = threads;
+      const Suchergebnis e = game.searchGuesses(a, f);
+      ASSERT_TRUE(e.ok);
+      EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.lastScored, zulaessig.back());
+      EXPECT_EQ(e.best, erwartet);
+      EXPECT_EQ(e.bestPred, erwartetVor);
+      EXPECT_EQ(game.RANDOM(1000000), danach);
+    }
+  }
+}
+
+// An early decision right after the last admissible candidate, one
+// candidate a look as with the test clock: a walk of the list has not yet
+// reached the list's end then (non-admissible nodes follow), so the
+// search counts as ended early, and the admissible candidates given in
+// its place end it the same way when they stand for the walk; given for
+// their own sake they end it at the last one.
+TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk) {
+  game.startAsComputerGuesses('0', '7', 5, true);
+  ASSERT_TRUE(game.prepareGuessing());
+  game.fixedSecret("12345");
+  uint8_t P, Z;
+  EXPECT_TRUE(game.playTurn(P, Z));
+  Umbenennung um;
+  um.ausgeschlossen[game.MAXFARBE] = true;
+  for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
+  std::vector<ptr> zulaessig;
+  for (ptr q : rateliste(game))
+    if (um.zulaessig(game.guessData(q), game.X.laenge)) zulaessig.push_back(q);
+  ASSERT_FALSE(zulaessig.empty());
+  ASSERT_NE(zulaessig.back(), game.SCHLUSSLICHT);
+  // Decided at the look after the last admissible candidate.
+  const auto suche = [&](const Suchauftrag& a) {
+    Takt takt;
+    Fortschritt f;
+    f.takt = &takt;
+    Suchergebnis e;
+    std::thread rechnung([&] {
+      e = game.searchGuesses(a, f);
+      takt.ende();
+    });
+    while (takt.warte()) {
+      if (f.erledigt.load() >= static_cast<int64_t>(zulaessig.size())) f.entscheiden.store(true);
+      takt.weiter();
+    }
+    rechnung.join();
+    return e;
+  };
+  struct Fall {
+    bool gegeben, wieGelaufen, walk;  // walk: the list walked (no room to collect)
+    bool frueh;
+  };
+  const Fall faelle[] = {{false, false, true, true}, {false, false, false, true}, {true, true, false, true},
+                         {true, false, false, false}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << (c.gegeben ? "given" : c.walk ? "walked" : "collected")
+                                    << (c.wieGelaufen ? ", for the walk" : ""));
+    game.memory.SYSTEMGRENZE = c.walk ? int64_t{game.RATEKNOTEN} * 4 : -1;  // room for the table, not for a key per node
+    game.seed(9);
+    Suchauftrag a;
+    a.start = game.VERS;
+    a.um = &um;
+    if (c.gegeben) {
+      a.kandidaten = zulaessig.data();
+      a.zahl = static_cast<uint32_t>(zulaessig.size());
+      a.wieGelaufen = c.wieGelaufen;
+    }
+    const Suchergebnis e = suche(a);
+    game.memory.SYSTEMGRENZE = -1;
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+    EXPECT_EQ(e.lastScored, zulaessig.back());
+    EXPECT_EQ(e.frueh, c.frueh);
   }
 }
 

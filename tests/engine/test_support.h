@@ -10,6 +10,7 @@
 #include "engine/codebreaker.h"
 #include "engine/random.h"
 #include "engine/store.h"
+#include "engine/threads.h"
 
 namespace qv::enginetest {
 
@@ -94,6 +95,59 @@ struct TestGame : OwnStream, Codebreaker {
     if (!ok) LISTEN_FREIGEBEN(true);
     INITFELD();
     return ok;
+  }
+
+  // The computer answers from the fixed secret, given as symbol numbers
+  // ('1' for the arc's first symbol).
+  void fixedSecret(const std::string& nums) {
+    X.pc_stellt = 1;
+    X.fest = 1;
+    for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= X.laenge ? FARBARRAY[nums[i - 1] - '0'] : ' ';
+    ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  }
+
+  // One turn of the computer as codebreaker against the fixed secret in
+  // LOESUNG, with no clock and no keys: the last code left played at once,
+  // or the turn's search on the computation's threads, then the answer and
+  // the narrowing; the store is released once the code is found. The
+  // guess's answer in P and Z. false: the search gave no guess.
+  bool playTurn(uint8_t& P, uint8_t& Z) {
+    const int n = X.laenge;
+    const bool relabel = ZAEHLE_VORH_FARBE > 2;
+    ZAEHLE_VORH_FARBE = 0;
+    code guess;
+    if (const ptr last = lastCodeLeft(); last != NIL) {
+      for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= n ? FARBARRAY[guessData(last)[i]] : ' ';
+      LISTEN_FREIGEBEN(true);
+      P = static_cast<uint8_t>(n);
+      Z = 0;
+      return true;
+    }
+    TurnPlan plan = planTurn(relabel, computeThreads());
+    Fortschritt search;
+    Suchergebnis e = searchTurn(plan, search);
+    if (!e.ok && plan.relabel) {
+      plan.dropRelabelling();
+      Fortschritt again;
+      e = searchTurn(plan, again);
+    }
+    if (!e.ok) return false;
+    AKTUELL = e.best;
+    AKTUELL_CODE = guessData(AKTUELL) + 1;
+    const ptr bestPred = rotateAfterEarlyDecision(e, plan.full);
+    for (int i = 1; i <= 9; ++i) guess[i] = i <= n ? FARBARRAY[guessData(AKTUELL)[i]] : ' ';
+    BEWERTE_LOESUNG(guess, P, Z);
+    Eingrenzung answer;
+    std::memcpy(answer.g, guessData(AKTUELL) + 1, sizeof answer.g);
+    answer.P = P;
+    answer.Z = Z;
+    if (P == n) LOESUNG = guess;
+    Fortschritt secrets, guesses;
+    LOESUNGEN_EINGRENZEN(answer, computeThreads(), secrets);
+    if (!answer.ende) RATELISTE_EINGRENZEN(answer, plan.full, bestPred, computeThreads(), guesses);
+    endOfTurn(answer);
+    if (P == n) LISTEN_FREIGEBEN(true);
+    return true;
   }
 };
 
