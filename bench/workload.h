@@ -22,7 +22,6 @@
 #include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/pair_score.h"
 #include "engine/score_kernel.h"
 #include "engine/scoring.h"

@@ -1,3 +1,6 @@
+// The memory the engine takes: each game's account of its blocks, and the
+// blocks themselves, large ones from the system in large pages and given
+// back on a thread of the process's.
 #include "engine/memory.h"
 
 #include <sys/mman.h>

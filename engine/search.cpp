@@ -1114,6 +1114,73 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
 constexpr int64_t walk_secrets_per_thread = 512;
 
+int Codebreaker::searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const {
+  // The blocks are what the threads share. Each thread has at least
+  // search_pairs_per_thread pairs to score (a short search runs on one);
+  // and a walk of the list, which one thread at a time takes a block
+  // further, keeps no more threads busy than the scoring of a candidate
+  // against the possible secrets takes the walk of one node and the
+  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
+  // least processor time at the same wall time, against 128 and 2,048).
+  if (f.takt) return 1;
+  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
+  int most = std::min(auftrag.threads, bloecke);
+  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
+  return threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
+                          search_pairs_per_thread);
+}
+
+bool Codebreaker::scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e) {
+  // One candidate (the opening): it is the choice whatever its classes,
+  // so it is scored once, in full, its secrets shared among the threads.
+  const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
+                       : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
+                                                                : NIL;
+  if (einziger == NIL || (auftrag.um && !auftrag.um->zulaessig(guessData(einziger), X.laenge))) return false;
+  e = Suchergebnis{};
+  Bewertet r;
+  uint64_t pairs = 0;
+  e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
+  PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
+  stueckeFreigeben(memory, stuecke);
+  if (!e.ok) return true;
+  e.best = e.lastScored = einziger;
+  e.bewertet = 1;
+  f.neuerBester(einziger);
+  f.erledigt.store(1, std::memory_order_relaxed);
+  if (f.takt) f.takt->schritt();
+  return true;
+}
+
+bool Codebreaker::collectsInListOrder(const Suchauftrag& auftrag) const {
+  // A walk of the list for the admissible candidates goes from node to
+  // node in the list's shuffled order, a wait on memory for each. When the
+  // list holds most of a pool that is not large, they are found faster in
+  // the pool in its own order and put in list order (by their places):
+  // the same candidates in the same order, and the search ends as the
+  // walk would, the predecessor of the choice found afterwards.
+  return !auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
+         uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN;
+}
+
+uint32_t* Codebreaker::collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl,
+                                          std::size_t& blockBytes, Fortschritt& f) {
+  uint64_t* a = schluesselSammeln(*auftrag.um, threads, zahl, blockBytes, f);
+  if (a && knotenInListenfolge(*this, a, zahl, f)) return reinterpret_cast<uint32_t*>(a);
+  releaseBlock(a, blockBytes);
+  zahl = 0;
+  return nullptr;
+}
+
+void Codebreaker::scoreChoiceInFull(Suchergebnis& e, Fortschritt& f) {
+  Bewertet ohne, r;
+  ohne.squares = OBERGRENZE;
+  uint64_t pairs = 0;
+  const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
+                                    : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
+  if (!voll) e.ok = false;
+}
+
 Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
   struct Stoppuhr {
     std::atomic<uint64_t>& nanos;
@@ -1125,63 +1192,17 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
     }
   } uhr{SUCHNANOS};
   refreshSecretTable(f.takt ? 1 : auftrag.threads, &f);
-  // The blocks are what the threads share. Each thread has at least
-  // search_pairs_per_thread pairs to score (a short search runs on one);
-  // and a walk of the list, which one thread at a time takes a block
-  // further, keeps no more threads busy than the scoring of a candidate
-  // against the possible secrets takes the walk of one node and the
-  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
-  // least processor time at the same wall time, against 128 and 2,048).
-  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
-  int most = std::min(auftrag.threads, bloecke);
-  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
-  const int threads =
-      f.takt ? 1
-             : threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
-                                search_pairs_per_thread);
+  const int threads = searchThreads(auftrag, f);
   // Without the table: the possible secrets in pieces, for this search.
   if (!(LOESTABELLE_GUELTIG && tabelle)) stueckeAnlegen(threads, f);
-  if (stuecke.aktiv()) {
-    // One candidate (the opening): it is the choice whatever its classes,
-    // so it is scored once, in full, its secrets shared among the threads.
-    const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
-                         : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
-                                                                  : NIL;
-    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(guessData(einziger), X.laenge))) {
-      Suchergebnis e;
-      Bewertet r;
-      uint64_t pairs = 0;
-      e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
-      PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
-      stueckeFreigeben(memory, stuecke);
-      if (!e.ok) return e;
-      e.best = e.lastScored = einziger;
-      e.bewertet = 1;
-      f.neuerBester(einziger);
-      f.erledigt.store(1, std::memory_order_relaxed);
-      if (f.takt) f.takt->schritt();
-      return e;
-    }
-  }
-  // A walk of the list for the admissible candidates goes from node to
-  // node in the list's shuffled order, a wait on memory for each. When the
-  // list holds most of a pool that is not large, they are found faster in
-  // the pool in its own order and put in list order (by their places):
-  // the same candidates in the same order, and the search ends as the
-  // walk would, the predecessor of the choice found afterwards.
+  if (Suchergebnis e; stuecke.aktiv() && scoreOnlyCandidateInPieces(auftrag, f, e)) return e;
   Suchauftrag gesammelt = auftrag;
-  uint32_t* block = nullptr;
   std::size_t blockBytes = 0;
-  if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
-      uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
-    uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
-    if (a && knotenInListenfolge(*this, a, gesammelt.zahl, f)) {
-      block = reinterpret_cast<uint32_t*>(a);
-    } else {
-      releaseBlock(a, blockBytes);
-      gesammelt.zahl = 0;
-    }
+  uint32_t* block = nullptr;
+  if (collectsInListOrder(auftrag)) {
+    block = collectInListOrder(auftrag, threads, gesammelt.zahl, blockBytes, f);
     if (f.halt()) {
+      releaseBlock(block, blockBytes);
       stueckeFreigeben(memory, stuecke);
       return Suchergebnis{};
     }
@@ -1196,15 +1217,8 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
     if (e.ok) e.bestPred = guessPredecessor(e.best, threads, f);
     if (f.halt()) e.ok = false;
   }
-  if (e.ok) {
-    // The chosen guess's classes, scored once more in full.
-    Bewertet ohne, r;
-    ohne.squares = OBERGRENZE;
-    uint64_t pairs = 0;
-    const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
-                                      : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
-    if (!voll) e.ok = false;
-  }
+  // The chosen guess's classes, scored once more in full.
+  if (e.ok) scoreChoiceInFull(e, f);
   stueckeFreigeben(memory, stuecke);
   return e;
 }

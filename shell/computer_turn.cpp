@@ -8,7 +8,6 @@
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/scoring.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/codebreaker.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/progress.h"

@@ -17,7 +17,6 @@
 #include "bench/workload.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "shell/current_game.h"
