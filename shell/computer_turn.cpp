@@ -73,6 +73,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   }
 
   gameClock().guessingOnTurn = true;
+  gameClock().answerGiven();  // the next trial's time runs from here
   e.P = P;
   e.Z = Z;
   if (P == n)

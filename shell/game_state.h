@@ -66,6 +66,9 @@ struct BoardGame {
   // and that is what a save in the meantime stores.
   bool WDHG_DER_VORBEREITUNG = false;
   std::array<std::string, 2> CPU_ZEILE;  // [0] German, [1] English
+  // For tests whose clock moves on with every look: a search waits after
+  // every candidate for one look of the runner (shell/runner.h).
+  bool IM_TAKT = false;
 };
 
 extern ShellSettings settings;
@@ -119,6 +122,7 @@ inline constinit bool& INIT_OK = board.INIT_OK;
 inline constinit uint8_t& MAX_VERSUCHE = board.MAX_VERSUCHE;
 inline constinit bool& WDHG_DER_VORBEREITUNG = board.WDHG_DER_VORBEREITUNG;
 inline constinit std::array<std::string, 2>& CPU_ZEILE = board.CPU_ZEILE;
+inline constinit bool& IM_TAKT = board.IM_TAKT;
 
 // "Ja.  ", "Nein.", "Yes. ", "No.  "
 inline const std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
