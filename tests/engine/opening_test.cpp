@@ -1,4 +1,3 @@
-#include "shell/current_game.h"
 #include "engine/opening.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +5,15 @@
 #include <set>
 #include <string>
 
-#include "platform/console.h"
 #include "tests/engine/test_support.h"
 
 namespace qv {
 namespace {
 
+using enginetest::TestGame;
+
 TEST(OpeningHint, TextsForTheConditions) {
+  TestGame game;
   struct Case {
     char first, last;
     int n;
@@ -35,27 +36,29 @@ TEST(OpeningHint, TextsForTheConditions) {
       {'0', '9', 6, false, true, "   (012345) "},   // no filler with more than two symbols
   };
   for (const auto& c : cases) {
-    enginetest::useConditions(c.first, c.last, c.n, c.repetitions);
+    game.useConditions(c.first, c.last, c.n, c.repetitions);
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(INIT_MUSTER(c.n, MAXFARBE, c.repetitions, c.filler, FARBARRAY), c.text);
+    EXPECT_EQ(INIT_MUSTER(c.n, game.MAXFARBE, c.repetitions, c.filler, game.FARBARRAY), c.text);
   }
 }
 
 TEST(OpeningHint, NoPatternGivesTwelveBlanks) {
-  enginetest::useConditions('0', '9', 4, false);
+  TestGame game;
+  game.useConditions('0', '9', 4, false);
   const std::string blank(12, ' ');
-  EXPECT_EQ(INIT_MUSTER(0, 10, false, false, FARBARRAY), blank);
-  EXPECT_EQ(INIT_MUSTER(4, 0, false, false, FARBARRAY), blank);
-  EXPECT_EQ(INIT_MUSTER(10, 10, true, false, FARBARRAY), blank);
+  EXPECT_EQ(INIT_MUSTER(0, 10, false, false, game.FARBARRAY), blank);
+  EXPECT_EQ(INIT_MUSTER(4, 0, false, false, game.FARBARRAY), blank);
+  EXPECT_EQ(INIT_MUSTER(10, 10, true, false, game.FARBARRAY), blank);
 }
 
 TEST(OpeningHint, TheRandomCaseIsNotDrawnForTheHint) {
-  enginetest::useConditions('0', '1', 2, true);
-  RANDSEED(31);
-  const uint32_t first = RANDOM(1000000);
-  RANDSEED(31);
-  INIT_MUSTER(2, 2, true, false, FARBARRAY);
-  EXPECT_EQ(RANDOM(1000000), first);
+  TestGame game;
+  game.useConditions('0', '1', 2, true);
+  game.seed(31);
+  const uint32_t first = game.RANDOM(1000000);
+  game.seed(31);
+  INIT_MUSTER(2, 2, true, false, game.FARBARRAY);
+  EXPECT_EQ(game.RANDOM(1000000), first);
 }
 
 // Every pattern of the tables: as many letters as positions, letters in

@@ -13,20 +13,21 @@
 namespace qv {
 namespace {
 
-using enginetest::useConditions;
+using enginetest::TestGame;
 
 // Data entries 1.. of a guess node for the code (symbol numbers as
 // digits '1'..'9'), in the layout of the store without the vacant sign:
 // the code, then the count of each symbol.
-void knoten(const std::string& c, uint8_t* d) {
+void knoten(const TestGame& game, const std::string& c, uint8_t* d) {
   for (int i = 0; i < 48; ++i) d[i] = 0;
   for (std::size_t i = 0; i < c.size(); ++i) {
     d[i] = static_cast<uint8_t>(c[i] - '0');
-    ++d[FARBEPL + d[i] - 1];
+    ++d[game.FARBEPL + d[i] - 1];
   }
 }
 
 TEST(PairScore, ClassAndPositionCountAgreeWithTheRule) {
+  TestGame game;
   struct Case {
     std::string guess, secret;
     int P, T;
@@ -47,15 +48,15 @@ TEST(PairScore, ClassAndPositionCountAgreeWithTheRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guess + " / " + c.secret);
     const int n = static_cast<int>(c.guess.size());
-    useConditions('1', '3', n, true);
-    FARBEPL = static_cast<uint8_t>(n);
-    ENDFARBE = static_cast<uint8_t>(n + 3);
-    for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = s >= 1 && s <= 3;
+    game.useConditions('1', '3', n, true);
+    game.FARBEPL = static_cast<uint8_t>(n);
+    game.ENDFARBE = static_cast<uint8_t>(n + 3);
+    for (int s = 0; s <= 36; ++s) game.ERL_FARBE[s] = s >= 1 && s <= 3;
     alignas(16) uint8_t g[64], s[64];
-    knoten(c.guess, g);
-    knoten(c.secret, s);
+    knoten(game, c.guess, g);
+    knoten(game, c.secret, s);
     Vorbereitet v;
-    VORBEREITEN(g, v);
+    game.VORBEREITEN(g, v);
     EXPECT_EQ(KLASSE_W(v, s), KLASSE_INDEX(c.T, c.P));
     EXPECT_EQ(NUR_P(v, s), c.P);
   }

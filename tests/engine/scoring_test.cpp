@@ -1,4 +1,3 @@
-#include "shell/current_game.h"
 #include "engine/scoring.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@ namespace qv {
 namespace {
 
 using enginetest::codeOf;
-using enginetest::useConditions;
+using enginetest::TestGame;
 
 struct ScoreCase {
   char first, last;
@@ -22,6 +21,7 @@ struct ScoreCase {
 };
 
 TEST(Scoring, ProposalsAgainstTheSecret) {
+  TestGame game;
   const ScoreCase cases[] = {
       {'a', 'f', false, "abc", "a*b", 1, 1},
       {'a', 'f', true, "acab", "*a*b", 1, 1},
@@ -38,27 +38,28 @@ TEST(Scoring, ProposalsAgainstTheSecret) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.secret + " / " + c.proposal);
-    useConditions(c.first, c.last, static_cast<int>(c.secret.size()), c.repetitions);
-    LOESUNG = codeOf(c.secret);
-    ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+    game.useConditions(c.first, c.last, static_cast<int>(c.secret.size()), c.repetitions);
+    game.LOESUNG = codeOf(c.secret);
+    game.ZAEHLE_LOESUNGSFARBEN(game.LOESUNG, game.LOESUNGSFARBEN);
     uint8_t P = 99, Z = 99;
-    BEWERTE_LOESUNG(codeOf(c.proposal), P, Z);
+    game.BEWERTE_LOESUNG(codeOf(c.proposal), P, Z);
     EXPECT_EQ(P, c.P);
     EXPECT_EQ(Z, c.Z);
   }
 }
 
 TEST(Scoring, CountTableOfTheSecret) {
+  TestGame game;
   // The whole arc without repetitions: every symbol once, whatever the code holds.
-  useConditions('0', '3', 4, false);
+  game.useConditions('0', '3', 4, false);
   farbfeld counts;
   counts[0] = 7;
-  ZAEHLE_LOESUNGSFARBEN(codeOf("    "), counts);
+  game.ZAEHLE_LOESUNGSFARBEN(codeOf("    "), counts);
   for (int s = 0; s <= 36; ++s) EXPECT_EQ(counts[s], (s >= 1 && s <= 4) ? 1 : 0) << s;
 
   // Otherwise counted position by position, with the symbol numbers of the arc.
-  useConditions('5', '4', 5, true);
-  ZAEHLE_LOESUNGSFARBEN(codeOf("55z04"), counts);
+  game.useConditions('5', '4', 5, true);
+  game.ZAEHLE_LOESUNGSFARBEN(codeOf("55z04"), counts);
   for (int s = 0; s <= 36; ++s) {
     int expected = s == 1 ? 2 : (s == 31 || s == 32 || s == 36) ? 1 : 0;
     EXPECT_EQ(counts[s], expected) << s;
@@ -66,8 +67,9 @@ TEST(Scoring, CountTableOfTheSecret) {
 }
 
 TEST(Scoring, NumbersOfACode) {
-  useConditions('y', 'b', 4, true);
-  const zahlenfeld z = symbolNumbers(codeOf("yb*0"), 4);
+  TestGame game;
+  game.useConditions('y', 'b', 4, true);
+  const zahlenfeld z = game.symbolNumbers(codeOf("yb*0"), 4);
   const zahlenfeld expected{{1, 14, 0, 3, 0, 0, 0, 0, 0}};
   EXPECT_EQ(z, expected);
 }

@@ -8,13 +8,13 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
-#include "tests/engine/test_support.h"
+#include "tests/shell/test_support.h"
 
 namespace qv {
 namespace {
 
-using enginetest::codeOf;
-using enginetest::useConditions;
+using shelltest::codeOf;
+using shelltest::useConditions;
 
 struct Conditions {
   char first, last;
