@@ -298,103 +298,146 @@ Feld geheimnis(bool rueckwaerts) {
   }
 }
 
+// Where a field ends that was left by a key of leaving: Backspace to the
+// field before it, Esc and Ctrl-C as abbruch says; nothing for another key.
+std::optional<Feld> left_by(Feld before) {
+  if (A == KEY_BS) return before;
+  return abbruch(A);
+}
+
+// The role of the player who guesses, drawn anew after its field changed.
+void show_guesser() {
+  if (X.pc_raet) SCHREIBE_PC(false, true);
+  else SCHREIBE_NAME(false, true, false);
+}
+
+// ... and of the player who devises the riddle.
+void show_encoder() {
+  if (X.pc_stellt) SCHREIBE_PC(true, false);
+  else SCHREIBE_NAME(true, false, false);
+}
+
+// F2, the sound.
+Feld sound_field() {
+  janein_feld(X.ton, 30, 12, WECHSEL0);
+  if (const auto g = left_by(Feld::F1)) return *g;
+  return Feld::F3;
+}
+
+// F3, the first symbol of the arc; from here on the computer is taken to
+// be able to guess and to play a code that is not fixed until the fields
+// of the size say otherwise.
+Feld first_sign_field() {
+  KANN_RATEN = KANN_MOGELN = true;
+  WEITER = false;
+  MAXFARBE = NRFUNKTION(X.letztes);
+  GOTOXY(30, 13);
+  LESE_ZEICHEN('*');
+  if (const auto g = left_by(Feld::F2)) return *g;
+  return Feld::F4;
+}
+
+// F4, the last symbol of the arc.
+Feld last_sign_field() {
+  GOTOXY(30, 14);
+  LESE_ZEICHEN(X.erstes);
+  if (const auto g = left_by(Feld::F3)) return *g;
+  KORRIGIERE(MAXFARBE, 2, false, false, true, false);
+  return Feld::F5;
+}
+
+// F6, repetitions of symbols.
+Feld repetition_field() {
+  janein_feld(X.wiederholung, 30, 17, WECHSEL0);
+  if (const auto g = left_by(Feld::F5)) return *g;
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, false, true, false);
+  return Feld::F7;
+}
+
+// F7, the vacant sign; back past F6 when that field does not apply.
+Feld vacant_sign_field() {
+  janein_feld(X.leerzeichen, 30, 18, WECHSEL0);
+  LEER_WAHL = X.leerzeichen;
+  if (const auto g = left_by(X.laenge > MAXFARBE ? Feld::F5 : Feld::F6)) return *g;
+  korrigiere(true);
+  return ab(Feld::F8);
+}
+
+// F8, whether the code is fixed.
+Feld fixed_code_field() {
+  janein_feld(X.fest, 30, 19, WECHSEL0);
+  if (const auto g = left_by(Feld::F7)) return *g;
+  return ab(Feld::F9);
+}
+
+// F9, whether the computer guesses.
+Feld computer_guesses_field() {
+  janein_feld(X.pc_raet, SP_D ? 57 : 64, 13, WECHSEL2);
+  if (const auto g = left_by(KANN_MOGELN ? Feld::F8 : Feld::F7)) return *g;
+  if (WECHSEL2) show_guesser();
+  return ab(Feld::F10);
+}
+
+// F10, the name of the player who guesses.
+Feld second_name_field() {
+  GOTOXY(38, 24);
+  LESE_NAMEN(2, X.name2, A);
+  if (A == KEY_BS) return zurueck_zu_den_rollen();
+  if (A == 2 || A == KEY_ESC) return Feld::F1;
+  return Feld::F11;
+}
+
+// F11, whether the computer devises the riddle; then the walk ends.
+Feld computer_sets_field() {
+  janein_feld(X.pc_stellt, SP_D ? 72 : 71, 17, WECHSEL1);
+  if (A == KEY_BS) {
+    NAMEN_UEBERSPRINGEN = false;
+    korrigiere(true);
+    return zurueck_zu_den_rollen();
+  }
+  if (const auto g = abbruch(A)) {
+    NAMEN_UEBERSPRINGEN = false;
+    return *g;
+  }
+  if (WECHSEL1) show_encoder();
+  if (X.pc_stellt) {
+    NAMEN_UEBERSPRINGEN = false;
+    return fertig();
+  }
+  return ab(Feld::F12);
+}
+
+// F12, the name of the player who devises the riddle.
+Feld first_name_field() {
+  GOTOXY(38, 23);
+  LESE_NAMEN(1, X.name1, A);
+  if (A == KEY_BS || A == 2 || A == KEY_ESC) {
+    NAMEN_UEBERSPRINGEN = false;
+    return A == KEY_BS ? Feld::F11 : Feld::F1;
+  }
+  return ab(Feld::F13);
+}
+
 // One step of the walk: the field f is read, the next place returned.
 Feld schritt(Feld f) {
   switch (f) {
-    case Feld::MENUE:
-      return menue();
-    case Feld::F1:
-      return zeitlimit();
-    case Feld::F2:
-      janein_feld(X.ton, 30, 12, WECHSEL0);
-      if (A == KEY_BS) return Feld::F1;
-      if (const auto g = abbruch(A)) return *g;
-      return Feld::F3;
-    case Feld::F3:
-      KANN_RATEN = KANN_MOGELN = true;
-      WEITER = false;
-      MAXFARBE = NRFUNKTION(X.letztes);
-      GOTOXY(30, 13);
-      LESE_ZEICHEN('*');
-      if (A == KEY_BS) return Feld::F2;
-      if (const auto g = abbruch(A)) return *g;
-      return Feld::F4;
-    case Feld::F4:
-      GOTOXY(30, 14);
-      LESE_ZEICHEN(X.erstes);
-      if (A == KEY_BS) return Feld::F3;
-      if (const auto g = abbruch(A)) return *g;
-      KORRIGIERE(MAXFARBE, 2, false, false, true, false);
-      return Feld::F5;
-    case Feld::F5:
-      return laenge();
-    case Feld::F6:
-      janein_feld(X.wiederholung, 30, 17, WECHSEL0);
-      if (A == KEY_BS) return Feld::F5;
-      if (const auto g = abbruch(A)) return *g;
-      KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, false, true, false);
-      return Feld::F7;
-    case Feld::F7:
-      janein_feld(X.leerzeichen, 30, 18, WECHSEL0);
-      LEER_WAHL = X.leerzeichen;
-      if (A == KEY_BS) return X.laenge > MAXFARBE ? Feld::F5 : Feld::F6;
-      if (const auto g = abbruch(A)) return *g;
-      korrigiere(true);
-      return ab(Feld::F8);
-    case Feld::F8:
-      janein_feld(X.fest, 30, 19, WECHSEL0);
-      if (A == KEY_BS) return Feld::F7;
-      if (const auto g = abbruch(A)) return *g;
-      return ab(Feld::F9);
-    case Feld::F9:
-      janein_feld(X.pc_raet, SP_D ? 57 : 64, 13, WECHSEL2);
-      if (A == KEY_BS) return KANN_MOGELN ? Feld::F8 : Feld::F7;
-      if (const auto g = abbruch(A)) return *g;
-      if (WECHSEL2) {
-        if (X.pc_raet) SCHREIBE_PC(false, true);
-        else SCHREIBE_NAME(false, true, false);
-      }
-      return ab(Feld::F10);
-    case Feld::F10:
-      GOTOXY(38, 24);
-      LESE_NAMEN(2, X.name2, A);
-      if (A == KEY_BS) return zurueck_zu_den_rollen();
-      if (A == 2 || A == KEY_ESC) return Feld::F1;
-      return Feld::F11;
-    case Feld::F11:
-      janein_feld(X.pc_stellt, SP_D ? 72 : 71, 17, WECHSEL1);
-      if (A == KEY_BS) {
-        NAMEN_UEBERSPRINGEN = false;
-        korrigiere(true);
-        return zurueck_zu_den_rollen();
-      }
-      if (const auto g = abbruch(A)) {
-        NAMEN_UEBERSPRINGEN = false;
-        return *g;
-      }
-      if (WECHSEL1) {
-        if (X.pc_stellt) SCHREIBE_PC(true, false);
-        else SCHREIBE_NAME(true, false, false);
-      }
-      if (X.pc_stellt) {
-        NAMEN_UEBERSPRINGEN = false;
-        return fertig();
-      }
-      return ab(Feld::F12);
-    case Feld::F12:
-      GOTOXY(38, 23);
-      LESE_NAMEN(1, X.name1, A);
-      if (A == KEY_BS || A == 2 || A == KEY_ESC) {
-        NAMEN_UEBERSPRINGEN = false;
-        return A == KEY_BS ? Feld::F11 : Feld::F1;
-      }
-      return ab(Feld::F13);
+    case Feld::MENUE: return menue();
+    case Feld::F1: return zeitlimit();
+    case Feld::F2: return sound_field();
+    case Feld::F3: return first_sign_field();
+    case Feld::F4: return last_sign_field();
+    case Feld::F5: return laenge();
+    case Feld::F6: return repetition_field();
+    case Feld::F7: return vacant_sign_field();
+    case Feld::F8: return fixed_code_field();
+    case Feld::F9: return computer_guesses_field();
+    case Feld::F10: return second_name_field();
+    case Feld::F11: return computer_sets_field();
+    case Feld::F12: return first_name_field();
     case Feld::F13:
-    case Feld::F13R:
-      return geheimnis(f == Feld::F13R);
+    case Feld::F13R: return geheimnis(f == Feld::F13R);
     case Feld::TITEL:
-    case Feld::SPIEL:
-      break;
+    case Feld::SPIEL: break;
   }
   return f;
 }
