@@ -442,99 +442,123 @@ Feld schritt(Feld f) {
   return f;
 }
 
-}  // namespace
+// The double line at the sides of the screen.
+constexpr std::string_view edge = "║"_cp;
 
-void BILDSCHIRM() {
-  const bool d = SP_D;
-  const std::string_view V = "║"_cp;
-  TEXTATTR = NORMALATTR;
-  CLRSCR();
-  WECHSEL0 = WECHSEL1 = WECHSEL2 = false;
-
-  // 1 to 3: the name and the memory label
+// Rows 1 to 3: the name and the memory label.
+void draw_heading() {
   WRITELN(cat({"╔"_cp, rep("═"_cp, 67), "╦"_cp, rep("═"_cp, 9), "╗"_cp}));
-  WRITE(cat({V, "                               Quorvandelmist                      ", V, " "}));
+  WRITE(cat({edge, "                               Quorvandelmist                      ", edge, " "}));
   TEXTATTR = HERVORATTR;
   WRITE(SPEICHER_LABEL(SPEICHERWAHL));
   TEXTATTR = NORMALATTR;
-  WRITELN(cat({" ", V}));
-  WRITELN(cat({V, "                             ******************                    ", "╚"_cp, rep("═"_cp, 9),
+  WRITELN(cat({" ", edge}));
+  WRITELN(cat({edge, "                             ******************                    ", "╚"_cp, rep("═"_cp, 9),
                "╣"_cp}));
+}
 
-  // 4 to 9: the signs and what the computer can guess
+// Rows 4 to 9: the symbols and what the computer can guess.
+void draw_capacity() {
+  const bool d = SP_D;
   WRITELN(cat({padded(d ? "║ 2 - 9  Zeichen mit/ohne Wiederholungsmöglichkeit."_cp
                         : "║ 2 - 9  signs with/without the possibility of repetitions."_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(d ? "║ Zur Verfügung stehender Zeichensatz: a,..,z,0,..,9."_cp
                         : "║ You can choose from the following signs: a,..,z,0,..,9."_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(d ? "║ Der Computer kann höchstens folgende Codes erraten:"_cp
                         : "║ The computer at most can guess one of the following codes:"_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(d ? "║ Länge des Codes           :      2    3    4    5    6    7    8    9       ║"_cp
             : "║ Length of the code          :    2    3    4    5    6    7    8    9       ║"_cp);
   std::string kapazitaet(d ? "║ Größe des Zeichensatzes   :     "_cp : "║ Max. number of allowed signs:   "_cp);
   for (int i = 2; i <= 9; ++i) kapazitaet += KAPAZITAET_ZELLE(ZAEHLEFARBEN[i]);
-  WRITELN(cat({kapazitaet, "    ", V}));
+  WRITELN(cat({kapazitaet, "    ", edge}));
   WRITELN(cat({"╠"_cp, rep("═"_cp, 77), "╣"_cp}));
+}
 
-  // 10 to 11: the time limit
+// Rows 10 and 11: the time limit.
+void draw_time_limit() {
+  const bool d = SP_D;
   const std::string limit(1, static_cast<char>('0' + X.zeitlimit));
   if (d)
-    WRITELN(cat({"║ Gewünschte Spielbedingungen:     │ Zeitbegrenzung (nur für den PC): "_cp, limit, "0 Sek. ", V}));
+    WRITELN(cat({"║ Gewünschte Spielbedingungen:     │ Zeitbegrenzung (nur für den PC): "_cp, limit, "0 Sek. ", edge}));
   else
-    WRITELN(cat({"║ Please choose now:               │ Timelimit (only for computer): "_cp, limit, "0 sec.   ", V}));
-  WRITELN(cat({V, rep("─"_cp, 34), "┤"_cp,
-               d ? " (00 Sek. bedeutet keine Zeitbegrenzung.) " : " (00 sec. means no timelimit.)            ", V}));
+    WRITELN(cat({"║ Please choose now:               │ Timelimit (only for computer): "_cp, limit, "0 sec.   ", edge}));
+  WRITELN(cat({edge, rep("─"_cp, 34), "┤"_cp,
+               d ? " (00 Sek. bedeutet keine Zeitbegrenzung.) " : " (00 sec. means no timelimit.)            ", edge}));
+}
 
-  // 12 to 19: the conditions, the roles on the right
+// Rows 12 to 19: the conditions, the roles on the right.
+void draw_conditions() {
+  const bool d = SP_D;
   const std::string erstes(1, X.erstes), letztes(1, X.letztes);
   std::string bogen;
   for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
   WRITELN(cat({d ? "║ Ton              :         "_cp : "║ Sound             :        "_cp, janein(X.ton), " ├"_cp,
-               rep("─"_cp, 42), V}));
+               rep("─"_cp, 42), edge}));
   WRITELN(cat({padded(cat({d ? "║ Kleinstes Zeichen:         "_cp : "║ First sign        :        "_cp, erstes,
                            "     │"_cp, d ? " Soll der PC raten? " : " Shall the computer guess? ",
                            janein(X.pc_raet)}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({d ? "║ Größtes   Zeichen:         "_cp : "║ Last  sign        :        "_cp, letztes, "     └"_cp,
-               rep("─"_cp, 42), V}));
+               rep("─"_cp, 42), edge}));
   WRITELN(cat({d ? "║ Zeichensatz      :         "_cp : "║ Set of signs      :        "_cp, padded(bogen, 36),
-               std::string(13, ' '), V}));
+               std::string(13, ' '), edge}));
   WRITELN(cat({d ? "║ Länge des Codes  :         "_cp : "║ Length of the code:        "_cp, std::to_string(X.laenge),
-               "     ┌"_cp, rep("─"_cp, 42), V}));
+               "     ┌"_cp, rep("─"_cp, 42), edge}));
   WRITELN(cat({padded(cat({d ? "║ Wiederholung von Zeichen?  "_cp : "║ Repetitions of signs?      "_cp,
                            janein(X.wiederholung), " │"_cp,
                            d ? " Soll der PC eine Lösung vorgeben? "_cp : " Shall the computer ask a riddle? ",
                            janein(X.pc_stellt)}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(cat({d ? "║ Sind Leerzeichen erlaubt?  "_cp : "║ Are vacant signs allowed?  "_cp,
                            janein(X.leerzeichen), " │"_cp, d ? " Lösung  "_cp : " Answer: ",
                            std::string(X.laenge, '.')}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({d ? "║ Ist die Lösung fest?       "_cp : "║ Is the answer fixed?       "_cp, janein(X.fest), " ╔"_cp,
                rep("═"_cp, 42), "╣"_cp}));
+}
 
-  // 20 to 22: the choice menu
+// Rows 20 to 22: the choice menu.
+void draw_menu() {
+  const bool d = SP_D;
   WRITELN(cat({"╠"_cp, rep("═"_cp, 34), "╝"_cp,
-               d ? " Bitte wählen Sie (1, 2, 3 oder 4): 1.    "_cp : " Please choose now (1, 2, 3 or 4):  1.    ", V}));
+               d ? " Bitte wählen Sie (1, 2, 3 oder 4): 1.    "_cp : " Please choose now (1, 2, 3 or 4):  1.    ", edge}));
   WRITELN(d ? "║ 1.: Spiel zu diesen Bed. -  2.: Revanche -  3.: Bed. ändern -  4.: Ende.    ║"_cp
             : "║ 1: Game on these conditions -  2: Rematch -  3: Change conditons -  4: End. ║"_cp);
   WRITELN(cat({"╠"_cp, rep("═"_cp, 77), "╣"_cp}));
+}
 
-  // 23 to 25: the players
+// Rows 23 to 25: the players.
+void draw_players() {
+  const bool d = SP_D;
   const std::string_view ok = d ? " O.K.? Ja." : " O.K.? Yes";
   WRITELN(cat({d ? "║ 1. Spieler, denkt sich Rätsel aus: "_cp : "║ 1st player,who devises the riddle: "_cp,
-               spielerfeld(X.name1, X.pc_stellt), ok, V}));
+               spielerfeld(X.name1, X.pc_stellt), ok, edge}));
   WRITELN(cat({d ? "║ 2. Spieler, knackt den Code      : "_cp : "║ 2nd player,who cracks the code   : "_cp,
-               spielerfeld(X.name2, X.pc_raet), ok, V}));
+               spielerfeld(X.name2, X.pc_raet), ok, edge}));
   WRITE(cat({"╚"_cp, rep("═"_cp, 77), "╝"_cp}));
+}
+
+}  // namespace
+
+void BILDSCHIRM() {
+  TEXTATTR = NORMALATTR;
+  CLRSCR();
+  WECHSEL0 = WECHSEL1 = WECHSEL2 = false;
+  draw_heading();
+  draw_capacity();
+  draw_time_limit();
+  draw_conditions();
+  draw_menu();
+  draw_players();
 }
 
 void JA_NEIN(char& key, bool& value, bool& changed) {
