@@ -203,6 +203,76 @@ void conditions_and_games() {
   }
 }
 
+
+// The clock: a year before 1980 or after 9999 is moved into range where
+// the clock may be set; what the clock then says is the start date.
+void take_the_date() {
+  GameClock& uhr = gameClock();
+  CalendarDay& heute = uhr.date;
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  if (heute.year < 1980) SETDATE(2000 + heute.year % 100, heute.month, heute.day);
+  else if (heute.year > 9999) SETDATE(9999, heute.month, heute.day);
+  // The clock's variables start from the date as it is now, and the time.
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  GETTIME(uhr.hour, uhr.minute, uhr.second, uhr.hundredths);
+}
+
+// The clock stands still, and the virtual date is the real one.
+void reset_the_clock() {
+  GameClock& uhr = gameClock();
+  uhr.running = false;
+  INITFELD();
+  uhr.virtualDate = false;
+  uhr.virtualFirstShown = true;
+  uhr.virtualDay = uhr.date;
+  ZWEITESDATUM();
+}
+
+// The conditions file is chosen and read, the random stream seeded.
+void read_the_conditions(const std::string& programPath) {
+  BEDINGUNGSDATEI_WAEHLEN(programPath);
+  RANDOMIZE();
+  NAMEN_UEBERSPRINGEN = true;
+
+  INITIALISIERE();
+  TON_MS = 500;
+  TON_HZ = 440;
+
+  BEDINGUNGENLESEN();
+}
+
+// The conditions read made consistent, with the board's columns and the
+// memory budget they ask for.
+void settle_the_conditions() {
+  LETZTEZAHL = 0;
+  X1 = {{42, 62}};
+  X3 = {{56, 76}};
+  X4 = {{58, 78}};
+  MERKEMEMAVAIL = -5;  // the first check of the budget finds it changed
+
+  REPARIERE();
+
+  SPEICHERWAHL = X.speicherstufe;
+  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
+
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, false);
+
+  LEER_WAHL = X.leerzeichen;
+
+  setTimeLimit(X.zeitlimit > 9 ? 6 : X.zeitlimit);
+
+  NAMEOK(false);
+}
+
+// The colours of the screen in force.
+void set_up_the_colours() {
+  FARBSCHIRM = con::colours();
+  farbenReparieren();
+
+  NORMALATTR = X.normalfarbe;
+  HERVORATTR = X.hervorfarbe;
+  TEXTATTR = NORMALATTR;
+}
 }  // namespace
 
 std::string EIGENER_PFAD(const char* argv0) {
@@ -232,61 +302,12 @@ void ANFANGEN(const std::string& programPath) {
   // Ctrl-C arrives as key 3: the terminal layer reads the keyboard raw.
   MERKE_TEXTATTR = TEXTATTR;
 
-  // The clock: a year before 1980 or after 9999 is moved into range where
-  // the clock may be set; what the clock then says is the start date.
-  GameClock& uhr = gameClock();
-  CalendarDay& heute = uhr.date;
-  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
-  if (heute.year < 1980) SETDATE(2000 + heute.year % 100, heute.month, heute.day);
-  else if (heute.year > 9999) SETDATE(9999, heute.month, heute.day);
-  // The clock's variables start from the date as it is now, and the time.
-  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
-  GETTIME(uhr.hour, uhr.minute, uhr.second, uhr.hundredths);
-
+  take_the_date();
   CPU_ZEILE_BAUEN();
-
-  uhr.running = false;
-  INITFELD();
-  uhr.virtualDate = false;
-  uhr.virtualFirstShown = true;
-  uhr.virtualDay = heute;
-  ZWEITESDATUM();
-
-  BEDINGUNGSDATEI_WAEHLEN(programPath);
-  RANDOMIZE();
-  NAMEN_UEBERSPRINGEN = true;
-
-  INITIALISIERE();
-  TON_MS = 500;
-  TON_HZ = 440;
-
-  BEDINGUNGENLESEN();
-
-  LETZTEZAHL = 0;
-  X1 = {{42, 62}};
-  X3 = {{56, 76}};
-  X4 = {{58, 78}};
-  MERKEMEMAVAIL = -5;  // the first check of the budget finds it changed
-
-  REPARIERE();
-
-  SPEICHERWAHL = X.speicherstufe;
-  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
-
-  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, false);
-
-  LEER_WAHL = X.leerzeichen;
-
-  setTimeLimit(X.zeitlimit > 9 ? 6 : X.zeitlimit);
-
-  NAMEOK(false);
-
-  FARBSCHIRM = con::colours();
-  farbenReparieren();
-
-  NORMALATTR = X.normalfarbe;
-  HERVORATTR = X.hervorfarbe;
-  TEXTATTR = NORMALATTR;
+  reset_the_clock();
+  read_the_conditions(programPath);
+  settle_the_conditions();
+  set_up_the_colours();
   SCHREIBE_ZEIT();
 
   con::setEndHandler(endeVonAussen);
