@@ -44,22 +44,10 @@ class NameEditor {
   // field ended it (full, or no room for another word).
   char type() {
     for (;;) {
-      GOTOXY(37 + i_, row_);
-      char k = READKEY();
-      if (k == KEY_EXT) {
-        READKEY();
-        continue;
-      }
-      if (k == '_') k = '-';
-      if (k == ':') k = '.';
+      const char k = readKey();
       const char prev = name_[i_ - 1];
       if (k == KEY_ENTER || k == KEY_ESC || k == KEY_CTRL_C) {
-        if (prev == '-') {
-          put(i_ - 1, ' ');
-          --i_;
-        } else if (i_ > 1) {
-          abbreviate();
-        }
+        closeName(prev);
         return k;
       }
       if (k == KEY_BS) {
@@ -67,35 +55,13 @@ class NameEditor {
           clear();
           return KEY_BS;
         }
-        // A period goes with the blank after it and the letter before it.
-        const int back = (i_ >= 4 && name_[i_ - 2] == '.') ? 3 : 1;
-        for (int b = 0; b < back; ++b) put(--i_, ' ');
+        eraseBack();
       } else if (separator(k)) {
-        const bool noRoom = i_ >= 30 || (i_ == 29 && capital(prev));
-        if (noRoom || separator(prev)) {
-          // Position 0 is no part of the name: nothing to replace there.
-          if (separator(prev) && prev != k && i_ > 1) put(i_ - 1, k);
-          if (noRoom && letter(prev)) {
-            if (capital(prev)) put(i_++, '.');
-            return 'x';
-          }
-        } else if (letter(prev) || prev == '.') {
-          abbreviate();
-          put(i_++, k);
-        }
+        if (typeSeparator(k, prev)) return 'x';
       } else if (k == '.') {
-        if (separator(prev)) continue;
-        if (i_ == 31) {
-          put(31, '.');
-          return 'x';
-        }
-        put(i_, '.');
-        put(i_ + 1, ' ');
-        i_ += 2;
-        if (i_ - 1 >= 30) return 'x';
+        if (typePeriod(prev)) return 'x';
       } else if (letter(k)) {
-        put(i_, (separator(prev) || i_ == 1) ? toCapital(k) : toSmall(k));
-        if (++i_ > 31) return 'x';
+        if (typeLetter(k, prev)) return 'x';
       }
     }
   }
@@ -130,6 +96,78 @@ class NameEditor {
   void put(int p, char c) {
     name_[p] = c;
     SCHREIBE_STANDARD(37 + p, row_, std::string_view(&c, 1));
+  }
+
+  // The next key with the cursor on position i_; '_' counts as '-' and ':'
+  // as '.', an extended key (its code included) is dropped.
+  char readKey() {
+    for (;;) {
+      GOTOXY(37 + i_, row_);
+      char k = READKEY();
+      if (k == KEY_EXT) {
+        READKEY();
+        continue;
+      }
+      if (k == '_') k = '-';
+      if (k == ':') k = '.';
+      return k;
+    }
+  }
+
+  // The name ends: a hyphen at its end goes, a last one-letter word gets
+  // its period.
+  void closeName(char prev) {
+    if (prev == '-') {
+      put(i_ - 1, ' ');
+      --i_;
+    } else if (i_ > 1) {
+      abbreviate();
+    }
+  }
+
+  // Backspace after the first position. A period goes with the blank after
+  // it and the letter before it.
+  void eraseBack() {
+    const int back = (i_ >= 4 && name_[i_ - 2] == '.') ? 3 : 1;
+    for (int b = 0; b < back; ++b) put(--i_, ' ');
+  }
+
+  // A blank or a hyphen; true when the field ends (no room for another
+  // word).
+  bool typeSeparator(char k, char prev) {
+    const bool noRoom = i_ >= 30 || (i_ == 29 && capital(prev));
+    if (noRoom || separator(prev)) {
+      // Position 0 is no part of the name: nothing to replace there.
+      if (separator(prev) && prev != k && i_ > 1) put(i_ - 1, k);
+      if (noRoom && letter(prev)) {
+        if (capital(prev)) put(i_++, '.');
+        return true;
+      }
+    } else if (letter(prev) || prev == '.') {
+      abbreviate();
+      put(i_++, k);
+    }
+    return false;
+  }
+
+  // A period, with the blank after it; true when the field is full.
+  bool typePeriod(char prev) {
+    if (separator(prev)) return false;
+    if (i_ == 31) {
+      put(31, '.');
+      return true;
+    }
+    put(i_, '.');
+    put(i_ + 1, ' ');
+    i_ += 2;
+    return i_ - 1 >= 30;
+  }
+
+  // A letter: a capital at the start of a word, else a small one; true
+  // when the field is full.
+  bool typeLetter(char k, char prev) {
+    put(i_, (separator(prev) || i_ == 1) ? toCapital(k) : toSmall(k));
+    return ++i_ > 31;
   }
 
   // A word of one letter gets its period.
