@@ -178,6 +178,35 @@ class NameEditor {
   }
 };
 
+
+// The name typed, then put in its normal form and shown. When the typing
+// left the field the key LESE_NAMEN gives back: Backspace on the first
+// position, 2 for Ctrl-C; else 0.
+char type_name(NameEditor& editor, namensfeld& name) {
+  const char end = editor.type();
+  if (end == KEY_BS) return KEY_BS;
+  if (end == KEY_CTRL_C) return 2;
+  CLEAR_NAME(name);
+  editor.show();
+  return 0;
+}
+
+// The confirmation, on the "Ja."/"Yes" of the row: the next key that means
+// something there, as JA_NEIN_TASTE reads it ('j', 'n', Enter, Backspace,
+// Esc or Ctrl-C).
+char read_confirmation(int row) {
+  for (;;) {
+    GOTOXY(76, row);
+    char k = READKEY();
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    const char c = JA_NEIN_TASTE(k);
+    if (c == 'j' || c == 'n' || c == KEY_ENTER || c == KEY_BS || c == KEY_ESC || c == KEY_CTRL_C) return c;
+  }
+}
+
 }  // namespace
 
 void CLEAR_NAME(namensfeld& name) {
@@ -246,50 +275,30 @@ void LESE_NAMEN(uint8_t nr, namensfeld& name, char& key) {
   bool typing = empty(name);
   for (;;) {
     if (typing) {
-      const char end = editor.type();
-      if (end == KEY_BS) {
+      if (const char left = type_name(editor, name)) {
+        key = left;
+        return;
+      }
+    }
+    switch (read_confirmation(row)) {
+      case 'j':
+      case KEY_ENTER:
+        key = 'j';
+        return;
+      case 'n':
+        editor.restart();
+        break;
+      case KEY_BS:
+        editor.continueAtTheEnd();
+        break;
+      case KEY_ESC:
         key = KEY_BS;
         return;
-      }
-      if (end == KEY_CTRL_C) {
-        key = 2;
+      case KEY_CTRL_C:
+        key = KEY_ESC;
         return;
-      }
-      CLEAR_NAME(name);
-      editor.show();
     }
-    // The confirmation, on the "Ja."/"Yes" of the row.
-    typing = false;
-    while (!typing) {
-      GOTOXY(76, row);
-      char k = READKEY();
-      if (k == KEY_EXT) {
-        READKEY();
-        continue;
-      }
-      switch (JA_NEIN_TASTE(k)) {
-        case 'j':
-        case KEY_ENTER:
-          key = 'j';
-          return;
-        case 'n':
-          editor.restart();
-          typing = true;
-          break;
-        case KEY_BS:
-          editor.continueAtTheEnd();
-          typing = true;
-          break;
-        case KEY_ESC:
-          key = KEY_BS;
-          return;
-        case KEY_CTRL_C:
-          key = KEY_ESC;
-          return;
-        default:
-          break;
-      }
-    }
+    typing = true;
   }
 }
 
