@@ -134,12 +134,11 @@ void zweistellig(int zeile, int neu, int& alt) {
   alt = neu;
 }
 
-}  // namespace
 
-void SCHREIBE_DATUM(bool uhr) {
-  const int x = WHEREX(), y = WHEREY();
+// The date to show: from the clock, or the one being set with the leap
+// year and weekday that follow from it.
+void take_current_date(bool uhr) {
   datum& a = AKTUELL;
-  datum& z = ANGEZEIGT;
   if (uhr) {
     GETDATE(a.jahr, a.monat, a.tag, a.wochentag);
     GETTIME(a.stunde, a.minute, a.sekunde, a.hsek);
@@ -148,7 +147,12 @@ void SCHREIBE_DATUM(bool uhr) {
     a.schaltjahr = SCHALTJAHR(a.jahr);
     a.wochentag = WOCHENTAG(a.jahr, a.monat, a.tag);
   }
+}
 
+// The rows of the date rewritten where they differ from the date shown.
+void show_changed_date() {
+  const datum& a = AKTUELL;
+  datum& z = ANGEZEIGT;
   if (a.jahr != z.jahr) {
     GOTOXY(SPALTE_WERT, ZEILE_JAHR);
     WRITE(vierZiffern(a.jahr));
@@ -176,19 +180,32 @@ void SCHREIBE_DATUM(bool uhr) {
     WRITE(WOCHENTAGSNAME(DEUTSCH, a.wochentag));
     z.wochentag = a.wochentag;
   }
-  if (uhr) {
-    if (a.stunde != z.stunde) {
-      GOTOXY(SPALTE_WERT, ZEILE_STUNDE);
-      WRITE(ZWEI_ZIFFERN(a.stunde));
-      if (!DEUTSCH) {
-        GOTOXY(43, ZEILE_STUNDE);
-        WRITE(ZWOELF_STUNDEN(a.stunde));
-      }
-      z.stunde = a.stunde;
+}
+
+// ... and the rows of the time.
+void show_changed_time() {
+  const datum& a = AKTUELL;
+  datum& z = ANGEZEIGT;
+  if (a.stunde != z.stunde) {
+    GOTOXY(SPALTE_WERT, ZEILE_STUNDE);
+    WRITE(ZWEI_ZIFFERN(a.stunde));
+    if (!DEUTSCH) {
+      GOTOXY(43, ZEILE_STUNDE);
+      WRITE(ZWOELF_STUNDEN(a.stunde));
     }
-    if (a.minute != z.minute) zweistellig(ZEILE_MINUTE, a.minute, z.minute);
-    if (a.sekunde != z.sekunde) zweistellig(ZEILE_SEKUNDE, a.sekunde, z.sekunde);
+    z.stunde = a.stunde;
   }
+  if (a.minute != z.minute) zweistellig(ZEILE_MINUTE, a.minute, z.minute);
+  if (a.sekunde != z.sekunde) zweistellig(ZEILE_SEKUNDE, a.sekunde, z.sekunde);
+}
+
+}  // namespace
+
+void SCHREIBE_DATUM(bool uhr) {
+  const int x = WHEREX(), y = WHEREY();
+  take_current_date(uhr);
+  show_changed_date();
+  if (uhr) show_changed_time();
   GOTOXY(x, y);
 }
 
