@@ -20,6 +20,7 @@
 #endif
 
 #include "bench/load.h"
+#include "shell/current_game.h"
 #include "engine/score_kernel.h"
 
 namespace qv::bench {

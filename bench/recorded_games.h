@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "engine/store.h"
 #include "engine/threads.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/load.h"
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/generation.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/workload.h"
+#include "shell/current_game.h"
 #include "engine/trial_table.h"
 
 namespace qv::bench {

@@ -1,5 +1,6 @@
 // The answer order per code length and the random arrangements.
 #include "engine/answer_order.h"
+#include "engine/codebreaker.h"
 
 #include <cassert>
 
@@ -8,12 +9,6 @@
 
 namespace qv {
 
-matrix_reihenfolge ZEI_ORD, POS_ORD;
-uint8_t ZAHL_DER_GRUPPEN = 0, LETZTEZAHL = 0;
-zahlenfeld PERMZ, PERMZTM;
-farbfeld PERMF, PERMFTM;
-Arr<uint8_t, 1, 9> ZAHLENREIHENFOLGE, ZAHLENREIHENFOLGETM;
-Arr<uint8_t, 1, 36> FARBENREIHENFOLGE, FARBENREIHENFOLGETM;
 
 namespace {
 
@@ -42,7 +37,7 @@ constexpr const char* ORDER[10] = {
 
 }  // namespace
 
-void REIHENFOLGE() {
+void Codebreaker::REIHENFOLGE() {
   const uint8_t n = X.laenge;
   if (n == LETZTEZAHL) return;
   LETZTEZAHL = n;
@@ -64,21 +59,21 @@ void REIHENFOLGE() {
   ZAHL_DER_GRUPPEN = static_cast<uint8_t>(k);
 }
 
-int BESTE_ANTWORT(const uint32_t* counts) {
+int Codebreaker::BESTE_ANTWORT(const uint32_t* counts) const {
   int best = 0;
   for (int k = 1; k < ZAHL_DER_GRUPPEN; ++k)
     if (counts[k] > counts[best]) best = k;
   return best;
 }
 
-TrialAnswer largestClassAnswer(const uint32_t* klassen) {
+TrialAnswer Codebreaker::largestClassAnswer(const uint32_t* klassen) const {
   uint32_t counts[54] = {};
   for (int k = 0; k < ZAHL_DER_GRUPPEN; ++k) counts[k] = klassen[KLASSE_INDEX(ZEI_ORD[k], POS_ORD[k])];
   const int b = BESTE_ANTWORT(counts);
   return {POS_ORD[b], ZEI_ORD[b]};
 }
 
-void ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k) {
+void Codebreaker::ZIEHE_ANORDNUNG(uint8_t* target1, uint8_t* work1, const uint8_t* values1, int k) {
   assert(k >= 0 && k <= 36);
   if (k <= 0) return;
   if (k > 36) k = 36;

@@ -1,4 +1,5 @@
 #include "engine/computer_turn_plan.h"
+#include "engine/codebreaker.h"
 
 #include "engine/answer_order.h"
 #include "engine/generation.h"
@@ -6,20 +7,22 @@
 
 namespace qv {
 
-ptr lastCodeLeft() {
+ptr Codebreaker::lastCodeLeft() {
   if (ZAHLGESAMTVERSUCHE != 1 && ZAHL_ERLAUBT != 1) return NIL;
   AEQUI_KLASSE = false;
   return ZAHL_ERLAUBT == 1 ? ERLAUBT : VERS;
 }
 
-const uint8_t* TurnPlan::shownCode() const { return freshCode[1] != 0 ? freshCode : guessData(auftrag.start); }
+const uint8_t* TurnPlan::shownCode(Codebreaker& game) const {
+  return freshCode[1] != 0 ? freshCode : game.guessData(auftrag.start);
+}
 
 void TurnPlan::dropRelabelling() {
   relabel = false;
   freshNode = NIL;
 }
 
-TurnPlan planTurn(bool relabel, int threads) {
+TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
   TurnPlan plan;
   const int n = X.laenge;
   if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) {
@@ -56,7 +59,7 @@ TurnPlan planTurn(bool relabel, int threads) {
   return plan;
 }
 
-Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
+Suchergebnis Codebreaker::searchTurn(TurnPlan& plan, Fortschritt& f) {
   Suchauftrag& auftrag = plan.auftrag;
   auftrag.um = plan.relabel ? &plan.um : nullptr;
   uint32_t* kandidaten = nullptr;
@@ -86,7 +89,7 @@ Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f) {
   return e;
 }
 
-ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
+ptr Codebreaker::rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
   ptr bestPred = e.bestPred;
   if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
     const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;

@@ -13,9 +13,7 @@
 
 namespace qv {
 
-// The node to play at once when one secret is left (or one guess), else
-// nil. Ends the opening phase when it gives a node.
-ptr lastCodeLeft();
+class Codebreaker;
 
 struct TurnPlan {
   bool full = false;      // the whole guess list (else the opening alone)
@@ -26,26 +24,10 @@ struct TurnPlan {
   ptr freshNode = NIL;         // the node of freshCode, moved to the front of the list
   // The code the board shows as the search begins (symbol numbers from
   // entry 1).
-  const uint8_t* shownCode() const;
+  const uint8_t* shownCode(Codebreaker& game) const;
   // After a relabelled search found no admissible candidate: the whole
   // list once more.
   void dropRelabelling();
 };
-
-// The plan of this turn; relabel: the previous turn left more than two
-// symbols possible. Draws the admitted order of the fresh symbols (one
-// arrangement from the random stream) when it relabels.
-TurnPlan planTurn(bool relabel, int threads);
-
-// The search of the plan (on the worker thread): the fresh node to the
-// front, the admissible candidates collected where they are few (the
-// progress total is the admissible candidates either way), the search, the
-// chosen guess's predecessor. Stops on f.
-Suchergebnis searchTurn(TurnPlan& plan, Fortschritt& f);
-
-// After a search cut by an early decision the next turn starts with the
-// candidates not reached and the scored ones follow the old last node.
-// Returns the chosen guess's predecessor in the list as it is then.
-ptr rotateAfterEarlyDecision(const Suchergebnis& e, bool full);
 
 }  // namespace qv

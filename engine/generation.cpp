@@ -23,7 +23,7 @@
 
 #include "engine/answer_order.h"
 #include "engine/memory.h"
-#include "engine/opening_guess.h"
+#include "engine/codebreaker.h"
 #include "engine/store.h"
 #include "engine/random.h"
 #include "engine/threads.h"
@@ -43,34 +43,38 @@ struct Fach {
 
 class Mischung {
  public:
+  explicit Mischung(Codebreaker& game) : game_(game), random_(game.randomStream()) {}
   bool anlegen(int64_t knoten) {
     if (knoten >= MISCHGROESSE / 16) {
-      belegt_ = static_cast<uint64_t*>(takeBlock(BELEGT_BYTES, true));
+      belegt_ = static_cast<uint64_t*>(game_.takeBlock(BELEGT_BYTES, true));
       if (!belegt_) return false;
       std::memset(belegt_, 0, BELEGT_BYTES);
-      return takeShuffleState();
+      if (!game_.takeShuffleState()) return false;
+      zaehler_ = game_.MISCHZ;
+      return true;
     }
     plaetze_ = 1;
     while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
-    faecher_ = static_cast<Fach*>(takeBlock(plaetze_ * sizeof(Fach), true));
+    faecher_ = static_cast<Fach*>(game_.takeBlock(plaetze_ * sizeof(Fach), true));
     if (!faecher_) return false;
     std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
     return true;
   }
   ~Mischung() { freigeben(); }
   void freigeben() {
-    releaseBlock(faecher_, plaetze_ * sizeof(Fach));
-    releaseBlock(belegt_, BELEGT_BYTES);
+    game_.releaseBlock(faecher_, plaetze_ * sizeof(Fach));
+    game_.releaseBlock(belegt_, BELEGT_BYTES);
     faecher_ = nullptr;
     belegt_ = nullptr;
-    INITFELD();
+    zaehler_ = nullptr;
+    game_.INITFELD();
   }
   void vorholen(uint32_t b) const {
     if (faecher_) {
       __builtin_prefetch(&faecher_[platz(b)], 1);
     } else {
       __builtin_prefetch(&belegt_[b >> 6], 1);
-      __builtin_prefetch(&MISCHZ[b], 1);
+      __builtin_prefetch(&zaehler_[b], 1);
     }
   }
   // A node goes into bucket b; returns its place r among the bucket's
@@ -87,7 +91,7 @@ class Mischung {
     } else {
       uint64_t& wort = belegt_[b >> 6];
       const uint64_t bit = uint64_t{1} << (b & 63);
-      zaehler = &MISCHZ[b];
+      zaehler = &zaehler_[b];
       leer = (wort & bit) == 0;
       wort |= bit;
     }
@@ -96,7 +100,7 @@ class Mischung {
       return 0;
     }
     const uint32_t m = *zaehler + 1u;
-    const uint32_t r = RANDOM(m + 1);
+    const uint32_t r = random_.below(m + 1);
     *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
     return r;
   }
@@ -104,9 +108,12 @@ class Mischung {
  private:
   static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
   std::size_t platz(uint32_t b) const { return (b * 2654435761u) & (plaetze_ - 1); }
+  Codebreaker& game_;
+  RandomStream& random_;
   Fach* faecher_ = nullptr;
   std::size_t plaetze_ = 0;
   uint64_t* belegt_ = nullptr;
+  uint8_t* zaehler_ = nullptr;  // the bucket counters of a large store (the game's MISCHZ)
 };
 
 // The guess list is made from what each node notes while the draws are
@@ -166,6 +173,8 @@ uint32_t anteil(uint32_t menge, int t, int faeden) {
 // in the same block the ring of `ringHappen` chunks into which the draws
 // are made before the nodes are written.
 struct Zaehlung {
+  explicit Zaehlung(Codebreaker& game) : game(game) {}
+  Codebreaker& game;
   uint32_t* zahl = nullptr;
   uint32_t* ring = nullptr;
   uint32_t stuecke = 0, ringHappen = 0;
@@ -176,7 +185,7 @@ struct Zaehlung {
     const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
     const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
     bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
-    zahl = static_cast<uint32_t*>(takeBlock(bytes, true));
+    zahl = static_cast<uint32_t*>(game.takeBlock(bytes, true));
     if (!zahl) return false;
     std::memset(zahl, 0, zahlen * sizeof(uint32_t));
     ring = zahl + zahlen;
@@ -185,7 +194,7 @@ struct Zaehlung {
   uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
   ~Zaehlung() { freigeben(); }
   void freigeben() {
-    releaseBlock(zahl, bytes);
+    game.releaseBlock(zahl, bytes);
     zahl = nullptr;
   }
 };
@@ -278,14 +287,14 @@ void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paar
   for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
 }
 
-bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f) {
+bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f, Codebreaker& game) {
   uint32_t groesste = 0;
   for (uint32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
   const std::size_t je = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
   // A work area per thread; with less room, fewer threads.
   uint8_t* arbeit = nullptr;
   for (; faeden >= 1 && !arbeit; faeden /= 2) {
-    arbeit = static_cast<uint8_t*>(takeBlock(je * static_cast<std::size_t>(faeden), true));
+    arbeit = static_cast<uint8_t*>(game.takeBlock(je * static_cast<std::size_t>(faeden), true));
     if (arbeit) break;
   }
   if (!arbeit) return false;
@@ -295,12 +304,12 @@ bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fort
     for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
       gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
   });
-  releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
+  game.releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
   return !f.halt();
 }
 
-// Pass 3.
-bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
+// Pass 3; the list's first and last node into erster and letzter.
+bool verketten(const Ablage& a, int faeden, const Fortschritt& f, ptr& erster, ptr& letzter) {
   const uint32_t n = a.knoten;
   onEveryThread(faeden, [&](int t) {
     const uint32_t bis = anteil(n, t + 1, faeden);
@@ -313,21 +322,25 @@ bool verketten(const Ablage& a, int faeden, const Fortschritt& f) {
       a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
     }
   });
-  VERS = n > 0 ? a.link(1, 8) : NIL;
-  SCHLUSSLICHT = n > 0 ? a.link(n, 8) : NIL;
+  erster = n > 0 ? a.link(1, 8) : NIL;
+  letzter = n > 0 ? a.link(n, 8) : NIL;
   return !f.halt();
 }
 
-bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int faeden, const Fortschritt& f) {
+bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int faeden, const Fortschritt& f,
+                 ptr& erster, ptr& letzter) {
   if (!verteilen(a, anfang, z, faeden, f)) return false;
   z.freigeben();  // room for the work areas
-  return ordnen(a, anfang, faeden, f) && verketten(a, faeden, f);
+  return ordnen(a, anfang, faeden, f, z.game) && verketten(a, faeden, f, erster, letzter);
 }
 
 // Pass 4: the possible-solution list in allocation-chain order, newest
-// first; each thread links its share, the shares are joined after.
-bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& f) {
-  const bool alle = X.wiederholung && !vacant;
+// first; each thread links its share, the shares are joined after. The
+// game gives the data layout and gets the list.
+bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& f, Codebreaker& game) {
+  const bool wiederholung = game.X.wiederholung != 0;
+  const int FARBE0 = game.FARBE0, FARBE1 = game.FARBE1, ENDFARBE = game.ENDFARBE;
+  const bool alle = wiederholung && !vacant;
   struct Teil {
     ptr erster = NIL, letzter = NIL;
     int32_t zahl = 0;
@@ -343,7 +356,7 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
       bool moeglich = true;
       if (!alle) {
         if (vacant && d[FARBE0] != 0) moeglich = false;
-        if (moeglich && !X.wiederholung)
+        if (moeglich && !wiederholung)
           for (int s = FARBE1; s <= ENDFARBE; ++s)
             if (d[s] > 1) {
               moeglich = false;
@@ -363,6 +376,8 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
     }
   });
   ptr last = NIL;
+  ptr& ERLAUBT = game.ERLAUBT;
+  int32_t& ZAHL_ERLAUBT = game.ZAHL_ERLAUBT;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
   for (int t = faeden - 1; t >= 0; --t) {
@@ -394,11 +409,15 @@ bool vorbelegen(const Ablage& a, int faeden, const Fortschritt& f) {
 
 // Nodes von + 1 .. bis: the codes with the indices the odometer gives them
 // (position 1 the fastest digit), relabelled, with their counts, and in the
-// guess link what the draws noted for each.
+// guess link what the draws noted for each; the game gives the length,
+// the symbols, the permutations and the data layout.
 void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notizen, bool vacant,
-             const Fortschritt& f) {
-  const int n = X.laenge;
-  const int fz = MAXFARBE;
+             const Fortschritt& f, const Codebreaker& game) {
+  const int n = game.X.laenge;
+  const int fz = game.MAXFARBE;
+  const zahlenfeld& PERMZTM = game.PERMZTM;
+  const farbfeld& PERMFTM = game.PERMFTM;
+  const int FARBEPL = game.FARBEPL;
   const int lo = vacant ? 0 : 1;
   const uint32_t basis = static_cast<uint32_t>(fz - lo + 1);
   // With the vacant sign the all-vacant code (index 0) is skipped.
@@ -444,7 +463,7 @@ void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notize
 
 }  // namespace
 
-void RATEN_VORBEREITEN() {
+void Codebreaker::RATEN_VORBEREITEN() {
   const int n = X.laenge;
   const int f = MAXFARBE;
   // The driver leaves the vacant sign on only for two symbols and n >= 4.
@@ -471,14 +490,14 @@ void RATEN_VORBEREITEN() {
   ZIEHE_ANORDNUNG(&PERMFTM[1], &FARBENREIHENFOLGETM[1], nullptr, f);
 }
 
-int64_t KANDIDATEN_ZAHL() {
+int64_t Codebreaker::KANDIDATEN_ZAHL() const {
   int64_t anzahl = 1;
   const bool vacant = X.leerzeichen != 0;
   for (int i = 0; i < X.laenge; ++i) anzahl *= (MAXFARBE + (vacant ? 1 : 0));
   return vacant ? anzahl - 1 : anzahl;
 }
 
-ptr codeNode(const uint8_t* code) {
+ptr Codebreaker::codeNode(const uint8_t* code) {
   const int n = X.laenge;
   const bool vacant = X.leerzeichen != 0;
   const int lo = vacant ? 0 : 1;
@@ -493,7 +512,7 @@ ptr codeNode(const uint8_t* code) {
   return knoten >= 1 && knoten <= RATEKNOTEN ? static_cast<ptr>(knoten) : NIL;
 }
 
-bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
+bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
   const int fz = MAXFARBE;
   const bool vacant = X.leerzeichen != 0;
@@ -509,10 +528,10 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   RATEKNOTEN = VERSLOE = knoten;
   const int schreiber = std::min(faeden - 1, SCHREIBER);
   const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
-  Zaehlung z;
+  Zaehlung z(*this);
   Gruppenzahlen anfang{};
   {
-    Mischung mischung;
+    Mischung mischung(*this);
     if (!z.anlegen(knoten, schreiber == 0 ? 1 : RINGHAPPEN) || !mischung.anlegen(knoten)) return false;
     auto nodes = [&](uint32_t c) {
       return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
@@ -536,7 +555,7 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
     };
     auto schreiben = [&](uint32_t c) {
       const auto [von, bis] = nodes(c);
-      fuellen(a, von, bis, z.notizen(c), vacant, f);
+      fuellen(a, von, bis, z.notizen(c), vacant, f, *this);
     };
     if (schreiber == 0) {
       for (uint32_t c = 0; c < happen; ++c) {
@@ -590,8 +609,8 @@ bool KANDIDATEN_ERZEUGEN(Fortschritt& f) {
 
   f.erledigt.store(anzahl);
   f.phase.store(1);
-  if (!gesamtliste(a, anfang, z, faeden, f)) return false;
-  return loesungsliste(a, vacant, faeden, f);
+  if (!gesamtliste(a, anfang, z, faeden, f, VERS, SCHLUSSLICHT)) return false;
+  return loesungsliste(a, vacant, faeden, f, *this);
 }
 
 }  // namespace qv

@@ -8,22 +8,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/store.h"
 #include "engine/threads.h"
 
 namespace qv {
 
-int64_t SYSTEMGRENZE = -1;
-int64_t VERWEIGERE_BLOCK = 0;
-int64_t ZUTEILUNGEN = 0;
-
 namespace {
-
-std::mutex sperre;
-int64_t belegt = 0, spitze = 0, festBelegt = 0;
-// The blocks in the fixed part (there are few at a time).
-constexpr int FEST_PLAETZE = 4;
-void* festeBloecke[FEST_PLAETZE] = {};
 
 // A block of GROSS bytes or more is mapped from the system by itself,
 // aligned to a large page and advised to use large pages, so that its
@@ -117,19 +106,19 @@ void freigabeAbwarten() {
 
 }  // namespace
 
-void* takeBlock(std::size_t bytes, bool fromFixed, std::size_t margin) {
+void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std::size_t margin) {
   freigabeAbwarten();
-  std::lock_guard<std::mutex> lock(sperre);
+  std::lock_guard<std::mutex> lock(lock_);
   ++ZUTEILUNGEN;
   if (VERWEIGERE_BLOCK != 0 && ZUTEILUNGEN == VERWEIGERE_BLOCK) return nullptr;
   const int64_t b = static_cast<int64_t>(bytes);
   if (SYSTEMGRENZE >= 0 && b > SYSTEMGRENZE) return nullptr;
-  const bool imBudget = belegt + b <= MEMGES;
+  const bool imBudget = charged_ + b <= budget;
   int platz = 0;
   if (!imBudget) {
-    if (!fromFixed || festBelegt + b > static_cast<int64_t>(FESTER_TEIL)) return nullptr;
-    while (platz < FEST_PLAETZE && festeBloecke[platz]) ++platz;
-    if (platz == FEST_PLAETZE) return nullptr;
+    if (!fromFixed || fixedCharged_ + b > static_cast<int64_t>(FESTER_TEIL)) return nullptr;
+    while (platz < kFixedPlaces && fixedBlocks_[platz]) ++platz;
+    if (platz == kFixedPlaces) return nullptr;
   }
   unsigned char* block;
   if (bytes >= GROSS) {
@@ -141,27 +130,27 @@ void* takeBlock(std::size_t bytes, bool fromFixed, std::size_t margin) {
     std::memset(block + bytes, 0, margin);
   }
   if (imBudget) {
-    belegt += b;
-    if (belegt > spitze) spitze = belegt;
+    charged_ += b;
+    if (charged_ > peak_) peak_ = charged_;
   } else {
-    festBelegt += b;
-    festeBloecke[platz] = block;
+    fixedCharged_ += b;
+    fixedBlocks_[platz] = block;
   }
   return block;
 }
 
-void releaseBlock(void* block, std::size_t bytes) {
+void MemoryBudget::release(void* block, std::size_t bytes) {
   if (!block) return;
   freigeben(block, bytes);
-  std::lock_guard<std::mutex> lock(sperre);
+  std::lock_guard<std::mutex> lock(lock_);
   const int64_t b = static_cast<int64_t>(bytes);
-  for (void*& f : festeBloecke)
+  for (void*& f : fixedBlocks_)
     if (f == block) {
       f = nullptr;
-      festBelegt -= b;
+      fixedCharged_ -= b;
       return;
     }
-  belegt -= b;
+  charged_ -= b;
 }
 
 void prefaultBlock(void* block, std::size_t von, std::size_t bis) {
@@ -178,21 +167,17 @@ void prefaultBlock(void* block, std::size_t von, std::size_t bis) {
 #endif
 }
 
-int64_t bytesCharged() {
-  std::lock_guard<std::mutex> lock(sperre);
-  return belegt;
+int64_t MemoryBudget::charged() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return charged_;
 }
-int64_t peakCharged() {
-  std::lock_guard<std::mutex> lock(sperre);
-  return spitze;
+int64_t MemoryBudget::peak() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return peak_;
 }
-void resetPeak() {
-  std::lock_guard<std::mutex> lock(sperre);
-  spitze = belegt;
-}
-int64_t budgetLeft() {
-  std::lock_guard<std::mutex> lock(sperre);
-  return MEMGES - belegt;
+void MemoryBudget::resetPeak() {
+  std::lock_guard<std::mutex> lock(lock_);
+  peak_ = charged_;
 }
 
 }  // namespace qv

@@ -6,16 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/opening_guess.h"
+#include "engine/codebreaker.h"
 #include "engine/pair_score.h"
 #include "engine/search.h"
 #include "engine/threads.h"
 
 namespace qv {
 
-farbfeld VORH_FARBE{};
-
-namespace {
 
 // Keeps the possible secrets for which keep(data entry 1) holds, in order;
 // the others are marked. The list runs down the pool: a long one is taken
@@ -25,7 +22,7 @@ namespace {
 // node of the pool costs a part about a third of what a secret costs the
 // walk). false: stopped.
 template <class F>
-bool eingrenzen(F keep, int threads, Fortschritt& f) {
+bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const int moeglich = poolThreads(threads);
   const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
@@ -101,7 +98,7 @@ bool eingrenzen(F keep, int threads, Fortschritt& f) {
 // once every 8,192 nodes of the part and every 8,192 steps of the chains
 // (a step waits on memory: some 0.1 us, several times that on a busy
 // machine, so that an Esc is seen within a millisecond or two).
-ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
+ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& f) {
   constexpr int KETTEN = 32;
   ptr anfang[KETTEN], weiter[KETTEN];
   ptr letzter = NIL;
@@ -159,7 +156,7 @@ ptr rateListeVerketten(uint32_t von, uint32_t bis, const Fortschritt& f) {
 // pool is walked in order twice, split among threads, once to mark the
 // nodes that leave and once to link each node that stays to the next one
 // that stays. The list keeps its order.
-bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
+bool Codebreaker::pruneGuessList(const Eingrenzung& e, int threads, Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const int t = poolThreads(threads);
   auto von = [&](int i) { return 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t); };
@@ -183,7 +180,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   if (f.halt()) return false;
   std::atomic<uint32_t> letzter{NIL};
   onEveryThread(t, [&](int i) {
-    const ptr l = rateListeVerketten(von(i), bis(i), f);
+    const ptr l = relinkGuessPart(von(i), bis(i), f);
     if (l != NIL) letzter.store(l, std::memory_order_relaxed);
   });
   if (f.halt()) return false;
@@ -197,9 +194,7 @@ bool rateListeStutzen(const Eingrenzung& e, int threads, Fortschritt& f) {
   return true;
 }
 
-}  // namespace
-
-bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
+bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
   if (P > 0 || Z > 0) AEQUI_KLASSE = false;
@@ -224,7 +219,7 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
       FEHLZEICHEN = e.weg[e.zahlWeg - 1];
       const uint8_t* weg = e.weg;
       const int zahlWeg = e.zahlWeg;
-      if (!eingrenzen(
+      if (!keepPossibleSecrets(
               [&](const uint8_t* d) {
                 for (int i = 0; i < zahlWeg; ++i)
                   if (d[FARBEPL + weg[i] - 1] != 0) return false;
@@ -237,8 +232,8 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
     Vorbereitet v;
     VORBEREITEN(e.g, v);
     const int want = KLASSE_INDEX(P + Z, P);
-    const bool ok = KENNEALLEFARBEN ? eingrenzen([&](const uint8_t* d) { return NUR_P(v, d) == P; }, threads, f)
-                                    : eingrenzen([&](const uint8_t* d) { return KLASSE_W(v, d) == want; }, threads, f);
+    const bool ok = KENNEALLEFARBEN ? keepPossibleSecrets([&](const uint8_t* d) { return NUR_P(v, d) == P; }, threads, f)
+                                    : keepPossibleSecrets([&](const uint8_t* d) { return KLASSE_W(v, d) == want; }, threads, f);
     if (!ok) return false;
   }
 
@@ -257,7 +252,7 @@ bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f) {
   return true;
 }
 
-bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
+bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
   if (e.ende) return true;
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
@@ -323,12 +318,12 @@ bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads
       e.weg[e.zahlWeg - 1] = 0;
       FEHLZ_BENUTZT = false;
     }
-    if (e.zahlWeg > 0 && !rateListeStutzen(e, threads, f)) return false;
+    if (e.zahlWeg > 0 && !pruneGuessList(e, threads, f)) return false;
   }
   return true;
 }
 
-void endOfTurn(const Eingrenzung& e) {
+void Codebreaker::endOfTurn(const Eingrenzung& e) {
   const int n = X.laenge;
   if (AEQUI_KLASSE) NEUER_ANFANG();
   if (ZAEHLE_VORH_FARBE == n && !X.wiederholung) KENNEALLEFARBEN = true;

@@ -109,23 +109,23 @@ const Table& table() {
 
 }  // namespace
 
-std::string ANFANGSMUSTER(uint8_t n, uint8_t f, bool repetitions, bool filler) {
+std::string ANFANGSMUSTER(uint8_t n, uint8_t f, bool repetitions, bool filler, RandomStream* random) {
   if (f == 0 || n == 0 || n > 9 || f > 36) return {};
   if (f == 1) return std::string(n, 'A');
   if (n == 1) return "A";
   if (filler && f == 2 && n >= 4) return FILLER[n];
-  if (n == 2 && f == 2 && repetitions) return RANDOM(2) == 0 ? "AA" : "AB";
+  if (n == 2 && f == 2 && repetitions) return random->below(2) == 0 ? "AA" : "AB";
   return table().pattern[repetitions ? 1 : 0][n][f];
 }
 
-std::string INIT_MUSTER(uint8_t n, uint8_t f, bool repetitions, bool filler) {
+std::string INIT_MUSTER(uint8_t n, uint8_t f, bool repetitions, bool filler, const Arr<char, 0, 36>& symbols) {
   const std::string blank(12, ' ');
   if (n == 0 || f == 0 || n > 9 || (n == 2 && f == 2 && repetitions)) return blank;
-  const std::string p = ANFANGSMUSTER(n, f, repetitions, filler);
+  const std::string p = ANFANGSMUSTER(n, f, repetitions, filler, nullptr);
   if (p.size() != n) return blank;
   std::string s(9 - n, ' ');
   s += '(';
-  for (char c : p) s += (c == '*') ? '*' : FARBARRAY[c - 'A' + 1];
+  for (char c : p) s += (c == '*') ? '*' : symbols[c - 'A' + 1];
   s += ") ";
   return s;
 }

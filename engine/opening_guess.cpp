@@ -1,5 +1,6 @@
-// The computer's opening guess from the pattern table.
-#include "engine/opening_guess.h"
+// The computer's opening guess: a pattern of the opening table turned into
+// a code by the random permutations PERMZ (positions) and PERMF (symbols).
+#include "engine/codebreaker.h"
 
 #include <string>
 
@@ -10,9 +11,9 @@
 
 namespace qv {
 
-void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) {
+void Codebreaker::INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) {
   if (f == 0 || n == 0 || n > 9) return;
-  const std::string pattern = ANFANGSMUSTER(n, f, repetitions, filler);
+  const std::string pattern = ANFANGSMUSTER(n, f, repetitions, filler, random_);
   if (pattern.size() != n) return;
   uint8_t* d = guessData(ANFANG_PTR);
   guessLink(ANFANG_PTR) = NIL;  // a search from ANFANG has one candidate
@@ -29,7 +30,7 @@ void INIT_ANFANG(uint8_t n, uint8_t f, bool repetitions, bool filler) {
   }
 }
 
-void NEUER_ANFANG() {
+void Codebreaker::NEUER_ANFANG() {
   const int n = X.laenge;
   uint8_t possible[36];
   int k = 0;

@@ -13,7 +13,7 @@
 #endif
 
 #include "engine/score_kernel.h"
-#include "engine/store.h"
+#include "engine/game_types.h"
 
 namespace qv {
 
@@ -33,16 +33,10 @@ struct Vorbereitet {
   int n = 0;
 };
 
-// Words to read per secret for the data layout in force.
-inline int dataWords() {
-  const int w = (ENDFARBE + 15) / 16;
-  return w < 1 ? 1 : w;
-}
-
-// d points at data entry 1 of the guess (guessData(p) + 1). Counts are kept
-// only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
-inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
-  const int n = X.laenge;
+// The scoring's view of the guess whose data entry 1 is at d, for length n
+// and the data layout FARBEPL..ENDFARBE of the store: counts are kept only
+// for the symbols s with possible[s] = 1 (never for the vacant sign).
+inline void prepareGuess(const uint8_t* d, Vorbereitet& v, int n, int farbePl, int endFarbe, const farbfeld& possible) {
   v.n = n;
   std::memset(v.code, 0xFF, sizeof v.code);
   std::memset(v.anzahl, 0, sizeof v.anzahl);
@@ -51,9 +45,10 @@ inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) {
   std::memset(v.sechzehn, 16, static_cast<std::size_t>(n));
   std::memset(v.eins, 0, sizeof v.eins);
   std::memset(v.eins, 1, static_cast<std::size_t>(n));
-  for (int e = FARBEPL + 1; e <= ENDFARBE; ++e)
-    if (ERL_FARBE[e - FARBEPL] == 1) v.anzahl[e - 1] = d[e - 1];
-  v.worte = dataWords();
+  for (int e = farbePl + 1; e <= endFarbe; ++e)
+    if (possible[e - farbePl] == 1) v.anzahl[e - 1] = d[e - 1];
+  const int w = (endFarbe + 15) / 16;
+  v.worte = w < 1 ? 1 : w;
 }
 
 // The answer class of the secret whose data entry 1 is at s; W words.

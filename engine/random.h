@@ -27,9 +27,5 @@ class RandomStream {
   uint64_t state_;
 };
 
-// Uniform 0 .. n-1 (0 for n <= 1), from the game's stream; and the
-// stream's seed.
-uint32_t RANDOM(uint32_t n);
-void RANDSEED(uint64_t seed);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 // The answer to a proposal: P positions agree, Z further symbols in common.
 #include "engine/scoring.h"
+#include "engine/codebreaker.h"
 
 #include <cstring>
 
@@ -25,7 +26,7 @@ void BEWERTE(const zahlenfeld& proposal, const zahlenfeld& code_, const farbfeld
   Z = static_cast<uint8_t>(common - p);
 }
 
-zahlenfeld symbolNumbers(const code& c, int n) {
+zahlenfeld Codebreaker::symbolNumbers(const code& c, int n) const {
   zahlenfeld z{};
   for (int i = 1; i <= n && i <= 9; ++i) {
     const char ch = c[i];
@@ -35,7 +36,7 @@ zahlenfeld symbolNumbers(const code& c, int n) {
   return z;
 }
 
-void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) {
+void Codebreaker::ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) const {
   std::memset(counts.v, 0, sizeof counts.v);
   if (X.laenge == MAXFARBE && !X.wiederholung) {
     // The secret is an arrangement of the whole arc.
@@ -47,7 +48,7 @@ void ZAEHLE_LOESUNGSFARBEN(const code& secret, farbfeld& counts) {
     if (z[i] >= 1 && z[i] <= 36) ++counts[z[i]];
 }
 
-void BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) {
+void Codebreaker::BEWERTE_LOESUNG(const code& proposal, uint8_t& P, uint8_t& Z) const {
   BEWERTE(symbolNumbers(proposal, X.laenge), symbolNumbers(LOESUNG, X.laenge), LOESUNGSFARBEN, X.laenge,
           MAXFARBE, P, Z);
 }

@@ -5,6 +5,7 @@
 // replaying the rule over these records, the random tie draws included,
 // so that the choice and the random stream are those of one thread.
 #include "engine/search.h"
+#include "engine/codebreaker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,12 +25,6 @@
 
 namespace qv {
 
-int ZAEHLE_VORH_FARBE = 0;
-uint32_t KLASSEN[kClassCount] = {};
-std::atomic<uint64_t> PAARBEWERTUNGEN{0};
-std::atomic<uint64_t> SUCHNANOS{0};
-std::atomic<uint64_t> STUECKE_GEMACHT{0};
-uint32_t STUECK_HOECHSTENS = 0;
 
 namespace {
 
@@ -54,7 +49,7 @@ constexpr uint32_t SAMMELN_BIS = uint32_t{1} << 20;
 // rank before it (the ranks come first in their order, without a gap).
 class Zulassung {
  public:
-  explicit Zulassung(const Umbenennung& um) : n_(X.laenge) {
+  Zulassung(const Umbenennung& um, int laenge) : n_(laenge) {
     for (int s = 0; s <= 36; ++s) wert_[s] = um.ausgeschlossen[s] ? 0x80 : um.rang[s];
   }
   bool operator()(const uint8_t* d) const {
@@ -73,11 +68,13 @@ class Zulassung {
   uint8_t wert_[37];
 };
 
+}  // namespace
+
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
 template <int W, bool KONST>
-bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-             uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+                          uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
   const uint32_t bestL = best.groesste;
   const int64_t bestS = best.quadrate;
@@ -132,8 +129,8 @@ bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* c
 }
 
 template <bool KONST>
-bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-              uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+                           uint64_t& pairs, const Halt& halt) {
   switch (v.worte) {
     case 1:
       return bewerte<1, KONST>(v, tKonst, best, cnt, out, pairs, halt);
@@ -144,9 +141,7 @@ bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* 
   }
 }
 
-// The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
-// what it was made for.
-std::optional<SecretTable> tabelle;
+namespace {
 
 // ---- The possible secrets piece by piece ----------------------------------
 // When the budget has no room for the table, the possible secrets are kept
@@ -166,14 +161,15 @@ constexpr int STUECKBLOCK = 128;
 // one node to a later one the digits are counted on.
 class Codefolge {
  public:
-  Codefolge() {
-    const bool vacant = X.leerzeichen != 0;
-    n_ = X.laenge;
+  // For the game's conditions (its vacant sign, length and symbols) and
+  // the preparation's permutations PERMZTM and PERMFTM.
+  Codefolge(bool vacant, int laenge, int maxfarbe, const zahlenfeld& permztm, const farbfeld& permftm) {
+    n_ = laenge;
     lo_ = vacant ? 0 : 1;
-    basis_ = static_cast<uint32_t>(MAXFARBE - lo_ + 1);
+    basis_ = static_cast<uint32_t>(maxfarbe - lo_ + 1);
     versatz_ = vacant ? 1 : 0;
-    for (int p = 1; p <= n_; ++p) ziel_[p - 1] = static_cast<uint8_t>(PERMZTM[p] - 1);
-    for (int v = lo_; v <= MAXFARBE; ++v) symbol_[v - lo_] = PERMFTM[v];
+    for (int p = 1; p <= n_; ++p) ziel_[p - 1] = static_cast<uint8_t>(permztm[p] - 1);
+    for (int v = lo_; v <= maxfarbe; ++v) symbol_[v - lo_] = permftm[v];
   }
   // The code of node q (entries 1..n of its data).
   const uint8_t* zu(ptr q) {
@@ -215,40 +211,24 @@ class Codefolge {
   uint8_t code_[16] = {};
 };
 
-struct Stuecke {
-  uint64_t* karte = nullptr;  // bit q - 1: node q is a possible secret
-  std::size_t worte = 0;
-  uint8_t* flaeche = nullptr;  // per thread: its counts, then its piece
-  std::size_t flaecheBytes = 0, jeFaden = 0, zaehlBytes = 0;
-  uint32_t platz = 0;  // secrets of a piece
-  int block = 0;       // candidates of a full block
-  int faeden = 0;
-  SymbolSet gezaehlt = 0;
-  bool gleich = false;
-  bool aktiv() const { return flaeche != nullptr; }
-  uint32_t (*zaehler(int faden) const)[kClassCount] {
-    return reinterpret_cast<uint32_t(*)[kClassCount]>(flaeche + jeFaden * static_cast<std::size_t>(faden));
-  }
-  uint8_t* stueck(int faden) const { return flaeche + jeFaden * static_cast<std::size_t>(faden) + zaehlBytes; }
-};
-Stuecke stuecke;
-
 // Where a thread reads the bits: word `wort` with the bits `rest` still
 // to take, up to word `bis`.
 struct Lesestelle {
   std::size_t wort, bis;
   uint64_t rest;
-  Lesestelle(std::size_t von, std::size_t bis_) : wort(von), bis(bis_), rest(von < bis_ ? stuecke.karte[von] : 0) {}
+  Lesestelle(const Stuecke& st, std::size_t von, std::size_t bis_)
+      : wort(von), bis(bis_), rest(von < bis_ ? st.karte[von] : 0) {}
 };
 
-// The next piece of the secrets from s on into t (at most its capacity);
-// false when none is left.
-bool naechstesStueck(SecretTable& t, Lesestelle& s, Codefolge& c) {
+// The next piece of the secrets of `stuecke` from s on into t (at most its
+// capacity), counted in gemacht; false when none is left.
+bool naechstesStueck(const Stuecke& stuecke, std::atomic<uint64_t>& gemacht, SecretTable& t, Lesestelle& s,
+                     Codefolge& c) {
   while (t.size() < stuecke.platz) {
     while (s.rest == 0) {
       if (++s.wort >= s.bis) {
         if (t.size() == 0) return false;
-        STUECKE_GEMACHT.fetch_add(1, std::memory_order_relaxed);
+        gemacht.fetch_add(1, std::memory_order_relaxed);
         return true;
       }
       s.rest = stuecke.karte[s.wort];
@@ -257,20 +237,22 @@ bool naechstesStueck(SecretTable& t, Lesestelle& s, Codefolge& c) {
     s.rest &= s.rest - 1;
     t.add(c.zu(q));
   }
-  STUECKE_GEMACHT.fetch_add(1, std::memory_order_relaxed);
+  gemacht.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
-void stueckeFreigeben() {
-  releaseBlock(stuecke.flaeche, stuecke.flaecheBytes);
-  releaseBlock(stuecke.karte, stuecke.worte * sizeof(uint64_t));
+void stueckeFreigeben(MemoryBudget& memory, Stuecke& stuecke) {
+  memory.release(stuecke.flaeche, stuecke.flaecheBytes);
+  memory.release(stuecke.karte, stuecke.worte * sizeof(uint64_t));
   stuecke = Stuecke{};
 }
+
+}  // namespace
 
 // The bits of the possible secrets: from the pool's marks in parts, one
 // per thread, for a long list; a short one is walked. false: stopped, or
 // the marks do not match the list.
-bool karteFuellen(int threads, const Fortschritt& f) {
+bool Codebreaker::karteFuellen(int threads, const Fortschritt& f) {
   const std::size_t worte = stuecke.worte;
   uint64_t* karte = stuecke.karte;
   const uint32_t knoten = RATEKNOTEN;
@@ -311,8 +293,8 @@ bool karteFuellen(int threads, const Fortschritt& f) {
 // when the table could not be made: the largest pieces the budget (or,
 // when it is full, the fixed part) has room for. Nothing when there is
 // no room even for small pieces: the search then reads the list.
-void stueckeAnlegen(int threads, const Fortschritt& f) {
-  stueckeFreigeben();
+void Codebreaker::stueckeAnlegen(int threads, const Fortschritt& f) {
+  stueckeFreigeben(memory, stuecke);
   if (ZAHL_ERLAUBT <= 0 || RATEKNOTEN == 0) return;
   stuecke.worte = (std::size_t{RATEKNOTEN} + 63) / 64;
   stuecke.karte = static_cast<uint64_t*>(takeBlock(stuecke.worte * sizeof(uint64_t), true));
@@ -345,17 +327,17 @@ void stueckeAnlegen(int threads, const Fortschritt& f) {
   stuecke.faeden = threads;
   if (!stuecke.flaeche) {
     stuecke.flaecheBytes = 0;
-    stueckeFreigeben();
+    stueckeFreigeben(memory, stuecke);
     return;
   }
-  if (!karteFuellen(threads, f)) stueckeFreigeben();
+  if (!karteFuellen(threads, f)) stueckeFreigeben(memory, stuecke);
 }
 
 // The guess against every possible secret, piece by piece, on the
 // threads of the pieces (each its part of the bits, with counts of its
 // own, added up after): its classes into klassen, its measures. false:
 // stopped.
-bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt) {
   const int t = stuecke.faeden;
   std::atomic<uint64_t> paare{0};
   std::atomic<bool> gehalten{false};
@@ -363,8 +345,8 @@ bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& p
     uint32_t* cnt = stuecke.zaehler(i)[0];
     std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
     const std::size_t w = stuecke.worte, tt = static_cast<std::size_t>(t);
-    Lesestelle s(w * static_cast<std::size_t>(i) / tt, w * static_cast<std::size_t>(i + 1) / tt);
-    Codefolge c;
+    Lesestelle s(stuecke, w * static_cast<std::size_t>(i) / tt, w * static_cast<std::size_t>(i + 1) / tt);
+    Codefolge c(X.leerzeichen != 0, X.laenge, MAXFARBE, PERMZTM, PERMFTM);
     uint64_t p = 0;
     const Measures ohne;
     for (;;) {
@@ -373,7 +355,7 @@ bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& p
         break;
       }
       SecretTable tab(stuecke.stueck(i), stuecke.platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
-      if (!naechstesStueck(tab, s, c)) break;
+      if (!naechstesStueck(stuecke, STUECKE_GEMACHT, tab, s, c)) break;
       Measures m;
       scoreGuess(tab, g, 0, tab.size(), ohne, cnt, m, p);
     }
@@ -397,7 +379,7 @@ bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& p
   return true;
 }
 
-bool grosseTabelle() {
+bool Codebreaker::grosseTabelle() const {
   return LOESTABELLE_GUELTIG && tabelle && tabelle->size() / 32 * tabelle->blockBytes() > GROSSE_TABELLE;
 }
 
@@ -405,8 +387,8 @@ bool grosseTabelle() {
 // every guess still in the race, so that a range read from memory serves
 // all of them. kept[i]: guess i can beat or tie best (then counts[i] and
 // out[i] are its classes and measures). false: halted between ranges.
-bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
-                    Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
+                                   Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
   const SecretTable& t = *tabelle;
   Measures schranke;
   schranke.largest = best.groesste;
@@ -434,6 +416,8 @@ bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32
   }
   return true;
 }
+
+namespace {
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
   return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
@@ -488,23 +472,28 @@ struct Block {
 // merged prefix, whose place it takes in a ring.
 constexpr std::size_t RING = 1024;
 
+}  // namespace
+
 // No thread of a search waits for another while both have work: blocks
 // are numbered by one counter (their candidates follow from the number
 // when the candidates are given; a walk of the list takes a lock), the
 // best known is read from two words the merge writes, and a thread that
 // finds the merge busy leaves its block to the thread that merges.
-class Suche {
+class Codebreaker::Suche {
  public:
   // wieGelaufen: the given candidates are the admissible ones of the whole
   // list from its first node, and the search ends as a walk of the list
   // would (see holen).
-  Suche(const Suchauftrag& a, Fortschritt& f, bool wieGelaufen = false)
-      : a_(a), f_(f), naechster_(a.start), wieGelaufen_(wieGelaufen), zulassung_(a.um ? *a.um : Umbenennung{}),
-        stapeln_(grosseTabelle()),
-        stueckweise_(!stapeln_ && !(LOESTABELLE_GUELTIG && tabelle) && stuecke.aktiv()),
-        vollerBlock_(f.takt ? 1 : stapeln_ ? STAPEL : stueckweise_ ? static_cast<std::size_t>(stuecke.block) : 64),
+  Suche(Codebreaker& cb, const Suchauftrag& a, Fortschritt& f, bool wieGelaufen = false)
+      : cb_(cb), a_(a), f_(f), naechster_(a.start), wieGelaufen_(wieGelaufen),
+        zulassung_(a.um ? *a.um : Umbenennung{}, cb.X.laenge), stapeln_(cb.grosseTabelle()),
+        stueckweise_(!stapeln_ && !(cb.LOESTABELLE_GUELTIG && cb.tabelle) && cb.stuecke.aktiv()),
+        vollerBlock_(f.takt       ? 1
+                     : stapeln_    ? STAPEL
+                     : stueckweise_ ? static_cast<std::size_t>(cb.stuecke.block)
+                                    : 64),
         verdoppeln_(stueckweise_), ring_(RING) {
-    best_.quadrate = OBERGRENZE;
+    best_.quadrate = cb.OBERGRENZE;
     schrankeSetzen();
   }
 
@@ -524,7 +513,7 @@ class Suche {
       abgeben(nr, eintraege);
       if (f_.takt) f_.takt->schritt();
     }
-    PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
+    cb_.PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
   }
 
   // Once every thread is done.
@@ -564,19 +553,19 @@ class Suche {
   bool einzeln(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                uint64_t& pairs) {
     uint32_t cnt[kClassCount];
-    if (LOESTABELLE_GUELTIG && tabelle &&
-        tabelle->size() <= std::max<std::size_t>(1, RANGE_BYTES / tabelle->blockBytes()) * 32) {
+    if (cb_.LOESTABELLE_GUELTIG && cb_.tabelle &&
+        cb_.tabelle->size() <= std::max<std::size_t>(1, RANGE_BYTES / cb_.tabelle->blockBytes()) * 32) {
       // A table scored in one range: the kernel at once, as scoreCandidate
       // would call it.
-      const SecretTable& t = *tabelle;
-      const int selbst = KLASSE_INDEX(X.laenge, X.laenge);
+      const SecretTable& t = *cb_.tabelle;
+      const int selbst = KLASSE_INDEX(cb_.X.laenge, cb_.X.laenge);
       for (const Kandidat& k : kandidaten) {
         if (anhalten()) return false;
         Measures schranke, m;
         schranke.largest = lokal.groesste;
         schranke.squares = lokal.quadrate;
         std::memset(cnt, 0, sizeof cnt);
-        if (scoreGuess(t, guessData(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
+        if (scoreGuess(t, cb_.guessData(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
           Bewertet r;
           r.groesste = m.largest;
           r.quadrate = m.squares;
@@ -591,7 +580,7 @@ class Suche {
     for (const Kandidat& k : kandidaten) {
       if (anhalten()) return false;
       Bewertet r;
-      if (scoreCandidate(guessData(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
+      if (cb_.scoreCandidate(cb_.guessData(k.knoten) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
         eintraege.push_back({k.knoten, k.vorgaenger, r});
         if (besser(r, lokal)) lokal = r;
       }
@@ -609,8 +598,8 @@ class Suche {
     bool kept[STAPEL];
     for (std::size_t a = 0; a < kandidaten.size(); a += STAPEL) {
       const int k = static_cast<int>(std::min<std::size_t>(STAPEL, kandidaten.size() - a));
-      for (int i = 0; i < k; ++i) g[i] = guessData(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
-      if (halt() || !stapelBewerten(g, k, lokal, counts, r, kept, pairs, halt)) return false;
+      for (int i = 0; i < k; ++i) g[i] = cb_.guessData(kandidaten[a + static_cast<std::size_t>(i)].knoten) + 1;
+      if (halt() || !cb_.stapelBewerten(g, k, lokal, counts, r, kept, pairs, halt)) return false;
       for (int i = 0; i < k; ++i) {
         if (!kept[i] || verworfen(r[i], lokal)) continue;
         const Kandidat& c = kandidaten[a + static_cast<std::size_t>(i)];
@@ -627,24 +616,26 @@ class Suche {
   bool inStuecken(const std::vector<Kandidat>& kandidaten, Bewertet& lokal, std::vector<Eintrag>& eintraege,
                   uint64_t& pairs, const Halt& halt, int faden) {
     const int k = static_cast<int>(kandidaten.size());
-    uint32_t(*counts)[kClassCount] = stuecke.zaehler(faden);
+    uint32_t(*counts)[kClassCount] = cb_.stuecke.zaehler(faden);
     const uint8_t* g[STUECKBLOCK];
     Measures m[STUECKBLOCK];
     bool kept[STUECKBLOCK];
     for (int i = 0; i < k; ++i) {
-      g[i] = guessData(kandidaten[static_cast<std::size_t>(i)].knoten) + 1;
+      g[i] = cb_.guessData(kandidaten[static_cast<std::size_t>(i)].knoten) + 1;
       std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
       kept[i] = true;
     }
     Measures schranke;
     schranke.largest = lokal.groesste;
     schranke.squares = lokal.quadrate;
-    Lesestelle s(0, stuecke.worte);
-    Codefolge c;
+    const Stuecke& stuecke = cb_.stuecke;
+    const int laenge = cb_.X.laenge;
+    Lesestelle s(stuecke, 0, stuecke.worte);
+    Codefolge c(cb_.X.leerzeichen != 0, laenge, cb_.MAXFARBE, cb_.PERMZTM, cb_.PERMFTM);
     for (int lebend = k; lebend > 0;) {
       if (halt()) return false;
-      SecretTable t(stuecke.stueck(faden), stuecke.platz, X.laenge, stuecke.gezaehlt, stuecke.gleich);
-      if (!naechstesStueck(t, s, c)) break;
+      SecretTable t(stuecke.stueck(faden), stuecke.platz, laenge, stuecke.gezaehlt, stuecke.gleich);
+      if (!naechstesStueck(stuecke, cb_.STUECKE_GEMACHT, t, s, c)) break;
       lebend = 0;
       for (int i = 0; i < k; ++i)
         if (kept[i]) lebend += kept[i] = scoreGuess(t, g[i], 0, t.size(), schranke, counts[i], m[i], pairs);
@@ -655,7 +646,7 @@ class Suche {
       r.groesste = m[i].largest;
       r.quadrate = m[i].squares;
       r.gruppen = m[i].classes;
-      r.selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+      r.selbst = counts[i][KLASSE_INDEX(laenge, laenge)] == 1;
       if (verworfen(r, lokal)) continue;
       const Kandidat& c0 = kandidaten[static_cast<std::size_t>(i)];
       eintraege.push_back({c0.knoten, c0.vorgaenger, r});
@@ -704,7 +695,7 @@ class Suche {
       // candidate unless that block is full before the end; then with the
       // next one, which finds nothing.
       if (bis == a_.zahl &&
-          (!wieGelaufen_ || bis - von < groesse(nr) || guessLink(a_.kandidaten[bis - 1]) == NIL))
+          (!wieGelaufen_ || bis - von < groesse(nr) || cb_.guessLink(a_.kandidaten[bis - 1]) == NIL))
         listeEnde_.store(true);
       for (std::size_t i = von; i < bis; ++i) k.push_back({a_.kandidaten[i], NIL});
     } else {
@@ -717,8 +708,8 @@ class Suche {
           if (anhalten()) break;
         }
         const ptr g = naechster_;
-        naechster_ = g == ANFANG_PTR ? NIL : guessLink(g);
-        if (!a_.um || zulassung_(guessData(g))) k.push_back({g, pred_});
+        naechster_ = g == ANFANG_PTR ? NIL : cb_.guessLink(g);
+        if (!a_.um || zulassung_(cb_.guessData(g))) k.push_back({g, pred_});
         pred_ = g;
       }
       if (naechster_ == NIL) listeEnde_.store(true);
@@ -759,7 +750,7 @@ class Suche {
         if (verworfen(e.mass, best_)) continue;
         bool gewonnen = false;
         if (gleich(e.mass, best_)) {
-          gewonnen = RANDOM(m_) == 0;
+          gewonnen = cb_.RANDOM(m_) == 0;
           ++m_;
         }
         if (besser(e.mass, best_) || gewonnen) {
@@ -780,6 +771,7 @@ class Suche {
     }
   }
 
+  Codebreaker& cb_;
   const Suchauftrag& a_;
   Fortschritt& f_;
   Riegel quelle_, merge_;
@@ -802,8 +794,6 @@ class Suche {
   uint32_t m_ = 2;
 };
 
-}  // namespace
-
 namespace {
 
 // A count of one thread, on a cache line of its own, so that threads
@@ -812,10 +802,12 @@ struct alignas(64) Zaehler {
   uint32_t n = 0;
 };
 
+}  // namespace
+
 // f(q) for every node of the pool, split among threads; stops early when
 // the stop flag is set.
 template <class F>
-void poolweise(int threads, const Fortschritt& fs, F f) {
+void Codebreaker::poolweise(int threads, const Fortschritt& fs, F f) {
   const uint32_t knoten = RATEKNOTEN;
   const int t = poolThreads(threads);
   onEveryThread(t, [&](int i) {
@@ -828,11 +820,9 @@ void poolweise(int threads, const Fortschritt& fs, F f) {
   });
 }
 
-}  // namespace
-
-bool Umbenennung::zulaessig(const uint8_t* d) const {
+bool Umbenennung::zulaessig(const uint8_t* d, int laenge) const {
   int naechster = 1;
-  for (int i = 1; i <= X.laenge; ++i) {
+  for (int i = 1; i <= laenge; ++i) {
     const uint8_t s = d[i];
     if (ausgeschlossen[s]) return false;
     const int r = rang[s];
@@ -843,15 +833,13 @@ bool Umbenennung::zulaessig(const uint8_t* d) const {
   return true;
 }
 
-namespace {
-
 // The possible secrets into the table. A long list is taken from the pool
 // in parts, one per thread (its nodes are those not marked as no secret,
 // and the classes of a guess do not depend on the order of the secrets):
 // each part counts its secrets, then puts them behind those of the parts
 // before it. A short list is walked. false: stopped, or the marks do not
 // match the list (then the table is not to be used).
-bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
+bool Codebreaker::tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   const uint32_t knoten = RATEKNOTEN;
   if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
     int schritte = 0;
@@ -880,9 +868,7 @@ bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f) {
   return true;
 }
 
-}  // namespace
-
-void refreshSecretTable(int threads, const Fortschritt* f) {
+void Codebreaker::refreshSecretTable(int threads, const Fortschritt* f) {
   const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
   const bool gleich = KENNEALLEFARBEN;
   if (LOESTABELLE_GUELTIG && tabelle && tabelle->counted() == gezaehlt && tabelle->sameCounts() == gleich)
@@ -919,8 +905,8 @@ bool Halt::operator()() const {
   return f && (f->halt() || (auchEntscheiden && f->entscheiden.load(std::memory_order_relaxed)));
 }
 
-bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
-                      uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
+                                 uint64_t& pairs, const Halt& halt) {
   if (LOESTABELLE_GUELTIG && tabelle) {
     uint32_t(*counts)[kClassCount] = reinterpret_cast<uint32_t(*)[kClassCount]>(klassen);
     bool kept = false;
@@ -936,7 +922,7 @@ bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, B
 }
 
 
-ptr guessPredecessor(ptr node, int threads, Fortschritt& f) {
+ptr Codebreaker::guessPredecessor(ptr node, int threads, Fortschritt& f) {
   if (node == VERS) return NIL;
   std::atomic<uint32_t> vor{NIL};
   poolweise(threads, f, [&](int, ptr q) {
@@ -945,7 +931,7 @@ ptr guessPredecessor(ptr node, int threads, Fortschritt& f) {
   return vor.load();
 }
 
-void moveToFront(ptr node, int threads, Fortschritt& f) {
+void Codebreaker::moveToFront(ptr node, int threads, Fortschritt& f) {
   if (node == VERS || !inGuessList(node)) return;
   const ptr vor = guessPredecessor(node, threads, f);
   if (vor == NIL) return;  // stopped
@@ -990,23 +976,21 @@ uint64_t* schluesselOrdnen(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortsc
 
 }  // namespace
 
-namespace {
-
 // The admissible nodes of the guess list as keys (place in the list, node)
 // in one pass over the pool: each thread writes its keys where its part of
 // the pool begins, so that no count is needed first, and the keys are then
 // moved together. For a pool of at most SAMMELN_BIS nodes (the block has
 // room for a key per node). The keys' block (`bytes`, its first `zahl`
 // keys taken) or null: no room in the budget, or stopped.
-uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
-                            const Fortschritt& f) {
+uint64_t* Codebreaker::schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+                                         const Fortschritt& f) {
   const uint32_t knoten = RATEKNOTEN;
   const int t = poolThreads(threads);
   zahl = 0;
   bytes = std::max<std::size_t>(knoten, 1) * sizeof(uint64_t);
   auto* a = knoten <= SAMMELN_BIS ? static_cast<uint64_t*>(takeBlock(bytes)) : nullptr;
   if (!a) return nullptr;
-  const Zulassung zulaessig(um);
+  const Zulassung zulaessig(um, X.laenge);
   std::vector<Zaehler> teile(static_cast<std::size_t>(t));
   onEveryThread(t, [&](int i) {
     const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
@@ -1038,15 +1022,17 @@ uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, 
   return a;
 }
 
+namespace {
+
 // The keys of schluesselSammeln sorted, and the nodes in list order put
 // in the block's first zahl words (word j lies in keys already read).
 // false: no room for the sort, or stopped.
-bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
+bool knotenInListenfolge(Codebreaker& game, uint64_t* a, uint32_t zahl, const Fortschritt& f) {
   const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
-  auto* b = static_cast<uint64_t*>(takeBlock(hilfBytes));
+  auto* b = static_cast<uint64_t*>(game.takeBlock(hilfBytes));
   const uint64_t* sortiert = b ? schluesselOrdnen(a, b, zahl, f) : nullptr;
   if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
-  releaseBlock(b, hilfBytes);
+  game.releaseBlock(b, hilfBytes);
   if (!sortiert || f.halt()) return false;
   auto* block = reinterpret_cast<uint32_t*>(a);
   for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
@@ -1055,8 +1041,8 @@ bool knotenInListenfolge(uint64_t* a, uint32_t zahl, const Fortschritt& f) {
 
 }  // namespace
 
-uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
-                             Fortschritt& f) {
+uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
+                                         uint32_t& gefunden, Fortschritt& f) {
   // A small pool in one pass, as keys, whatever their number: a walk of
   // its list for them (a wait on memory per node) would cost more.
   {
@@ -1067,7 +1053,7 @@ uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze,
       zahl = 0;
       gefunden = summe;
       uint32_t* block = nullptr;
-      if (knotenInListenfolge(a, summe, f)) {
+      if (knotenInListenfolge(*this, a, summe, f)) {
         block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
         if (block) {
           std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
@@ -1086,7 +1072,7 @@ uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze,
   // rank read where the node is read anyway. Without room for the keys the
   // nodes are written and sorted in place, on this thread.
   std::vector<Zaehler> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
-  const Zulassung zulaessig(um);
+  const Zulassung zulaessig(um, X.laenge);
   poolweise(threads, f, [&](int i, ptr q) {
     if (inGuessList(q) && zulaessig(guessData(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
   });
@@ -1120,7 +1106,7 @@ uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze,
       if (sortiert)
         for (uint64_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(sortiert[j]);
     } else {
-      std::sort(block, block + summe, [](uint32_t x, uint32_t y) { return listPlace(x) < listPlace(y); });
+      std::sort(block, block + summe, [this](uint32_t x, uint32_t y) { return listPlace(x) < listPlace(y); });
     }
   }
   releaseBlock(a, schluesselBytes);
@@ -1139,15 +1125,16 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
 constexpr int64_t walk_secrets_per_thread = 512;
 
-Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
+Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
   struct Stoppuhr {
+    std::atomic<uint64_t>& nanos;
     const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
     ~Stoppuhr() {
       const auto d = std::chrono::steady_clock::now() - ab;
-      SUCHNANOS.fetch_add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()),
+      nanos.fetch_add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()),
                           std::memory_order_relaxed);
     }
-  } uhr;
+  } uhr{SUCHNANOS};
   refreshSecretTable(f.takt ? 1 : auftrag.threads, &f);
   // The blocks are what the threads share. Each thread has at least
   // search_pairs_per_thread pairs to score (a short search runs on one);
@@ -1171,13 +1158,13 @@ Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
     const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
                          : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
                                                                   : NIL;
-    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(guessData(einziger)))) {
+    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(guessData(einziger), X.laenge))) {
       Suchergebnis e;
       Bewertet r;
       uint64_t pairs = 0;
       e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
       PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
-      stueckeFreigeben();
+      stueckeFreigeben(memory, stuecke);
       if (!e.ok) return e;
       e.best = e.lastScored = einziger;
       e.bewertet = 1;
@@ -1199,20 +1186,20 @@ Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
   if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
       uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
     uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
-    if (a && knotenInListenfolge(a, gesammelt.zahl, f)) {
+    if (a && knotenInListenfolge(*this, a, gesammelt.zahl, f)) {
       block = reinterpret_cast<uint32_t*>(a);
     } else {
       releaseBlock(a, blockBytes);
       gesammelt.zahl = 0;
     }
     if (f.halt()) {
-      stueckeFreigeben();
+      stueckeFreigeben(memory, stuecke);
       return Suchergebnis{};
     }
     gesammelt.kandidaten = block;
   }
   const bool wieGelaufen = block != nullptr || (auftrag.kandidaten && auftrag.wieGelaufen);
-  Suche suche(gesammelt, f, wieGelaufen);
+  Suche suche(*this, gesammelt, f, wieGelaufen);
   onEveryThread(threads, [&](int i) { suche.arbeiten(i); });
   Suchergebnis e = suche.ergebnis();
   if (block) {
@@ -1229,7 +1216,7 @@ Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
                                       : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
     if (!voll) e.ok = false;
   }
-  stueckeFreigeben();
+  stueckeFreigeben(memory, stuecke);
   return e;
 }
 

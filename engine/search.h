@@ -3,23 +3,23 @@
 // (smallest largest answer class, then smallest sum of squared class
 // sizes, then most classes, then a guess that may itself be the secret,
 // then a uniform draw). It runs on every core and chooses what one thread
-// would choose, random draws included.
+// would choose, random draws included. Here are its values: the measures
+// of a guess, the stop rule, the relabelling, the order and the result of
+// a search, the pieces of the possible secrets; the search itself is the
+// game's (Codebreaker, engine/codebreaker.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/node_layout.h"
 #include "engine/pair_score.h"
 #include "engine/progress.h"
+#include "engine/score_kernel.h"
 
 namespace qv {
 
-// Symbols left possible by the previous turn (the relabelling reduction
-// is used only when it is above 2).
-extern int ZAEHLE_VORH_FARBE;
 
-// The chosen guess's answer classes over the possible-solution list,
-// KLASSEN[KLASSE_INDEX(T, P)].
-extern uint32_t KLASSEN[kClassCount];
 
 // Measures of a guess over the possible secrets.
 struct Bewertet {
@@ -37,26 +37,13 @@ struct Halt {
   bool operator()() const;
 };
 
-// Scores the guess with data entry 1 at g against every possible secret,
-// by the rule with the pruning against `best` (a guess that cannot beat
-// best is rejected early: false). Counts into klassen. pairs: pair
-// scorings done. A long scoring looks at halt now and then and gives up
-// (false) when it holds. The one call that scores a guess; safe on any
-// thread.
-bool scoreCandidate(const uint8_t* g, const Bewertet& best, uint32_t* klassen, Bewertet& out,
-                      uint64_t& pairs, const Halt& halt = {});
-
-// Rebuilds the compact table of the possible-solution list when it is
-// not valid and the budget has room for it, on `threads` threads; a stop
-// of f leaves it invalid.
-void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr);
-
 // Relabelling of the never-played symbols: excluded symbols and the
 // admitted order (rank 1..; 0 = not admitted).
 struct Umbenennung {
   bool ausgeschlossen[37] = {};
   uint8_t rang[37] = {};
-  bool zulaessig(const uint8_t* d) const;
+  // Is the code d (d[1..laenge]) admissible?
+  bool zulaessig(const uint8_t* d, int laenge) const;
 };
 
 struct Suchauftrag {
@@ -84,41 +71,24 @@ struct Suchergebnis {
   bool frueh = false;    // ended by an early decision before the list's end
 };
 
-// The search over the guess list. Progress: erledigt = candidates scored,
-// bester = the best so far.
-// f.entscheiden ends it after the candidates in hand; f.stop at once.
-// Without either, the guess and the random draws are those of one thread
-// walking the list in order.
-Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f);
-
-// The predecessor of a node of the guess list (nil for the first), found
-// in the pool.
-ptr guessPredecessor(ptr node, int threads, Fortschritt& f);
-// Moves a node of the guess list to its front.
-void moveToFront(ptr node, int threads, Fortschritt& f);
-// The admissible nodes of the guess list in list order, found in the pool
-// in order: a block charged to the budget of `zahl` nodes; null when there
-// are more than grenze (only in a pool of more than 2^20 nodes: a smaller
-// one is scanned in one pass, and a walk of its list would cost more),
-// when the budget has no room, or when stopped.
-// Given back with releaseBlock(block, zahl * 4). gefunden: the
-// admissible nodes counted, also when the block is null (unless stopped):
-// the candidates a walk of the list will score.
-uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl, uint32_t& gefunden,
-                             Fortschritt& f);
-
-// Pair scorings of all searches since the start (for the benchmark).
-extern std::atomic<uint64_t> PAARBEWERTUNGEN;
-// Nanoseconds spent in searchGuesses since the start, on the clock of the thread
-// that called it (for the benchmark: the search apart from the rest of a
-// turn).
-extern std::atomic<uint64_t> SUCHNANOS;
-// Pieces of the possible secrets made by searches without room for the
-// table, since the start (for the benchmark and tests); and, for tests,
-// the secrets of a piece at most (0: as many as the room allows; with a
-// limit the table never takes the fixed part, so that a search without
-// room in the budget makes pieces however few the secrets).
-extern std::atomic<uint64_t> STUECKE_GEMACHT;
-extern uint32_t STUECK_HOECHSTENS;
+// The possible secrets piece by piece, during a search without room for
+// the table of them: one bit per node of the pool, and per thread its
+// counts and its piece (engine/search.cpp).
+struct Stuecke {
+  uint64_t* karte = nullptr;  // bit q - 1: node q is a possible secret
+  std::size_t worte = 0;
+  uint8_t* flaeche = nullptr;  // per thread: its counts, then its piece
+  std::size_t flaecheBytes = 0, jeFaden = 0, zaehlBytes = 0;
+  uint32_t platz = 0;  // secrets of a piece
+  int block = 0;       // candidates of a full block
+  int faeden = 0;
+  SymbolSet gezaehlt = 0;
+  bool gleich = false;
+  bool aktiv() const { return flaeche != nullptr; }
+  uint32_t (*zaehler(int faden) const)[kClassCount] {
+    return reinterpret_cast<uint32_t(*)[kClassCount]>(flaeche + jeFaden * static_cast<std::size_t>(faden));
+  }
+  uint8_t* stueck(int faden) const { return flaeche + jeFaden * static_cast<std::size_t>(faden) + zaehlBytes; }
+};
 
 }  // namespace qv

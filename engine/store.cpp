@@ -2,38 +2,14 @@
 // conditions, and the capacity table.
 #include "engine/store.h"
 
+#include "engine/codebreaker.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/memory.h"
 
 namespace qv {
-
-uint16_t SIZERATEN = 0, SIZEMOGELN = 0;
-int32_t SIZERATENPTR = 0, SIZEMOGELNPTR = 0;
-int32_t MEMRATE = 0, MEMLOES = 0;
-int32_t MERKEMEMAVAIL = -5;
-int32_t MEMGES = 0;
-bool GEAENDERT = false;
-Arr<uint8_t, 1, 10> ZAEHLEFARBEN{}, MERKEZAEHLEFARBEN{};
-bool GENUGPLATZ = false;
-bool NEUER_KANDIDAT = false;
-const uint8_t* AKTUELL_CODE = nullptr;
-
-uint8_t* RATEPOOL = nullptr;
-uint32_t RATEKNOTEN = 0, RATEKAPAZITAET = 0;
-uint8_t* MOGELPOOL = nullptr;
-uint32_t MOGELKNOTEN = 0, MOGELKAPAZITAET = 0;
-alignas(16) uint8_t ANFANG[16 + 64];
-
-ptr VERSLOE = NIL, VERS = NIL, SCHLUSSLICHT = NIL, ERLAUBT = NIL, AKTUELL = NIL;
-int32_t ZAHLGESAMTVERSUCHE = 0, ZAHL_ERLAUBT = 0;
-uint8_t FARBE0 = 0, FARBEPL = 0, FARBE1 = 0, ENDFARBE = 0;
-farbfeld ERL_FARBE{};
-uint8_t* LOESTABELLE_DATEN = nullptr;
-std::size_t LOESTABELLE_BYTES = 0;
-bool LOESTABELLE_GUELTIG = false;
-uint8_t* MISCHZ = nullptr;
 
 namespace {
 
@@ -62,18 +38,15 @@ const char* SPEICHER_LABEL(int choice) { return LABEL[checkedChoice(choice)]; }
 
 namespace {
 
-// The bytes each pool was taken with (the node sizes may change while a
-// pool lives, when the conditions change).
-std::size_t rateBytes = 0, mogelBytes = 0;
-
 // One block for `count` nodes of `size` bytes, within the budget.
-uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& bytes) {
+uint8_t* poolBlock(MemoryBudget& memory, int64_t count, int size, int64_t budget, uint32_t& capacity,
+                   std::size_t& bytes) {
   capacity = 0;
   bytes = 0;
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
   const int64_t b = count * size;
-  if (b > MEMGES) return nullptr;
-  auto* block = static_cast<uint8_t*>(takeBlock(static_cast<std::size_t>(b), false, POOLRAND));
+  if (b > budget) return nullptr;
+  auto* block = static_cast<uint8_t*>(memory.take(static_cast<std::size_t>(b), budget, false, POOLRAND));
   if (block) {
     capacity = static_cast<uint32_t>(count);
     bytes = static_cast<std::size_t>(b);
@@ -81,8 +54,8 @@ uint8_t* poolBlock(int64_t count, int size, uint32_t& capacity, std::size_t& byt
   return block;
 }
 
-void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
-  releaseBlock(pool, bytes);
+void poolFreigeben(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+  memory.release(pool, bytes);
   pool = nullptr;
   knoten = kapazitaet = 0;
   bytes = 0;
@@ -90,28 +63,28 @@ void poolFreigeben(uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::
 
 }  // namespace
 
-bool reserveGuessPool(int64_t count) {
-  poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
-  RATEPOOL = poolBlock(count, SIZERATEN, RATEKAPAZITAET, rateBytes);
+bool Codebreaker::reserveGuessPool(int64_t count) {
+  poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+  RATEPOOL = poolBlock(memory, count, SIZERATEN, MEMGES, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
-bool reserveAnswerPool(int64_t count) {
-  poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
-  MOGELPOOL = poolBlock(count, SIZEMOGELN, MOGELKAPAZITAET, mogelBytes);
+bool Codebreaker::reserveAnswerPool(int64_t count) {
+  poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+  MOGELPOOL = poolBlock(memory, count, SIZEMOGELN, MEMGES, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
 
-ptr newGuessNode() { return RATEKNOTEN < RATEKAPAZITAET ? ++RATEKNOTEN : NIL; }
-ptr_o_f newAnswerNode() { return MOGELKNOTEN < MOGELKAPAZITAET ? ++MOGELKNOTEN : NIL; }
+ptr Codebreaker::newGuessNode() { return RATEKNOTEN < RATEKAPAZITAET ? ++RATEKNOTEN : NIL; }
+ptr_o_f Codebreaker::newAnswerNode() { return MOGELKNOTEN < MOGELKAPAZITAET ? ++MOGELKNOTEN : NIL; }
 
-bool storeIsEmpty() { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
+bool Codebreaker::storeIsEmpty() const { return RATEPOOL == nullptr && MOGELPOOL == nullptr; }
 
-void LISTEN_FREIGEBEN(bool release) {
+void Codebreaker::LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    poolFreigeben(RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
-    poolFreigeben(MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+    poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+    poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
     VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;
@@ -149,7 +122,7 @@ void LISTEN_FREIGEBEN(bool release) {
     if (ZAEHLEFARBEN[i] > LIMIT[i - 5]) ZAEHLEFARBEN[i] = LIMIT[i - 5];
 }
 
-void GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) {
+void Codebreaker::GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool vacant, bool release) {
   // With two symbols and at least four positions the vacant sign counts as
   // a third symbol of the computer's guesses.
   const bool vacantCounts = vacant && f == 2 && n > 3;
@@ -241,7 +214,7 @@ namespace {
 constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE};
 }  // namespace
 
-bool takeShuffleState() {
+bool Codebreaker::takeShuffleState() {
   INITFELD();
   auto* block = static_cast<uint8_t*>(takeBlock(MISCHBYTES, true));
   if (!block) return false;
@@ -250,7 +223,7 @@ bool takeShuffleState() {
   return true;
 }
 
-void INITFELD() {
+void Codebreaker::INITFELD() {
   releaseBlock(MISCHZ, MISCHBYTES);
   MISCHZ = nullptr;
 }

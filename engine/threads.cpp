@@ -166,6 +166,9 @@ void onEveryThread(int threads, const std::function<void(int)>& job) {
   // Made once and never destroyed: its threads wait for the next job
   // until the program ends.
   static Pool* pool = new Pool;
+  // One job at a time: a second game's job waits for the first's threads.
+  static std::mutex oneJob;
+  std::lock_guard<std::mutex> lock(oneJob);
   pool->laufen(threads, job);
 }
 

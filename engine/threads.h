@@ -32,7 +32,8 @@ int threads_for_work(int threads, int64_t work, int64_t per_thread);
 uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen);
 
 // Runs job(0) .. job(threads - 1) at the same time, job(0) on the calling
-// thread, and returns when all are done. Not nested.
+// thread, and returns when all are done. Not nested; callers on other
+// threads (another game) wait for the job in hand.
 void onEveryThread(int threads, const std::function<void(int)>& job);
 
 // One thread that runs one job at a time beside the caller. It lives

@@ -1,4 +1,5 @@
 #include "engine/variable_code.h"
+#include "engine/codebreaker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,23 +15,22 @@ namespace qv {
 
 namespace {
 
-// f(from, to) on threads parts of the pool's nodes 1..MOGELKNOTEN.
+// f(from, to) on threads parts of the pool's nodes 1..n.
 template <class F>
-void aufgeteilt(int threads, F f) {
-  const uint32_t n = MOGELKNOTEN;
+void aufgeteilt(uint32_t n, int threads, F f) {
   const int t = std::max(1, std::min<int>(threads, static_cast<int>(n / 65536) + 1));
   onEveryThread(t, [&](int i) { f(1 + uint64_t{n} * i / t, uint64_t{n} * (i + 1) / t); });
 }
 
 }  // namespace
 
-int64_t ANTWORTCODES_ZAHL() {
+int64_t Codebreaker::ANTWORTCODES_ZAHL() const {
   int64_t anzahl = 1;
   for (int i = 0; i < X.laenge; ++i) anzahl *= X.wiederholung ? MAXFARBE : MAXFARBE - i;
   return anzahl < 0 ? 0 : anzahl;
 }
 
-bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
+bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
   const int fz = MAXFARBE;
   const bool wdh = X.wiederholung != 0;
@@ -84,7 +84,7 @@ bool ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   return true;
 }
 
-bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) {
+bool Codebreaker::ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) {
   const int n = X.laenge;
   const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
   uint8_t versuch[9] = {};
@@ -97,7 +97,7 @@ bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int thre
   const RecordLayout layout{SIZEMOGELN, LINKBYTES_MOGELN, static_cast<std::size_t>(LINKBYTES_MOGELN + n)};
   std::vector<std::vector<uint32_t>> teile;
   std::mutex m;
-  aufgeteilt(threads, [&](uint64_t von, uint64_t bis) {
+  aufgeteilt(MOGELKNOTEN, threads, [&](uint64_t von, uint64_t bis) {
     std::vector<uint32_t> k(kClassCount, 0);
     // In pieces, so that a stop is seen soon.
     constexpr uint64_t STUECK = 1 << 16;
@@ -117,11 +117,11 @@ bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int thre
   return true;
 }
 
-bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) {
+bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) {
   const int n = X.laenge;
   std::atomic<int64_t> behalten{0};
   std::atomic<uint32_t> einer{NIL};
-  aufgeteilt(threads, [&](uint64_t von, uint64_t bis) {
+  aufgeteilt(MOGELKNOTEN, threads, [&](uint64_t von, uint64_t bis) {
     int64_t k = 0;
     for (uint64_t q = von; q <= bis; ++q) {
       if ((q & 65535) == 0 && f.halt()) return;
@@ -141,7 +141,7 @@ bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t&
   return !f.halt();
 }
 
-void learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T) {
+void Codebreaker::learnFromAnswer(const zahlenfeld& trial, uint8_t P, uint8_t T) {
   if (KENNEALLEFARBEN) return;
   const int n = X.laenge;
   if (T == n) {

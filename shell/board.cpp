@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/clock.h"
+#include "shell/current_game.h"
 #include "engine/opening.h"
 #include "engine/trial_table.h"
 #include "platform/console.h"
@@ -96,7 +97,7 @@ std::string row5() {
     left += X.wiederholung ? " signs with repetition    " : " signs without repetition ";
   left += padOf(X.laenge);
   // The opening pattern hint, columns 32..43.
-  std::string hint = INIT_MUSTER(X.laenge, MAXFARBE, X.wiederholung, LEER_WAHL);
+  std::string hint = INIT_MUSTER(X.laenge, MAXFARBE, X.wiederholung, LEER_WAHL, FARBARRAY);
   hint.resize(12, ' ');
   left += hint;
   const int mv = MAX_VERSUCHE;

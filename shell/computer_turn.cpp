@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "shell/clock.h"
@@ -215,7 +216,7 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
 
   TurnPlan plan = planTurn(relabel, computeThreads());
   if (!plan.full) uhr.candidatesToDo = 1;
-  zeigeCode(plan.shownCode());
+  zeigeCode(plan.shownCode(currentGame));
   uhr.candidatesDone = 0;
   uhr.starsShown = 0;
   uhr.takeSearchStart = uhr.takeCandidateTime = true;

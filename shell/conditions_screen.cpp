@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shell/secret_entry.h"
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "shell/sizing.h"
 #include "platform/console.h"

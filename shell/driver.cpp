@@ -10,7 +10,7 @@
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "shell/guess_entry.h"
-#include "engine/opening_guess.h"
+#include "shell/current_game.h"
 #include "engine/search.h"
 #include "engine/scoring.h"
 #include "engine/store.h"

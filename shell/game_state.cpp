@@ -1,3 +1,4 @@
+#include "shell/current_game.h"
 #include "shell/game_state.h"
 
 #include <cstring>
@@ -60,6 +61,14 @@ void setTimeLimit(uint8_t tens) {
   ZEITLIMIT99 = ZEITLIMIT + 99;
   ZEITLIMIT_DIV_10 = tens * 100;
 }
+
+namespace {
+RandomStream currentStream;
+}  // namespace
+
+Codebreaker currentGame(currentStream);
+
+void RANDSEED(uint64_t seed) { currentStream.seed(seed); }
 
 void RANDOMIZE() { RANDSEED(clockSeed()); }
 

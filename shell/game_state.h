@@ -11,6 +11,7 @@
 
 #include "engine/game_types.h"
 #include "engine/random.h"
+#include "shell/current_game.h"
 
 namespace qv {
 

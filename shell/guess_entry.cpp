@@ -7,6 +7,7 @@
 
 #include "shell/clock.h"
 #include "shell/runner.h"
+#include "shell/current_game.h"
 #include "engine/scoring.h"
 #include "engine/store.h"
 #include "shell/typed_answer.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/clock.h"
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "platform/console.h"

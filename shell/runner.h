@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "shell/current_game.h"
 #include "engine/progress.h"
 
 namespace qv {

@@ -3,6 +3,7 @@
 
 #include "shell/clock.h"
 #include "shell/runner.h"
+#include "shell/current_game.h"
 #include "engine/pair_score.h"
 #include "engine/store.h"
 #include "platform/console.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/pair_score.h"

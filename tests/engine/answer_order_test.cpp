@@ -1,3 +1,4 @@
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
-#include "engine/opening_guess.h"
+#include "shell/current_game.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "engine/store.h"
@@ -1443,7 +1443,7 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
     // A late admissible candidate to the front, so that the places are
     // not the order of the nodes' making.
     std::vector<ptr> liste = rateliste();
-    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(guessData(q)); });
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(guessData(q), X.laenge); });
     ASSERT_NE(hinten, liste.rend());
     const ptr spaet = *hinten;
     Fortschritt vorn;
@@ -1453,7 +1453,7 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
     std::vector<ptr> zulaessig;
     std::vector<ptr> vorgaenger;
     for (std::size_t i = 0; i < liste.size(); ++i)
-      if (um.zulaessig(guessData(liste[i]))) {
+      if (um.zulaessig(guessData(liste[i]), X.laenge)) {
         zulaessig.push_back(liste[i]);
         vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
       }
@@ -1518,7 +1518,7 @@ TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk)
   for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
   std::vector<ptr> zulaessig;
   for (ptr q : rateliste())
-    if (um.zulaessig(guessData(q))) zulaessig.push_back(q);
+    if (um.zulaessig(guessData(q), X.laenge)) zulaessig.push_back(q);
   ASSERT_FALSE(zulaessig.empty());
   ASSERT_NE(zulaessig.back(), SCHLUSSLICHT);
   // Decided at the look after the last admissible candidate.

@@ -1,3 +1,4 @@
+#include "shell/current_game.h"
 #include "engine/opening.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,16 @@ TEST(OpeningHint, TextsForTheConditions) {
   for (const auto& c : cases) {
     enginetest::useConditions(c.first, c.last, c.n, c.repetitions);
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(INIT_MUSTER(c.n, MAXFARBE, c.repetitions, c.filler), c.text);
+    EXPECT_EQ(INIT_MUSTER(c.n, MAXFARBE, c.repetitions, c.filler, FARBARRAY), c.text);
   }
 }
 
 TEST(OpeningHint, NoPatternGivesTwelveBlanks) {
   enginetest::useConditions('0', '9', 4, false);
   const std::string blank(12, ' ');
-  EXPECT_EQ(INIT_MUSTER(0, 10, false, false), blank);
-  EXPECT_EQ(INIT_MUSTER(4, 0, false, false), blank);
-  EXPECT_EQ(INIT_MUSTER(10, 10, true, false), blank);
+  EXPECT_EQ(INIT_MUSTER(0, 10, false, false, FARBARRAY), blank);
+  EXPECT_EQ(INIT_MUSTER(4, 0, false, false, FARBARRAY), blank);
+  EXPECT_EQ(INIT_MUSTER(10, 10, true, false, FARBARRAY), blank);
 }
 
 TEST(OpeningHint, TheRandomCaseIsNotDrawnForTheHint) {
@@ -53,7 +54,7 @@ TEST(OpeningHint, TheRandomCaseIsNotDrawnForTheHint) {
   RANDSEED(31);
   const uint32_t first = RANDOM(1000000);
   RANDSEED(31);
-  INIT_MUSTER(2, 2, true, false);
+  INIT_MUSTER(2, 2, true, false, FARBARRAY);
   EXPECT_EQ(RANDOM(1000000), first);
 }
 
@@ -67,7 +68,8 @@ TEST(OpeningPatterns, EveryEntryIsAWellFormedPattern) {
         for (int filler = 0; filler <= 1; ++filler) {
           SCOPED_TRACE(testing::Message() << "n " << n << " f " << f << " rep " << rep
                                           << " filler " << filler);
-          const std::string p = ANFANGSMUSTER(n, f, rep, filler);
+          RandomStream random;
+          const std::string p = ANFANGSMUSTER(n, f, rep, filler, &random);
           ASSERT_EQ(p.size(), static_cast<size_t>(n)) << p;
           std::string letters = p;
           if (filler && f == 2 && n >= 4) {
@@ -105,11 +107,11 @@ TEST(OpeningPatterns, ExamplesFromTheTables) {
       {3, 4, false, false, "AAB"},        {3, 4, true, false, "ABC"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ANFANGSMUSTER(c.n, c.f, c.repetitions, c.filler), c.pattern)
+    EXPECT_EQ(ANFANGSMUSTER(c.n, c.f, c.repetitions, c.filler, nullptr), c.pattern)
         << c.n << " " << c.f << " " << c.repetitions;
-  EXPECT_EQ(ANFANGSMUSTER(0, 4, true, false), "");
-  EXPECT_EQ(ANFANGSMUSTER(4, 0, true, false), "");
-  EXPECT_EQ(ANFANGSMUSTER(10, 4, true, false), "");
+  EXPECT_EQ(ANFANGSMUSTER(0, 4, true, false, nullptr), "");
+  EXPECT_EQ(ANFANGSMUSTER(4, 0, true, false, nullptr), "");
+  EXPECT_EQ(ANFANGSMUSTER(10, 4, true, false, nullptr), "");
 }
 
 TEST(OpeningPatterns, LengthTwoOverTwoSymbolsWithRepetitionsIsDrawn) {
@@ -117,10 +119,10 @@ TEST(OpeningPatterns, LengthTwoOverTwoSymbolsWithRepetitionsIsDrawn) {
   int same = 0;
   std::set<std::string> seen;
   for (uint64_t seed = 1; seed <= 400; ++seed) {
-    RANDSEED(seed);
-    const bool zero = RANDOM(2) == 0;
-    RANDSEED(seed);
-    const std::string p = ANFANGSMUSTER(2, 2, true, false);
+    RandomStream random(seed);
+    const bool zero = random.below(2) == 0;
+    random.seed(seed);
+    const std::string p = ANFANGSMUSTER(2, 2, true, false, &random);
     EXPECT_EQ(p, zero ? "AA" : "AB");
     same += p == "AA";
     seen.insert(p);
@@ -128,7 +130,7 @@ TEST(OpeningPatterns, LengthTwoOverTwoSymbolsWithRepetitionsIsDrawn) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_GT(same, 150);
   EXPECT_LT(same, 250);
-  EXPECT_EQ(ANFANGSMUSTER(2, 2, false, false), "AB");
+  EXPECT_EQ(ANFANGSMUSTER(2, 2, false, false, nullptr), "AB");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "shell/current_game.h"
 #include "engine/scoring.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "shell/sizing.h"
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/opening.h"
@@ -150,7 +151,7 @@ TEST_F(BoardTest, FixedTextsMatchTheGoldenBoardInBothLanguages) {
       // The hint belongs to the opening patterns; the board only places it.
       std::string want = utf8ToCp850(golden[r - 1]);
       want = replaced(want, "@VERSION@", VERSION());
-      want = replaced(want, "@HINT@@@@@@@", INIT_MUSTER(4, 10, false, false));
+      want = replaced(want, "@HINT@@@@@@@", INIT_MUSTER(4, 10, false, false, FARBARRAY));
       ASSERT_LE(want.size(), 79u) << "row " << r;
       if (r < 25) {
         EXPECT_EQ(want.size(), 79u) << "row " << r;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/current_game.h"
 #include "engine/store.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
 #include "engine/memory.h"

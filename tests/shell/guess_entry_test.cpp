@@ -6,6 +6,7 @@
 
 #include "shell/clock.h"
 #include "shell/guess_entry.h"
+#include "shell/current_game.h"
 #include "engine/scoring.h"
 #include "platform/console.h"
 #include "platform/headless.h"

@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "engine/store.h"
 #include "shell/conditions_file.h"
