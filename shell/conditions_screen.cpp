@@ -548,6 +548,61 @@ void draw_players() {
   WRITE(cat({"╚"_cp, rep("═"_cp, 77), "╝"_cp}));
 }
 
+// The next key of a field of the arc, small letters for capitals: Enter,
+// Backspace, Esc, Ctrl-C or a symbol; the last symbol is never the first.
+char read_symbol_key(char first, bool erstes_lesen) {
+  for (;;) {
+    char k = READKEY();
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
+    if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) return k;
+    if (!isSymbol(k)) continue;
+    if (!erstes_lesen && k == first) continue;  // the arc needs two ends
+    return k;
+  }
+}
+
+// The first and last symbol and the arc, rewritten whole.
+void show_arc() {
+  std::string bogen;
+  for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
+  SCHREIBE_STANDARD(30, 13, std::string(1, X.erstes));
+  SCHREIBE_STANDARD(30, 14, std::string(1, X.letztes));
+  SCHREIBE_STANDARD(30, 15, bogen);
+}
+
+// A new first symbol: the arc keeps its size and moves with it.
+void move_arc(char k) {
+  X.erstes = k;
+  FARBTABELLEN();
+  X.letztes = FARBARRAY[MAXFARBE];
+  show_arc();
+}
+
+// The last symbol k, and the arc's end moved from its m-th symbol to its
+// n-th: the symbols added written, those dropped blanked.
+void show_arc_end(char k, int n, int m) {
+  SCHREIBE_STANDARD(30, 14, std::string(1, k));
+  if (n > m) {
+    std::string dazu;
+    for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
+    SCHREIBE_STANDARD(30 + m, 15, dazu);
+  } else if (n < m) {
+    SCHREIBE_STANDARD(30 + n, 15, std::string(m - n, ' '));
+  }
+}
+
+// A new last symbol: the arc grows or shrinks to end at it.
+void end_arc_at(char k) {
+  const int n = NRFUNKTION(k);
+  show_arc_end(k, n, MAXFARBE);
+  X.letztes = k;
+  MAXFARBE = static_cast<uint8_t>(n);
+}
+
 }  // namespace
 
 void BILDSCHIRM() {
@@ -589,46 +644,12 @@ void JA_NEIN(char& key, bool& value, bool& changed) {
 
 void LESE_ZEICHEN(char first) {
   const bool erstes_lesen = first == '*';
-  for (;;) {
-    char k = READKEY();
-    if (k == KEY_EXT) {
-      READKEY();
-      continue;
-    }
-    if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
-    if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) {
-      A = k;
-      return;
-    }
-    if (!isSymbol(k)) continue;
-    if (!erstes_lesen && k == first) continue;  // the arc needs two ends
-    A = k;
-    if (k == (erstes_lesen ? X.erstes : X.letztes)) return;
-    if (erstes_lesen) {
-      // The arc keeps its size and moves with its first symbol.
-      X.erstes = k;
-      FARBTABELLEN();
-      X.letztes = FARBARRAY[MAXFARBE];
-      std::string bogen;
-      for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
-      SCHREIBE_STANDARD(30, 13, std::string(1, X.erstes));
-      SCHREIBE_STANDARD(30, 14, std::string(1, X.letztes));
-      SCHREIBE_STANDARD(30, 15, bogen);
-    } else {
-      const int n = NRFUNKTION(k), m = MAXFARBE;
-      SCHREIBE_STANDARD(30, 14, std::string(1, k));
-      if (n > m) {
-        std::string dazu;
-        for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
-        SCHREIBE_STANDARD(30 + m, 15, dazu);
-      } else if (n < m) {
-        SCHREIBE_STANDARD(30 + n, 15, std::string(m - n, ' '));
-      }
-      X.letztes = k;
-      MAXFARBE = static_cast<uint8_t>(n);
-    }
-    return;
-  }
+  const char k = read_symbol_key(first, erstes_lesen);
+  A = k;
+  if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) return;
+  if (k == (erstes_lesen ? X.erstes : X.letztes)) return;
+  if (erstes_lesen) move_arc(k);
+  else end_arc_at(k);
 }
 
 bool BEDINGUNGEN() {
