@@ -253,20 +253,41 @@ void zuruecksetzen(bool uhr) {
   SCHREIBE_DATUM(uhr);
 }
 
+// The date on the screen kept up to date, with the clock's time also
+// while no key is there.
+void show_until_key(bool uhr) {
+  if (uhr) {
+    for (;;) {
+      SCHREIBE_DATUM(true);
+      if (KEYPRESSED()) break;
+      IDLE();
+    }
+  } else {
+    SCHREIBE_DATUM(false);
+  }
+}
+
+// The move of an extended key: 'o', 'u', 'l', 'r' for Up, Down, Left and
+// Right, 'f' for F1 after the date is set back; 0 for any other key.
+char extended_move(unsigned char code, bool uhr) {
+  switch (code) {
+    case 72: case 141: case 152: return 'o';
+    case 80: case 145: case 160: return 'u';
+    case 75: case 115: case 155: return 'l';
+    case 77: case 116: case 157: return 'r';
+    case 59: case 84: case 94: case 104:
+      zuruecksetzen(uhr);
+      return 'f';
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer) {
   ziffer = 0;
   for (;;) {
-    if (uhr) {
-      for (;;) {
-        SCHREIBE_DATUM(true);
-        if (KEYPRESSED()) break;
-        IDLE();
-      }
-    } else {
-      SCHREIBE_DATUM(false);
-    }
+    show_until_key(uhr);
     const char c = READKEY();
     if (c == KEY_ENTER || c == KEY_ESC || c == KEY_CTRL_C) {
       taste = 'e';
@@ -281,16 +302,9 @@ void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer) 
       continue;
     }
     if (c != KEY_EXT) continue;
-    switch (static_cast<unsigned char>(READKEY())) {
-      case 72: case 141: case 152: taste = 'o'; return;
-      case 80: case 145: case 160: taste = 'u'; return;
-      case 75: case 115: case 155: taste = 'l'; return;
-      case 77: case 116: case 157: taste = 'r'; return;
-      case 59: case 84: case 94: case 104:
-        zuruecksetzen(uhr);
-        taste = 'f';
-        return;
-      default: break;
+    if (const char zug = extended_move(static_cast<unsigned char>(READKEY()), uhr)) {
+      taste = zug;
+      return;
     }
   }
 }
