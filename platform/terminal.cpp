@@ -747,30 +747,34 @@ bool Terminal::attend(Screen& screen) {
   return !tooSmall_;
 }
 
+void Terminal::showTooSmallNotice() {
+  std::string out;
+  if (!resizeAsked_) {
+    // Where the terminal can (xterm's window operation), it makes
+    // itself large enough; never smaller than it is.
+    resizeAsked_ = true;
+    out += "\033[8;";
+    appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
+    out += ';';
+    appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
+    out += 't';
+  }
+  const std::vector<std::string> notice =
+      tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
+  out += "\033[0m\033(B\033[?7l\033[2J";
+  int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
+  for (const std::string& line : notice) {
+    const int width = shownWidth(line, renderer_.charset());
+    appendMove(out, row++, (cols_ - width) / 2 + 1);
+    renderer_.text(line.data(), line.size(), out);
+  }
+  send(out);
+}
+
 void Terminal::waitForSize(Screen& screen) {
   while (tooSmall_) {
     if (!noticeShown_) {
-      std::string out;
-      if (!resizeAsked_) {
-        // Where the terminal can (xterm's window operation), it makes
-        // itself large enough; never smaller than it is.
-        resizeAsked_ = true;
-        out += "\033[8;";
-        appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
-        out += ';';
-        appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
-        out += 't';
-      }
-      const std::vector<std::string> notice =
-          tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
-      out += "\033[0m\033(B\033[?7l\033[2J";
-      int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
-      for (const std::string& line : notice) {
-        const int width = shownWidth(line, renderer_.charset());
-        appendMove(out, row++, (cols_ - width) / 2 + 1);
-        renderer_.text(line.data(), line.size(), out);
-      }
-      send(out);
+      showTooSmallNotice();
       noticeShown_ = true;
     }
     pollInput(decoder_.msUntilTimeout(preciseMs()));
