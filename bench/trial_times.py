@@ -25,8 +25,13 @@ with Esc in the same way.
       [--variable] [--trials 5 | --whole] [--esc-after 1.0] [--esc-prep]
       [--person-variable] [--opening P/S] [--binary build/quorvandelmist]
 
-Targets: every trial within the limit + 1 s; the clock still for at most
-1.1 s (a second and the 0.1 s any key may take); Esc within 0.1 s.
+Targets: every trial from trial 2 on within the limit + 0.3 s (the
+program counts a trial's limit from the answer before it, so what is left
+is the end of the search and the drawing of its answer); trial 1, the
+preparation and the opening guess, which no limit cuts, within the limit +
+1 s; the clock still for at most 1.1 s (a second and the 0.1 s any key may
+take); Esc within 0.1 s. The load average of the machine is printed before
+each run and with the summary: the figures mean little without it.
 """
 
 import argparse
@@ -39,6 +44,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import qvpty  # noqa: E402
 
 CLOCK_TARGET = 1.1
+LIMIT_MARGIN = 0.3      # seconds past the limit a searched trial may take
+PREPARATION_MARGIN = 1.0
 KEY_TARGET = 0.1
 FULL_SET = [(8, 9), (7, 13), (5, 31), (6, 18)]
 QUICK_SET = [(7, 9)]
@@ -91,6 +98,12 @@ def describe(a):
             f" the computer against {code}")
 
 
+def load():
+    """The machine's load averages over 1, 5 and 15 minutes."""
+    one, five, fifteen = os.getloadavg()
+    return f"load average {one:.1f}, {five:.1f}, {fifteen:.1f}"
+
+
 def verdict(ok):
     return "ok" if ok else "OVER"
 
@@ -117,7 +130,8 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
                                      computer_devises=True, computer_guesses=True,
                                      fixed=not a.variable)
     watch = ClockWatch()
-    limit_target = a.limit + 1.0 if a.limit else None
+    limit_target = a.limit + LIMIT_MARGIN if a.limit else None
+    first_target = a.limit + PREPARATION_MARGIN if a.limit else None
     trials = []
     esc_result = None
     with qvpty.Game(a.binary, record, on_output=watch) as game:
@@ -167,8 +181,9 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
             gap = longest_gap(watch, prev, t)
             label = "trial  1 (preparation, opening guess)" if k == 1 else f"trial {k:2d}"
             lim = ""
-            if limit_target is not None:
-                lim = f" (target <= {limit_target:.0f} s) {verdict(took <= limit_target)}"
+            target = first_target if k == 1 else limit_target
+            if target is not None:
+                lim = f" (target <= {target:g} s) {verdict(took <= target)}"
             print(f"  {label}: {guess} P{p} S{z} {took:8.3f} s{lim};"
                   f" clock still for at most {gap[0]:.2f} s"
                   f" ({gap[1] - prev:.1f} to {gap[2] - prev:.1f} s in)"
@@ -189,7 +204,7 @@ def run(a, esc_trial, esc_after, figures, note="", timing=True):
             game.quit()
 
     if timing and trials and trials[0][0] == 1:
-        figures.append((tag, "trial 1 (with the preparation)", trials[0][1], limit_target))
+        figures.append((tag, "trial 1 (with the preparation)", trials[0][1], first_target))
     later = [took for k, took, _ in trials if k >= 2]
     if timing and later:
         figures.append((tag, "longest trial from trial 2 on", max(later), limit_target))
@@ -357,6 +372,7 @@ def main():
     for length, symbols in conditions:
         a.length, a.symbols = length, symbols
         print(describe(a), flush=True)
+        print(f"  {load()}", flush=True)
         try:
             trials = run_opening(a, None if a.whole else a.trials + 1, a.esc_after, figures)
             if esc_prep:
@@ -373,7 +389,8 @@ def main():
                     variable_preparation(a, moment, figures)
         except RuntimeError as e:
             print(f"  failed: {e}")
-    print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all)")
+    print(f"\nsummary ({os.cpu_count()} cores here, {time.monotonic() - started:.0f} s in all,"
+          f" {load()} at the end)")
     for tag, what, value, target in figures:
         v = "none" if value is None else f"{value:.3f} s"
         if target is None:

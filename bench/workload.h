@@ -22,7 +22,6 @@
 #include "shell/current_game.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/pair_score.h"
 #include "engine/score_kernel.h"
 #include "engine/scoring.h"
@@ -223,7 +222,7 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
 
   uint32_t klassen[kClassCount];
   Bewertet ohne;  // nothing to beat: no pruning
-  ohne.quadrate = OBERGRENZE;
+  ohne.squares = OBERGRENZE;
   // The straightforward scorer takes the first guesses only, at most
   // about 2 x 10^8 pairs; the check sums compare the same guesses.
   const std::size_t einfach =
@@ -232,7 +231,7 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
   for (std::size_t i = 0; i < guesses.size(); ++i) {
     Bewertet m;
     scoreCandidate(guessData(guesses[i]) + 1, ohne, klassen, m, r.paare);
-    if (i < einfach) r.pruefsumme += static_cast<uint64_t>(m.quadrate);
+    if (i < einfach) r.pruefsumme += static_cast<uint64_t>(m.squares);
   }
   r.sekunden = since(t0);
 
@@ -289,7 +288,7 @@ inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string&
 
   uint32_t klassen[kClassCount];
   Bewertet ohne;
-  ohne.quadrate = OBERGRENZE;
+  ohne.squares = OBERGRENZE;
   auto t0 = std::chrono::steady_clock::now();
   for (ptr g : kandidaten) {
     Bewertet m;
@@ -509,7 +508,7 @@ inline ZweiterVersuch zweiterGegenVoll(const Bedingungen& b, uint64_t seed, cons
     for (ptr q = VERS; q != NIL && guesses.size() < zahl; q = guessLink(q)) guesses.push_back(q);
     uint32_t klassen[kClassCount];
     Bewertet ohne, m;
-    ohne.quadrate = OBERGRENZE;
+    ohne.squares = OBERGRENZE;
     uint64_t paare = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (ptr g : guesses) scoreCandidate(guessData(g) + 1, ohne, klassen, m, paare);

@@ -16,7 +16,6 @@
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "engine/game_types.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/node_layout.h"
@@ -28,7 +27,6 @@
 #include "engine/search.h"
 #include "engine/store.h"
 #include "engine/threads.h"
-#include "engine/variable_code.h"
 
 namespace qv {
 
@@ -390,6 +388,18 @@ class Codebreaker {
                               const Fortschritt& f);
 
   RandomStream* random_;
+
+  // The guess search's steps (engine/search.cpp): its threads, the opening
+  // scored alone in pieces of the secrets (true: done, the result in e),
+  // whether and then the admissible candidates of the list collected in
+  // list order (null: the list is walked), and the chosen guess's classes
+  // scored in full.
+  int searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const;
+  bool scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e);
+  bool collectsInListOrder(const Suchauftrag& auftrag) const;
+  uint32_t* collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl, std::size_t& blockBytes,
+                               Fortschritt& f);
+  void scoreChoiceInFull(Suchergebnis& e, Fortschritt& f);
 
   // The narrowing's steps (engine/narrowing.cpp).
   template <class F>

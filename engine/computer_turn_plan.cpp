@@ -1,8 +1,12 @@
+// The computer's turn as codebreaker, the engine's part of it: what the
+// turn searches (the opening's class or the whole guess list, with the
+// relabelling of the symbols never played where it pays), the search
+// itself, and the rotation of the guess list after an early decision.
+// The shell's RATE_CODE calls these around its board writes.
 #include "engine/computer_turn_plan.h"
 #include "engine/codebreaker.h"
 
 #include "engine/answer_order.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 
 namespace qv {

@@ -1,8 +1,6 @@
-// The computer's turn as codebreaker, the engine's part of it: what the
-// turn searches (the opening's class or the whole guess list, with the
-// relabelling of the symbols never played where it pays), the search
-// itself, and the rotation of the guess list after an early decision.
-// The shell's RATE_CODE calls these around its board writes.
+// The plan of the computer's turn as codebreaker (Codebreaker::planTurn):
+// what the turn searches, the opening's class or the whole guess list,
+// with the relabelling of the symbols never played where it pays.
 #pragma once
 
 #include <cstdint>

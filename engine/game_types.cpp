@@ -1,6 +1,5 @@
-// The game as the engine reads it: the conditions in force, the secret,
-// the symbol ring and its tables, and the per-game flags of the computer's
-// play.
+// The start of a game of the computer's and the symbol ring: the ring
+// index of a symbol, and each game's tables of its arc.
 #include "engine/game_types.h"
 #include "engine/codebreaker.h"
 

@@ -1,3 +1,7 @@
+// The computer's preparation for a game in which it guesses: every code as
+// a guess node, shuffled into the guess list, the possible secrets threaded
+// into the possible-solution list, the permutations and the opening guess.
+//
 // Candidate generation: an odometer over all codes, each relabelled by the
 // permutations PERMZTM/PERMFTM and stored in the next node of the pool.
 //
@@ -13,7 +17,6 @@
 // share of the pool; what they make does not depend on the number of
 // threads. Only the last pass writes nodes in list order, and no pass
 // follows a link from node to node.
-#include "engine/generation.h"
 
 #include <algorithm>
 #include <array>
@@ -461,6 +464,85 @@ void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notize
   }
 }
 
+// The draws of every node and the writing of the nodes, chunk by chunk:
+// on this thread alone (schreiber = 0), or with the draws on this thread
+// and `schreiber` writers beside it. false: stopped.
+bool drawAndWrite(const Ablage& a, Zaehlung& z, Mischung& mischung, int schreiber, bool vacant, Fortschritt& f,
+                  Codebreaker& game) {
+  const uint32_t knoten = a.knoten;
+  const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
+  RandomStream& random = game.randomStream();
+  auto nodes = [&](uint32_t c) {
+    return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
+  };
+  // The draws of chunk c, in allocation order.
+  auto ziehen = [&](uint32_t c) {
+    const auto [von, bis] = nodes(c);
+    uint32_t* notiz = z.notizen(c);
+    uint32_t* zahl = z.zahl + std::size_t{von >> STUECKBITS} * GRUPPEN;
+    for (ptr q = von + 1; q <= bis; ++q) {
+      if ((q & 255) == 1) {
+        f.erledigt.store(q - 1, std::memory_order_relaxed);
+        if (f.halt()) return false;
+      }
+      const uint32_t b = random.below(MISCHGROESSE);
+      mischung.vorholen(b);
+      *notiz++ = (b << PLATZBITS) | mischung.einfuegen(b);
+      ++zahl[b >> GRUPPENBITS];
+    }
+    return true;
+  };
+  auto schreiben = [&](uint32_t c) {
+    const auto [von, bis] = nodes(c);
+    fuellen(a, von, bis, z.notizen(c), vacant, f, game);
+  };
+  if (schreiber == 0) {
+    for (uint32_t c = 0; c < happen; ++c) {
+      if (!ziehen(c)) return false;
+      schreiben(c);
+    }
+  } else {
+    // This thread draws; writer w (1 ..) writes the chunks w - 1,
+    // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
+    // A chunk is written after its draws, and its place in the ring is
+    // drawn into again after it was written. gezogen: the chunks drawn,
+    // and draws_over once the draws are over (none follow). A thread that
+    // waits for the other side looks briefly, then sleeps until woken.
+    constexpr uint32_t draws_over = 1u << 31;
+    std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
+    std::atomic<uint32_t> gezogen{0};
+    const auto s = static_cast<uint32_t>(schreiber);
+    onEveryThread(schreiber + 1, [&](int t) {
+      if (t == 0) {
+        for (uint32_t c = 0; c < happen; ++c) {
+          if (c >= RINGHAPPEN) {
+            // The chunk drawn into last at this place has been written.
+            const uint32_t frueher = c - RINGHAPPEN;
+            std::atomic<uint32_t>& w = fertig[frueher % s + 1];
+            for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
+          }
+          if (!ziehen(c)) break;
+          gezogen.store(c + 1, std::memory_order_release);
+          gezogen.notify_all();
+        }
+        gezogen.fetch_or(draws_over, std::memory_order_release);
+        gezogen.notify_all();
+        return;
+      }
+      for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
+        for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
+          if (v & draws_over) return;
+          wait_for_change(gezogen, v);
+        }
+        schreiben(c);
+        fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+        fertig[static_cast<std::size_t>(t)].notify_all();
+      }
+    });
+  }
+  return !f.halt();
+}
+
 }  // namespace
 
 void Codebreaker::RATEN_VORBEREITEN() {
@@ -527,81 +609,12 @@ bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   if (!vorbelegen(a, faeden, f)) return false;
   RATEKNOTEN = VERSLOE = knoten;
   const int schreiber = std::min(faeden - 1, SCHREIBER);
-  const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
   Zaehlung z(*this);
   Gruppenzahlen anfang{};
   {
     Mischung mischung(*this);
     if (!z.anlegen(knoten, schreiber == 0 ? 1 : RINGHAPPEN) || !mischung.anlegen(knoten)) return false;
-    auto nodes = [&](uint32_t c) {
-      return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
-    };
-    // The draws of chunk c, in allocation order.
-    auto ziehen = [&](uint32_t c) {
-      const auto [von, bis] = nodes(c);
-      uint32_t* notiz = z.notizen(c);
-      uint32_t* zahl = z.zahl + std::size_t{von >> STUECKBITS} * GRUPPEN;
-      for (ptr q = von + 1; q <= bis; ++q) {
-        if ((q & 255) == 1) {
-          f.erledigt.store(q - 1, std::memory_order_relaxed);
-          if (f.halt()) return false;
-        }
-        const uint32_t b = RANDOM(MISCHGROESSE);
-        mischung.vorholen(b);
-        *notiz++ = (b << PLATZBITS) | mischung.einfuegen(b);
-        ++zahl[b >> GRUPPENBITS];
-      }
-      return true;
-    };
-    auto schreiben = [&](uint32_t c) {
-      const auto [von, bis] = nodes(c);
-      fuellen(a, von, bis, z.notizen(c), vacant, f, *this);
-    };
-    if (schreiber == 0) {
-      for (uint32_t c = 0; c < happen; ++c) {
-        if (!ziehen(c)) return false;
-        schreiben(c);
-      }
-    } else {
-      // This thread draws; writer w (1 ..) writes the chunks w - 1,
-      // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
-      // A chunk is written after its draws, and its place in the ring is
-      // drawn into again after it was written. gezogen: the chunks drawn,
-      // and draws_over once the draws are over (none follow). A thread that
-      // waits for the other side looks briefly, then sleeps until woken.
-      constexpr uint32_t draws_over = 1u << 31;
-      std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
-      std::atomic<uint32_t> gezogen{0};
-      const auto s = static_cast<uint32_t>(schreiber);
-      onEveryThread(schreiber + 1, [&](int t) {
-        if (t == 0) {
-          for (uint32_t c = 0; c < happen; ++c) {
-            if (c >= RINGHAPPEN) {
-              // The chunk drawn into last at this place has been written.
-              const uint32_t frueher = c - RINGHAPPEN;
-              std::atomic<uint32_t>& w = fertig[frueher % s + 1];
-              for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
-            }
-            if (!ziehen(c)) break;
-            gezogen.store(c + 1, std::memory_order_release);
-            gezogen.notify_all();
-          }
-          gezogen.fetch_or(draws_over, std::memory_order_release);
-          gezogen.notify_all();
-          return;
-        }
-        for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
-          for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
-            if (v & draws_over) return;
-            wait_for_change(gezogen, v);
-          }
-          schreiben(c);
-          fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
-          fertig[static_cast<std::size_t>(t)].notify_all();
-        }
-      });
-    }
-    if (f.halt()) return false;
+    if (!drawAndWrite(a, z, mischung, schreiber, vacant, f, *this)) return false;
   }
   for (uint32_t s = 0; s < z.stuecke; ++s)
     for (uint32_t g = 0; g < GRUPPEN; ++g) anfang[g + 1] += z.zahl[s * GRUPPEN + g];

@@ -1,3 +1,6 @@
+// The memory the engine takes: each game's account of its blocks, and the
+// blocks themselves, large ones from the system in large pages and given
+// back on a thread of the process's.
 #include "engine/memory.h"
 
 #include <sys/mman.h>
@@ -62,33 +65,37 @@ struct Rueckgabe {
   std::size_t bytes;
 };
 constexpr int WARTEPLAETZE = 16;
-std::mutex freigabeSperre;
-Rueckgabe zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
-int zahlZurueck = 0;
-bool freigabeLaeuft = false;
-Nebenfaden* freigabe = nullptr;  // made for the first large block
+// The process's one queue of large blocks on their way back to the system
+// (every game's): it belongs to the process as the system's memory does.
+struct Rueckgaben {
+  std::mutex sperre;
+  Rueckgabe zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
+  int zahl = 0;
+  bool laeuft = false;
+  Nebenfaden* faden = nullptr;  // made for the first large block
+} rueckgaben;
 
 void freigeben(void* block, std::size_t bytes) {
-  std::unique_lock<std::mutex> lock(freigabeSperre);
-  if (bytes < GROSS || zahlZurueck == WARTEPLAETZE) {
+  std::unique_lock<std::mutex> lock(rueckgaben.sperre);
+  if (bytes < GROSS || rueckgaben.zahl == WARTEPLAETZE) {
     lock.unlock();
     zurueckgeben(block, bytes);
     return;
   }
-  zurueck[zahlZurueck++] = {block, bytes};
-  if (freigabeLaeuft) return;
-  freigabeLaeuft = true;
-  if (!freigabe) freigabe = new Nebenfaden;
-  freigabe->starte([] {
+  rueckgaben.zurueck[rueckgaben.zahl++] = {block, bytes};
+  if (rueckgaben.laeuft) return;
+  rueckgaben.laeuft = true;
+  if (!rueckgaben.faden) rueckgaben.faden = new Nebenfaden;
+  rueckgaben.faden->starte([] {
     for (;;) {
       Rueckgabe r;
       {
-        std::lock_guard<std::mutex> l(freigabeSperre);
-        if (zahlZurueck == 0) {
-          freigabeLaeuft = false;
+        std::lock_guard<std::mutex> l(rueckgaben.sperre);
+        if (rueckgaben.zahl == 0) {
+          rueckgaben.laeuft = false;
           return;
         }
-        r = zurueck[--zahlZurueck];
+        r = rueckgaben.zurueck[--rueckgaben.zahl];
       }
       zurueckgeben(r.block, r.bytes);
     }
@@ -98,8 +105,8 @@ void freigeben(void* block, std::size_t bytes) {
 void freigabeAbwarten() {
   Nebenfaden* f;
   {
-    std::lock_guard<std::mutex> lock(freigabeSperre);
-    f = freigabe;
+    std::lock_guard<std::mutex> lock(rueckgaben.sperre);
+    f = rueckgaben.faden;
   }
   if (f) f->warte();
 }

@@ -1,4 +1,7 @@
-// Answer and narrowing after the computer's guess.
+// The narrowing after the computer's guess has its answer: the possible-
+// solution list keeps the codes that give this answer, the guess list
+// loses the guesses that can no longer help, and what is known about the
+// secret's symbols is updated.
 #include "engine/narrowing.h"
 
 #include <algorithm>

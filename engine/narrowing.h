@@ -1,8 +1,9 @@
-// The narrowing after the computer's guess has its answer: the possible-
+// The record of one narrowing after the computer's guess has its answer
+// (Codebreaker::LOESUNGEN_EINGRENZEN and RATELISTE_EINGRENZEN: the possible-
 // solution list keeps the codes that give this answer, the guess list
 // loses the guesses that can no longer help, and what is known about the
-// secret's symbols is updated. Computations without screen or keys; they
-// stop early (false) when the stop flag of their progress record is set.
+// secret's symbols is updated; they stop early, false, when the stop flag
+// of their progress record is set).
 #pragma once
 
 #include <cstdint>

@@ -50,4 +50,8 @@ constexpr uint32_t KEINE_LOESUNG = 0x80000000u;
 // it; null outside.
 constexpr int32_t MISCHGROESSE = 1310720;
 
+// The last data entry of an answer-code node holds its class for the
+// current trial, or KEIN_CODE once the code is out.
+constexpr uint8_t KEIN_CODE = 0xFF;
+
 }  // namespace qv

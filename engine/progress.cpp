@@ -1,3 +1,4 @@
+// The step-by-step mode of a computation for tests (Takt).
 #include "engine/progress.h"
 
 namespace qv {

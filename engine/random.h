@@ -9,7 +9,7 @@ namespace qv {
 
 class RandomStream {
  public:
-  explicit RandomStream(uint64_t seed = 0x9E3779B97F4A7C15ull) : state_(seed) {}
+  explicit constexpr RandomStream(uint64_t seed = 0x9E3779B97F4A7C15ull) : state_(seed) {}
   void seed(uint64_t seed) { state_ = seed; }
   // Uniform 0 .. n-1 (0 for n <= 1).
   uint32_t below(uint32_t n) {

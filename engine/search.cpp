@@ -76,8 +76,8 @@ template <int W, bool KONST>
 bool Codebreaker::bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
                           uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
-  const uint32_t bestL = best.groesste;
-  const int64_t bestS = best.quadrate;
+  const uint32_t bestL = best.largest;
+  const int64_t bestS = best.squares;
   const uint32_t N = static_cast<uint32_t>(ZAHL_ERLAUBT);
   ptr q = ERLAUBT;
   bool track = false;
@@ -114,15 +114,15 @@ bool Codebreaker::bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best
     }
   }
   pairs += N;
-  out.groesste = 0;
-  out.quadrate = 0;
-  out.gruppen = 0;
+  out.largest = 0;
+  out.squares = 0;
+  out.classes = 0;
   for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = cnt[j];
     if (c == 0) continue;
-    out.groesste = std::max(out.groesste, c);
-    out.quadrate += int64_t{c} * c;
-    ++out.gruppen;
+    out.largest = std::max(out.largest, c);
+    out.squares += int64_t{c} * c;
+    ++out.classes;
   }
   out.selbst = cnt[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   return true;
@@ -367,13 +367,13 @@ bool Codebreaker::stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out
   for (int i = 0; i < t; ++i)
     for (int j = 0; j < kClassCount; ++j) klassen[j] += stuecke.zaehler(i)[0][j];
   out = Bewertet{};
-  out.groesste = 0;
+  out.largest = 0;
   for (int j = 0; j < kClassCount; ++j) {
     const uint32_t c = klassen[j];
     if (c == 0) continue;
-    out.groesste = std::max(out.groesste, c);
-    out.quadrate += int64_t{c} * c;
-    ++out.gruppen;
+    out.largest = std::max(out.largest, c);
+    out.squares += int64_t{c} * c;
+    ++out.classes;
   }
   out.selbst = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   return true;
@@ -390,9 +390,7 @@ bool Codebreaker::grosseTabelle() const {
 bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
                                    Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
   const SecretTable& t = *tabelle;
-  Measures schranke;
-  schranke.largest = best.groesste;
-  schranke.squares = best.quadrate;
+  const Measures schranke = best;
   Measures m[STAPEL];
   const uint32_t range = static_cast<uint32_t>(std::max<std::size_t>(1, RANGE_BYTES / t.blockBytes()) * 32);
   for (int i = 0; i < k; ++i) {
@@ -409,9 +407,7 @@ bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet&
   } while (von < t.size());
   for (int i = 0; i < k; ++i) {
     if (!kept[i]) continue;
-    out[i].groesste = m[i].largest;
-    out[i].quadrate = m[i].squares;
-    out[i].gruppen = m[i].classes;
+    static_cast<Measures&>(out[i]) = m[i];
     out[i].selbst = counts[i][KLASSE_INDEX(X.laenge, X.laenge)] == 1;
   }
   return true;
@@ -420,21 +416,21 @@ bool Codebreaker::stapelBewerten(const uint8_t* const* g, int k, const Bewertet&
 namespace {
 
 bool gleich(const Bewertet& a, const Bewertet& b) {
-  return a.groesste == b.groesste && a.quadrate == b.quadrate && a.gruppen == b.gruppen &&
+  return a.largest == b.largest && a.squares == b.squares && a.classes == b.classes &&
          a.selbst == b.selbst;
 }
 
 bool besser(const Bewertet& a, const Bewertet& b) {
-  if (a.groesste != b.groesste) return a.groesste < b.groesste;
-  if (a.quadrate != b.quadrate) return a.quadrate < b.quadrate;
-  if (a.gruppen != b.gruppen) return a.gruppen > b.gruppen;
+  if (a.largest != b.largest) return a.largest < b.largest;
+  if (a.squares != b.squares) return a.squares < b.squares;
+  if (a.classes != b.classes) return a.classes > b.classes;
   return a.selbst && !b.selbst;
 }
 
 // What the pruning rejects against best: a larger largest class, or an
 // equal one with a larger sum of squares.
 bool verworfen(const Bewertet& r, const Bewertet& best) {
-  return r.groesste > best.groesste || (r.groesste == best.groesste && r.quadrate > best.quadrate);
+  return r.largest > best.largest || (r.largest == best.largest && r.squares > best.squares);
 }
 
 // A lock for the few instructions the threads of a search share per block.
@@ -493,7 +489,7 @@ class Codebreaker::Suche {
                      : stueckweise_ ? static_cast<std::size_t>(cb.stuecke.block)
                                     : 64),
         verdoppeln_(stueckweise_), ring_(RING) {
-    best_.quadrate = cb.OBERGRENZE;
+    best_.squares = cb.OBERGRENZE;
     schrankeSetzen();
   }
 
@@ -538,13 +534,13 @@ class Codebreaker::Suche {
   // a bound no tighter than a best that was (its largest class is then the
   // older, larger one, or the same one with the newer squares).
   void schrankeSetzen() {
-    schrankeQuadrate_.store(best_.quadrate, std::memory_order_relaxed);
-    schrankeGroesste_.store(best_.groesste, std::memory_order_release);
+    schrankeQuadrate_.store(best_.squares, std::memory_order_relaxed);
+    schrankeGroesste_.store(best_.largest, std::memory_order_release);
   }
   Bewertet schranke() const {
     Bewertet b;
-    b.groesste = schrankeGroesste_.load(std::memory_order_acquire);
-    b.quadrate = schrankeQuadrate_.load(std::memory_order_relaxed);
+    b.largest = schrankeGroesste_.load(std::memory_order_acquire);
+    b.squares = schrankeQuadrate_.load(std::memory_order_relaxed);
     return b;
   }
 
@@ -561,15 +557,12 @@ class Codebreaker::Suche {
       const int selbst = KLASSE_INDEX(cb_.X.laenge, cb_.X.laenge);
       for (const Kandidat& k : kandidaten) {
         if (anhalten()) return false;
-        Measures schranke, m;
-        schranke.largest = lokal.groesste;
-        schranke.squares = lokal.quadrate;
+        const Measures schranke = lokal;
+        Measures m;
         std::memset(cnt, 0, sizeof cnt);
         if (scoreGuess(t, cb_.guessData(k.knoten) + 1, 0, t.size(), schranke, cnt, m, pairs)) {
           Bewertet r;
-          r.groesste = m.largest;
-          r.quadrate = m.squares;
-          r.gruppen = m.classes;
+          static_cast<Measures&>(r) = m;
           r.selbst = cnt[selbst] == 1;
           eintraege.push_back({k.knoten, k.vorgaenger, r});
           if (besser(r, lokal)) lokal = r;
@@ -625,9 +618,7 @@ class Codebreaker::Suche {
       std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
       kept[i] = true;
     }
-    Measures schranke;
-    schranke.largest = lokal.groesste;
-    schranke.squares = lokal.quadrate;
+    const Measures schranke = lokal;
     const Stuecke& stuecke = cb_.stuecke;
     const int laenge = cb_.X.laenge;
     Lesestelle s(stuecke, 0, stuecke.worte);
@@ -643,9 +634,7 @@ class Codebreaker::Suche {
     for (int i = 0; i < k; ++i) {
       if (!kept[i]) continue;
       Bewertet r;
-      r.groesste = m[i].largest;
-      r.quadrate = m[i].squares;
-      r.gruppen = m[i].classes;
+      static_cast<Measures&>(r) = m[i];
       r.selbst = counts[i][KLASSE_INDEX(laenge, laenge)] == 1;
       if (verworfen(r, lokal)) continue;
       const Kandidat& c0 = kandidaten[static_cast<std::size_t>(i)];
@@ -1125,6 +1114,73 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
 constexpr int64_t walk_secrets_per_thread = 512;
 
+int Codebreaker::searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const {
+  // The blocks are what the threads share. Each thread has at least
+  // search_pairs_per_thread pairs to score (a short search runs on one);
+  // and a walk of the list, which one thread at a time takes a block
+  // further, keeps no more threads busy than the scoring of a candidate
+  // against the possible secrets takes the walk of one node and the
+  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
+  // least processor time at the same wall time, against 128 and 2,048).
+  if (f.takt) return 1;
+  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
+  int most = std::min(auftrag.threads, bloecke);
+  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
+  return threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
+                          search_pairs_per_thread);
+}
+
+bool Codebreaker::scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e) {
+  // One candidate (the opening): it is the choice whatever its classes,
+  // so it is scored once, in full, its secrets shared among the threads.
+  const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
+                       : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
+                                                                : NIL;
+  if (einziger == NIL || (auftrag.um && !auftrag.um->zulaessig(guessData(einziger), X.laenge))) return false;
+  e = Suchergebnis{};
+  Bewertet r;
+  uint64_t pairs = 0;
+  e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
+  PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
+  stueckeFreigeben(memory, stuecke);
+  if (!e.ok) return true;
+  e.best = e.lastScored = einziger;
+  e.bewertet = 1;
+  f.neuerBester(einziger);
+  f.erledigt.store(1, std::memory_order_relaxed);
+  if (f.takt) f.takt->schritt();
+  return true;
+}
+
+bool Codebreaker::collectsInListOrder(const Suchauftrag& auftrag) const {
+  // A walk of the list for the admissible candidates goes from node to
+  // node in the list's shuffled order, a wait on memory for each. When the
+  // list holds most of a pool that is not large, they are found faster in
+  // the pool in its own order and put in list order (by their places):
+  // the same candidates in the same order, and the search ends as the
+  // walk would, the predecessor of the choice found afterwards.
+  return !auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
+         uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN;
+}
+
+uint32_t* Codebreaker::collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl,
+                                          std::size_t& blockBytes, Fortschritt& f) {
+  uint64_t* a = schluesselSammeln(*auftrag.um, threads, zahl, blockBytes, f);
+  if (a && knotenInListenfolge(*this, a, zahl, f)) return reinterpret_cast<uint32_t*>(a);
+  releaseBlock(a, blockBytes);
+  zahl = 0;
+  return nullptr;
+}
+
+void Codebreaker::scoreChoiceInFull(Suchergebnis& e, Fortschritt& f) {
+  Bewertet ohne, r;
+  ohne.squares = OBERGRENZE;
+  uint64_t pairs = 0;
+  const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
+                                    : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
+  if (!voll) e.ok = false;
+}
+
 Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
   struct Stoppuhr {
     std::atomic<uint64_t>& nanos;
@@ -1136,63 +1192,17 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
     }
   } uhr{SUCHNANOS};
   refreshSecretTable(f.takt ? 1 : auftrag.threads, &f);
-  // The blocks are what the threads share. Each thread has at least
-  // search_pairs_per_thread pairs to score (a short search runs on one);
-  // and a walk of the list, which one thread at a time takes a block
-  // further, keeps no more threads busy than the scoring of a candidate
-  // against the possible secrets takes the walk of one node and the
-  // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
-  // least processor time at the same wall time, against 128 and 2,048).
-  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
-  int most = std::min(auftrag.threads, bloecke);
-  if (!auftrag.kandidaten) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
-  const int threads =
-      f.takt ? 1
-             : threads_for_work(most, int64_t{auftrag.kandidaten ? auftrag.zahl : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
-                                search_pairs_per_thread);
+  const int threads = searchThreads(auftrag, f);
   // Without the table: the possible secrets in pieces, for this search.
   if (!(LOESTABELLE_GUELTIG && tabelle)) stueckeAnlegen(threads, f);
-  if (stuecke.aktiv()) {
-    // One candidate (the opening): it is the choice whatever its classes,
-    // so it is scored once, in full, its secrets shared among the threads.
-    const ptr einziger = auftrag.kandidaten ? (auftrag.zahl == 1 ? auftrag.kandidaten[0] : NIL)
-                         : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
-                                                                  : NIL;
-    if (einziger != NIL && (!auftrag.um || auftrag.um->zulaessig(guessData(einziger), X.laenge))) {
-      Suchergebnis e;
-      Bewertet r;
-      uint64_t pairs = 0;
-      e.ok = stueckeVoll(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
-      PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
-      stueckeFreigeben(memory, stuecke);
-      if (!e.ok) return e;
-      e.best = e.lastScored = einziger;
-      e.bewertet = 1;
-      f.neuerBester(einziger);
-      f.erledigt.store(1, std::memory_order_relaxed);
-      if (f.takt) f.takt->schritt();
-      return e;
-    }
-  }
-  // A walk of the list for the admissible candidates goes from node to
-  // node in the list's shuffled order, a wait on memory for each. When the
-  // list holds most of a pool that is not large, they are found faster in
-  // the pool in its own order and put in list order (by their places):
-  // the same candidates in the same order, and the search ends as the
-  // walk would, the predecessor of the choice found afterwards.
+  if (Suchergebnis e; stuecke.aktiv() && scoreOnlyCandidateInPieces(auftrag, f, e)) return e;
   Suchauftrag gesammelt = auftrag;
-  uint32_t* block = nullptr;
   std::size_t blockBytes = 0;
-  if (!auftrag.kandidaten && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= SAMMELN_BIS &&
-      uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN) {
-    uint64_t* a = schluesselSammeln(*auftrag.um, threads, gesammelt.zahl, blockBytes, f);
-    if (a && knotenInListenfolge(*this, a, gesammelt.zahl, f)) {
-      block = reinterpret_cast<uint32_t*>(a);
-    } else {
-      releaseBlock(a, blockBytes);
-      gesammelt.zahl = 0;
-    }
+  uint32_t* block = nullptr;
+  if (collectsInListOrder(auftrag)) {
+    block = collectInListOrder(auftrag, threads, gesammelt.zahl, blockBytes, f);
     if (f.halt()) {
+      releaseBlock(block, blockBytes);
       stueckeFreigeben(memory, stuecke);
       return Suchergebnis{};
     }
@@ -1207,15 +1217,8 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
     if (e.ok) e.bestPred = guessPredecessor(e.best, threads, f);
     if (f.halt()) e.ok = false;
   }
-  if (e.ok) {
-    // The chosen guess's classes, scored once more in full.
-    Bewertet ohne, r;
-    ohne.quadrate = OBERGRENZE;
-    uint64_t pairs = 0;
-    const bool voll = stuecke.aktiv() ? stueckeVoll(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
-                                      : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
-    if (!voll) e.ok = false;
-  }
+  // The chosen guess's classes, scored once more in full.
+  if (e.ok) scoreChoiceInFull(e, f);
   stueckeFreigeben(memory, stuecke);
   return e;
 }

@@ -21,12 +21,12 @@ namespace qv {
 
 
 
-// Measures of a guess over the possible secrets.
-struct Bewertet {
-  uint32_t groesste = 0x7FFFFFFF;  // largest class
-  int64_t quadrate = 0;            // sum of squared class sizes
-  int gruppen = 0;                 // non-empty classes
-  bool selbst = false;             // the guess is itself a possible secret
+// Measures of a guess over the possible secrets (largest class, sum of
+// squared class sizes, non-empty classes) in the search.
+struct Bewertet : Measures {
+  // Nothing measured yet: a largest class no guess reaches.
+  Bewertet() : Measures{0x7FFFFFFF, 0, 0} {}
+  bool selbst = false;  // the guess is itself a possible secret
 };
 
 // When a scoring gives up: the stop flag of f (none: never), and with

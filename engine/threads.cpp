@@ -1,3 +1,5 @@
+// The engine's threads: how many, the pool that runs a job on them, and
+// the thread beside the caller.
 #include "engine/threads.h"
 
 #include <sched.h>

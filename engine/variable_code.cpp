@@ -1,4 +1,8 @@
-#include "engine/variable_code.h"
+// The variable answer code: every code consistent with the answers so far,
+// one node each in the answer-code pool; each node's last data entry holds
+// its class for the current trial, or KEIN_CODE once the code is out. The
+// walks read the pool in order, split among threads; the answers do not
+// depend on the order or on the number of threads.
 #include "engine/codebreaker.h"
 
 #include <algorithm>

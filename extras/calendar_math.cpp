@@ -4,8 +4,7 @@
 
 namespace qv::zuf {
 
-datum AKTUELL, ANGEZEIGT, GEMERKT;
-bool DEUTSCH = true;
+constinit DateScreens dateScreens;
 
 // ---- Calendar rules ---------------------------------------------------------
 

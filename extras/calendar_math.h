@@ -37,10 +37,19 @@ struct datum {
   bool schaltjahr = true;
 };
 
-extern datum AKTUELL;    // the date (and time) being worked on
-extern datum ANGEZEIGT;  // what stands on the screen now (the hundredths unused)
-extern datum GEMERKT;    // the date found on entry; F1 returns to it (no time)
-extern bool DEUTSCH;     // language of the texts SCHREIBE_DATUM writes
+// What the date and time editor and the calendar work on, one screen at a
+// time; its fields by their names below.
+struct DateScreens {
+  datum AKTUELL;    // the date (and time) being worked on
+  datum ANGEZEIGT;  // what stands on the screen now (the hundredths unused)
+  datum GEMERKT;    // the date found on entry; F1 returns to it (no time)
+  bool DEUTSCH = true;  // language of the texts SCHREIBE_DATUM writes
+};
+extern DateScreens dateScreens;
+inline constinit datum& AKTUELL = dateScreens.AKTUELL;
+inline constinit datum& ANGEZEIGT = dateScreens.ANGEZEIGT;
+inline constinit datum& GEMERKT = dateScreens.GEMERKT;
+inline constinit bool& DEUTSCH = dateScreens.DEUTSCH;
 
 // ---- The date block: rows 18 to 21, and rows 23 to 25 for the time ----------
 

@@ -36,11 +36,13 @@ class KeyDecoder {
  public:
   // The wait for a lone Esc, unless ESCDELAY says otherwise. The bytes of
   // one key leave the terminal in one write, and ssh sends them in one
-  // packet; only a split right after the Esc depends on this wait, since
-  // the rest of a sequence that has begun is waited for much longer. 75 ms
-  // covers the jitter of an ordinary link and keeps Esc prompt: it still
-  // stops a computation within a tenth of a second.
-  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 75;
+  // packet, so they are read together; only a split right after the Esc
+  // depends on this wait, since the rest of a sequence that has begun is
+  // waited for much longer. 25 ms is far more than a write's bytes take to
+  // follow each other and leaves most of a tenth of a second, Esc's
+  // budget for stopping a computation, to the stop itself, also on a
+  // machine whose cores are all busy; a slow link can ask for more.
+  static constexpr int DEFAULT_ESC_TIMEOUT_MS = 25;
   static constexpr int MIN_ESC_TIMEOUT_MS = 10;
   static constexpr int MAX_ESC_TIMEOUT_MS = 5000;
   // The wait for the rest of a sequence that has begun (at least this,

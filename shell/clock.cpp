@@ -173,6 +173,8 @@ void GameClock::keepTime(int32_t now) {
   // Requests of the search and the list building.
   if (takeSearchStart) {
     kept_.searchStart = now;
+    kept_.thinkingSince = kept_.answerPending ? kept_.answerTime : now;
+    kept_.answerPending = false;
     takeSearchStart = false;
   }
   if (takeCandidateTime) {
@@ -182,7 +184,14 @@ void GameClock::keepTime(int32_t now) {
   // The thinking time is kept at every call, so that the time limit of a
   // search is kept to the look, not to the next clock second; it is shown
   // once per second.
-  if (showProgress) thinkingTime = seit(now, kept_.searchStart);
+  if (showProgress) thinkingTime = seit(now, kept_.thinkingSince);
+}
+
+void GameClock::answerGiven() {
+  int h = 0, m = 0, s = 0, hs = 0;
+  GETTIME(h, m, s, hs);
+  kept_.answerTime = timeOfDay(h, m, s) + hs;
+  kept_.answerPending = true;
 }
 
 void GameClock::followVirtualDate(int32_t wholeSeconds) {
@@ -206,7 +215,11 @@ GameClock::Durations GameClock::durationsAt(int32_t wholeSeconds, int32_t now) c
 }
 
 int GameClock::estimateTimeLeft(int32_t now) {
+  // The rate is the search's own (its time up to the last candidate); what
+  // is measured against the time limit is the thinking time up to that
+  // candidate, which takes in the narrowing before the search.
   const int32_t d = seit(kept_.candidateTime, kept_.searchStart);
+  const int32_t thought = d + seit(kept_.searchStart, kept_.thinkingSince);
   if (d <= 0 || candidatesDone <= 0 || candidatesDone >= candidatesToDo) {
     timeLeft = 0;
     if (candidatesDone < candidatesToDo) return 0;
@@ -218,14 +231,14 @@ int GameClock::estimateTimeLeft(int32_t now) {
   const int64_t x = std::min(e, pro);
   timeLeft = schaetze(int64_t{candidatesToDo} - candidatesDone, candidatesDone, d, x);
   if (!timeLimitOn) return 0;
-  if (ZEITLIMIT99 - d < timeLeft) timeLeft = std::max<int32_t>(ZEITLIMIT99 - d, 0);
+  if (ZEITLIMIT99 - thought < timeLeft) timeLeft = std::max<int32_t>(ZEITLIMIT99 - thought, 0);
   if (candidatesDone <= earlyDecisionAfter) {
     // RESTZEIT2: the estimate up to the point of an early decision.
     const int32_t untilEarly = schaetze(int64_t{earlyDecisionAfter} - candidatesDone, candidatesDone, d, x);
     if (untilEarly > timeLeft) timeLeft = untilEarly;
   }
   int64_t q = 10;
-  if (ZEITLIMIT_DIV_10 > 0) q = std::min<int64_t>(q, d / ZEITLIMIT_DIV_10);
+  if (ZEITLIMIT_DIV_10 > 0) q = std::min<int64_t>(q, thought / ZEITLIMIT_DIV_10);
   if (earlyDecisionAfter > 0) q = std::min<int64_t>(q, int64_t{candidatesDone} * 10 / earlyDecisionAfter);
   if (q <= starsShown) return 0;
   starsShown = static_cast<int>(q);
@@ -280,7 +293,7 @@ void GameClock::drawProgress(int32_t now, int cursorX, int cursorY) {
   }
   if (const int stars = estimateTimeLeft(now); stars > 0)
     schreibe(44, 25, std::string(static_cast<std::size_t>(stars), '*'));
-  thinkingTime = seit(now, kept_.searchStart);
+  thinkingTime = seit(now, kept_.thinkingSince);
   if (thinkingBelow100Hours)
     zeige(zerlege(thinkingTime, &thinkingBelow100Hours), kept_.thinking, Feld{25, 35, 38, 41, ".", "."});
   if (timeLeft >= 0) zeige(zerlege(timeLeft, nullptr), kept_.left, Feld{25, 72, 75, 78, ".", "."});
@@ -290,6 +303,7 @@ void GameClock::UHR_VORBEREITEN() {
   kept_.gameBelow100Hours = kept_.guessingBelow100Hours = kept_.answeringBelow100Hours = true;
   thinkingBelow100Hours = true;
   takeSearchStart = false;
+  kept_.answerPending = false;
   NEUER_KANDIDAT = false;
   showProgress = false;
   takeCandidateTime = false;
@@ -312,7 +326,8 @@ void GameClock::UHR_STARTEN() {
   kept_.gameStart = timeOfDay(hour, minute, second);
   kept_.guessingSince = kept_.gameStart;
   kept_.searchStart = kept_.gameStart + hundredths;
-  kept_.candidateTime = kept_.searchStart;
+  kept_.candidateTime = kept_.thinkingSince = kept_.searchStart;
+  kept_.answerPending = false;
   hundredths = 0;
 }
 

@@ -54,7 +54,9 @@ class GameClock {
   int32_t earlyDecisionAfter = 0;      // NUMMER_PLUS: an early decision is possible after this many
   int starsShown = 0;                  // ZAHL_DER_STERNE: stars of the progress bar, 0..10
   bool timeLimitOn = false;            // ZEITLIMIT_GR_0: a time limit is in force (ZEITLIMIT > 0)
-  int32_t thinkingTime = 0;            // SPIELZEIT: thinking time of the current search
+  // SPIELZEIT: thinking time of the current trial, from the answer before
+  // its search (see answerGiven()); the time limit is kept to it.
+  int32_t thinkingTime = 0;
   // RESTZEIT: estimated time still needed (2147483647 when the estimate
   // does not fit in 32 bits; a negative value leaves its field alone).
   int32_t timeLeft = 0;
@@ -69,6 +71,12 @@ class GameClock {
   // One poll: reads the clock and, at most once per clock second, rewrites
   // the fields whose values changed. The cursor stays where it was.
   void SCHREIBE_ZEIT();
+  // The answer to the computer's guess is on the board (computed or
+  // typed): the clock is read now, and the next search's thinking time,
+  // and with it its time limit, counts from this moment, so that the
+  // narrowing of the store after the answer belongs to the next trial as
+  // the player sees it (from one answer to the next).
+  void answerGiven();
   // Game start: the clock's flags (before the board is drawn) ...
   void UHR_VORBEREITEN();
   // ... and its state once the board is drawn: counters cleared, clock read,
@@ -102,6 +110,12 @@ class GameClock {
     // hours; once false the field stays as it is.
     bool gameBelow100Hours = true, guessingBelow100Hours = true, answeringBelow100Hours = true;
     int32_t searchStart = 0;        // MERKE_RATE_ZEIT_AKT: start of the current search
+    // Where the thinking time (SPIELZEIT) counts from: the answer before the
+    // current search, or the search's start when none was given since the
+    // last one (the first search of a game).
+    int32_t thinkingSince = 0;
+    int32_t answerTime = 0;         // when answerGiven() was last called
+    bool answerPending = false;     // ... and no search has started since
     int32_t candidateTime = 0;      // MERKEZEITLETZTERVERSUCH: the last candidate finished
     // Row 25 as last written: the thinking time, STD_GERATEN_ALT,
     // MIN_GERATEN_ALT, SEK_GERATEN_ALT, and the time still needed,

@@ -8,7 +8,6 @@
 #include "engine/answer_order.h"
 #include "engine/computer_turn_plan.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "engine/scoring.h"
@@ -74,6 +73,7 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
   }
 
   gameClock().guessingOnTurn = true;
+  gameClock().answerGiven();  // the next trial's time runs from here
   e.P = P;
   e.Z = Z;
   if (P == n)

@@ -1,97 +1,96 @@
-// The game the shell plays: one Codebreaker, whose state and computations
-// the shell's code reaches by their names below.
+// The computer's side of the game on the board (currentGame, see
+// shell/game_state.h): its state and computations by their names.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "engine/codebreaker.h"
+#include "shell/game_state.h"
 
 namespace qv {
 
-// The game on the board, and the stream of its random numbers.
-extern Codebreaker currentGame;
 // Seeds that stream (at start-up from the clock; tests and the benchmark
 // with their own seeds).
 void RANDSEED(uint64_t seed);
 
 // The state of that game by its names.
-inline bedingung& X = currentGame.X;
-inline code& LOESUNG = currentGame.LOESUNG;
-inline uint8_t& MAXFARBE = currentGame.MAXFARBE;
-inline Arr<char, 0, 36>& FARBARRAY = currentGame.FARBARRAY;
-inline Arr<uint8_t, '0', 'z'>& NRARRAY = currentGame.NRARRAY;
-inline int32_t& MEMAVAIL = currentGame.MEMAVAIL;
-inline int64_t& OBERGRENZE = currentGame.OBERGRENZE;
-inline bool& MERKE_WDHG = currentGame.MERKE_WDHG;
-inline bool& KENNEALLEFARBEN = currentGame.KENNEALLEFARBEN;
-inline farbfeld& LOESUNGSFARBEN = currentGame.LOESUNGSFARBEN;
-inline farbfeld& GESPIELT = currentGame.GESPIELT;
-inline bool& FEHLZ_BENUTZT = currentGame.FEHLZ_BENUTZT;
-inline bool& ALLE_F_LOESCHEN = currentGame.ALLE_F_LOESCHEN;
-inline bool& KANN_RATEN = currentGame.KANN_RATEN;
-inline bool& KANN_MOGELN = currentGame.KANN_MOGELN;
-inline bool& AEQUI_KLASSE = currentGame.AEQUI_KLASSE;
-inline uint8_t& FEHLZEICHEN = currentGame.FEHLZEICHEN;
-inline farbfeld& ERL_FARBE = currentGame.ERL_FARBE;
-inline farbfeld& VORH_FARBE = currentGame.VORH_FARBE;
-inline int& ZAEHLE_VORH_FARBE = currentGame.ZAEHLE_VORH_FARBE;
-inline matrix_reihenfolge& ZEI_ORD = currentGame.ZEI_ORD;
-inline matrix_reihenfolge& POS_ORD = currentGame.POS_ORD;
-inline uint8_t& ZAHL_DER_GRUPPEN = currentGame.ZAHL_DER_GRUPPEN;
-inline uint8_t& LETZTEZAHL = currentGame.LETZTEZAHL;
-inline zahlenfeld& PERMZ = currentGame.PERMZ;
-inline zahlenfeld& PERMZTM = currentGame.PERMZTM;
-inline farbfeld& PERMF = currentGame.PERMF;
-inline farbfeld& PERMFTM = currentGame.PERMFTM;
-inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGE = currentGame.ZAHLENREIHENFOLGE;
-inline Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGETM = currentGame.ZAHLENREIHENFOLGETM;
-inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGE = currentGame.FARBENREIHENFOLGE;
-inline Arr<uint8_t, 1, 36>& FARBENREIHENFOLGETM = currentGame.FARBENREIHENFOLGETM;
-inline uint16_t& SIZERATEN = currentGame.SIZERATEN;
-inline uint16_t& SIZEMOGELN = currentGame.SIZEMOGELN;
-inline int32_t& SIZERATENPTR = currentGame.SIZERATENPTR;
-inline int32_t& SIZEMOGELNPTR = currentGame.SIZEMOGELNPTR;
-inline uint8_t*& RATEPOOL = currentGame.RATEPOOL;
-inline uint32_t& RATEKNOTEN = currentGame.RATEKNOTEN;
-inline uint32_t& RATEKAPAZITAET = currentGame.RATEKAPAZITAET;
-inline uint8_t*& MOGELPOOL = currentGame.MOGELPOOL;
-inline uint32_t& MOGELKNOTEN = currentGame.MOGELKNOTEN;
-inline uint32_t& MOGELKAPAZITAET = currentGame.MOGELKAPAZITAET;
-inline uint8_t (&ANFANG)[16 + 64] = currentGame.ANFANG;
-inline ptr& VERSLOE = currentGame.VERSLOE;
-inline ptr& VERS = currentGame.VERS;
-inline ptr& SCHLUSSLICHT = currentGame.SCHLUSSLICHT;
-inline ptr& ERLAUBT = currentGame.ERLAUBT;
-inline ptr& AKTUELL = currentGame.AKTUELL;
-inline int32_t& ZAHLGESAMTVERSUCHE = currentGame.ZAHLGESAMTVERSUCHE;
-inline int32_t& ZAHL_ERLAUBT = currentGame.ZAHL_ERLAUBT;
-inline uint8_t& FARBE0 = currentGame.FARBE0;
-inline uint8_t& FARBEPL = currentGame.FARBEPL;
-inline uint8_t& FARBE1 = currentGame.FARBE1;
-inline uint8_t& ENDFARBE = currentGame.ENDFARBE;
-inline uint8_t*& LOESTABELLE_DATEN = currentGame.LOESTABELLE_DATEN;
-inline std::size_t& LOESTABELLE_BYTES = currentGame.LOESTABELLE_BYTES;
-inline bool& LOESTABELLE_GUELTIG = currentGame.LOESTABELLE_GUELTIG;
-inline uint8_t*& MISCHZ = currentGame.MISCHZ;
-inline int32_t& MEMRATE = currentGame.MEMRATE;
-inline int32_t& MEMLOES = currentGame.MEMLOES;
-inline int32_t& MERKEMEMAVAIL = currentGame.MERKEMEMAVAIL;
-inline int32_t& MEMGES = currentGame.MEMGES;
-inline bool& GEAENDERT = currentGame.GEAENDERT;
-inline Arr<uint8_t, 1, 10>& ZAEHLEFARBEN = currentGame.ZAEHLEFARBEN;
-inline Arr<uint8_t, 1, 10>& MERKEZAEHLEFARBEN = currentGame.MERKEZAEHLEFARBEN;
-inline bool& GENUGPLATZ = currentGame.GENUGPLATZ;
-inline bool& NEUER_KANDIDAT = currentGame.NEUER_KANDIDAT;
-inline const uint8_t*& AKTUELL_CODE = currentGame.AKTUELL_CODE;
-inline uint32_t (&KLASSEN)[kClassCount] = currentGame.KLASSEN;
-inline std::atomic<uint64_t>& PAARBEWERTUNGEN = currentGame.PAARBEWERTUNGEN;
-inline std::atomic<uint64_t>& SUCHNANOS = currentGame.SUCHNANOS;
-inline std::atomic<uint64_t>& STUECKE_GEMACHT = currentGame.STUECKE_GEMACHT;
-inline uint32_t& STUECK_HOECHSTENS = currentGame.STUECK_HOECHSTENS;
-inline int64_t& SYSTEMGRENZE = currentGame.memory.SYSTEMGRENZE;
-inline int64_t& VERWEIGERE_BLOCK = currentGame.memory.VERWEIGERE_BLOCK;
-inline int64_t& ZUTEILUNGEN = currentGame.memory.ZUTEILUNGEN;
+inline constinit bedingung& X = currentGame.X;
+inline constinit code& LOESUNG = currentGame.LOESUNG;
+inline constinit uint8_t& MAXFARBE = currentGame.MAXFARBE;
+inline constinit Arr<char, 0, 36>& FARBARRAY = currentGame.FARBARRAY;
+inline constinit Arr<uint8_t, '0', 'z'>& NRARRAY = currentGame.NRARRAY;
+inline constinit int32_t& MEMAVAIL = currentGame.MEMAVAIL;
+inline constinit int64_t& OBERGRENZE = currentGame.OBERGRENZE;
+inline constinit bool& MERKE_WDHG = currentGame.MERKE_WDHG;
+inline constinit bool& KENNEALLEFARBEN = currentGame.KENNEALLEFARBEN;
+inline constinit farbfeld& LOESUNGSFARBEN = currentGame.LOESUNGSFARBEN;
+inline constinit farbfeld& GESPIELT = currentGame.GESPIELT;
+inline constinit bool& FEHLZ_BENUTZT = currentGame.FEHLZ_BENUTZT;
+inline constinit bool& ALLE_F_LOESCHEN = currentGame.ALLE_F_LOESCHEN;
+inline constinit bool& KANN_RATEN = currentGame.KANN_RATEN;
+inline constinit bool& KANN_MOGELN = currentGame.KANN_MOGELN;
+inline constinit bool& AEQUI_KLASSE = currentGame.AEQUI_KLASSE;
+inline constinit uint8_t& FEHLZEICHEN = currentGame.FEHLZEICHEN;
+inline constinit farbfeld& ERL_FARBE = currentGame.ERL_FARBE;
+inline constinit farbfeld& VORH_FARBE = currentGame.VORH_FARBE;
+inline constinit int& ZAEHLE_VORH_FARBE = currentGame.ZAEHLE_VORH_FARBE;
+inline constinit matrix_reihenfolge& ZEI_ORD = currentGame.ZEI_ORD;
+inline constinit matrix_reihenfolge& POS_ORD = currentGame.POS_ORD;
+inline constinit uint8_t& ZAHL_DER_GRUPPEN = currentGame.ZAHL_DER_GRUPPEN;
+inline constinit uint8_t& LETZTEZAHL = currentGame.LETZTEZAHL;
+inline constinit zahlenfeld& PERMZ = currentGame.PERMZ;
+inline constinit zahlenfeld& PERMZTM = currentGame.PERMZTM;
+inline constinit farbfeld& PERMF = currentGame.PERMF;
+inline constinit farbfeld& PERMFTM = currentGame.PERMFTM;
+inline constinit Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGE = currentGame.ZAHLENREIHENFOLGE;
+inline constinit Arr<uint8_t, 1, 9>& ZAHLENREIHENFOLGETM = currentGame.ZAHLENREIHENFOLGETM;
+inline constinit Arr<uint8_t, 1, 36>& FARBENREIHENFOLGE = currentGame.FARBENREIHENFOLGE;
+inline constinit Arr<uint8_t, 1, 36>& FARBENREIHENFOLGETM = currentGame.FARBENREIHENFOLGETM;
+inline constinit uint16_t& SIZERATEN = currentGame.SIZERATEN;
+inline constinit uint16_t& SIZEMOGELN = currentGame.SIZEMOGELN;
+inline constinit int32_t& SIZERATENPTR = currentGame.SIZERATENPTR;
+inline constinit int32_t& SIZEMOGELNPTR = currentGame.SIZEMOGELNPTR;
+inline constinit uint8_t*& RATEPOOL = currentGame.RATEPOOL;
+inline constinit uint32_t& RATEKNOTEN = currentGame.RATEKNOTEN;
+inline constinit uint32_t& RATEKAPAZITAET = currentGame.RATEKAPAZITAET;
+inline constinit uint8_t*& MOGELPOOL = currentGame.MOGELPOOL;
+inline constinit uint32_t& MOGELKNOTEN = currentGame.MOGELKNOTEN;
+inline constinit uint32_t& MOGELKAPAZITAET = currentGame.MOGELKAPAZITAET;
+inline constinit uint8_t (&ANFANG)[16 + 64] = currentGame.ANFANG;
+inline constinit ptr& VERSLOE = currentGame.VERSLOE;
+inline constinit ptr& VERS = currentGame.VERS;
+inline constinit ptr& SCHLUSSLICHT = currentGame.SCHLUSSLICHT;
+inline constinit ptr& ERLAUBT = currentGame.ERLAUBT;
+inline constinit ptr& AKTUELL = currentGame.AKTUELL;
+inline constinit int32_t& ZAHLGESAMTVERSUCHE = currentGame.ZAHLGESAMTVERSUCHE;
+inline constinit int32_t& ZAHL_ERLAUBT = currentGame.ZAHL_ERLAUBT;
+inline constinit uint8_t& FARBE0 = currentGame.FARBE0;
+inline constinit uint8_t& FARBEPL = currentGame.FARBEPL;
+inline constinit uint8_t& FARBE1 = currentGame.FARBE1;
+inline constinit uint8_t& ENDFARBE = currentGame.ENDFARBE;
+inline constinit uint8_t*& LOESTABELLE_DATEN = currentGame.LOESTABELLE_DATEN;
+inline constinit std::size_t& LOESTABELLE_BYTES = currentGame.LOESTABELLE_BYTES;
+inline constinit bool& LOESTABELLE_GUELTIG = currentGame.LOESTABELLE_GUELTIG;
+inline constinit uint8_t*& MISCHZ = currentGame.MISCHZ;
+inline constinit int32_t& MEMRATE = currentGame.MEMRATE;
+inline constinit int32_t& MEMLOES = currentGame.MEMLOES;
+inline constinit int32_t& MERKEMEMAVAIL = currentGame.MERKEMEMAVAIL;
+inline constinit int32_t& MEMGES = currentGame.MEMGES;
+inline constinit bool& GEAENDERT = currentGame.GEAENDERT;
+inline constinit Arr<uint8_t, 1, 10>& ZAEHLEFARBEN = currentGame.ZAEHLEFARBEN;
+inline constinit Arr<uint8_t, 1, 10>& MERKEZAEHLEFARBEN = currentGame.MERKEZAEHLEFARBEN;
+inline constinit bool& GENUGPLATZ = currentGame.GENUGPLATZ;
+inline constinit bool& NEUER_KANDIDAT = currentGame.NEUER_KANDIDAT;
+inline constinit const uint8_t*& AKTUELL_CODE = currentGame.AKTUELL_CODE;
+inline constinit uint32_t (&KLASSEN)[kClassCount] = currentGame.KLASSEN;
+inline constinit std::atomic<uint64_t>& PAARBEWERTUNGEN = currentGame.PAARBEWERTUNGEN;
+inline constinit std::atomic<uint64_t>& SUCHNANOS = currentGame.SUCHNANOS;
+inline constinit std::atomic<uint64_t>& STUECKE_GEMACHT = currentGame.STUECKE_GEMACHT;
+inline constinit uint32_t& STUECK_HOECHSTENS = currentGame.STUECK_HOECHSTENS;
+inline constinit int64_t& SYSTEMGRENZE = currentGame.memory.SYSTEMGRENZE;
+inline constinit int64_t& VERWEIGERE_BLOCK = currentGame.memory.VERWEIGERE_BLOCK;
+inline constinit int64_t& ZUTEILUNGEN = currentGame.memory.ZUTEILUNGEN;
 
 // Its computations by their names.
 inline void* takeBlock(std::size_t bytes, bool fromFixed = false, std::size_t margin = 0) {

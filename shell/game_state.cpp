@@ -1,4 +1,3 @@
-#include "shell/current_game.h"
 #include "shell/game_state.h"
 
 #include <cstring>
@@ -11,37 +10,8 @@
 
 namespace qv {
 
-vfeld V30;
-int32_t NUMMER = 0;
-uint8_t L = 0;
-uint8_t K = 0;
-uint8_t PL_0 = 0;
-bool WDHG_DER_VORBEREITUNG = false;
-bool LEERZEICHEN = false;
-int32_t ZEITLIMIT = 0, ZEITLIMIT99 = 0, ZEITLIMIT_DIV_10 = 0;
-bool SP_D = true;
-char A = 0;
-bool WEITER = false, ZURUECK = false;
-uint8_t WX = 0, WY = 0;
-uint8_t WXX = 0, WYY = 0;
-bool WECHSEL0 = false, WECHSEL1 = false, WECHSEL2 = false;
-Arr<uint16_t, 1, 2> X1{{42, 62}}, X2{{48, 68}}, X3{{56, 76}}, X4{{58, 78}};
-bool F6_GEDR = false, ALLESTERNEDRUCKEN = true;
-int32_t UNTERBR = 0;
-
-bool SPRACHE_D = true;
-char SPRACHTASTE = 'd';
-bool LEER_WAHL = false;
-bool FARBSCHIRM = true;
-uint8_t NORMALATTR = 31, HERVORATTR = 30;
-uint8_t DATEI_NORMALFARBE = 31, DATEI_HERVORFARBE = 30;
-uint8_t SPEICHERWAHL = 8;
-uint16_t TON_HZ = 440, TON_MS = 500;
-bool ABBRUCH = false, INIT_OK = false, NAMEN_UEBERSPRINGEN = true;
-uint8_t MAX_VERSUCHE = 0;
-std::array<std::string, 2> CPU_ZEILE;
-std::string DATEINAME = "BEDINGUN.DAT";
-std::array<std::string, 4> JA_NEIN_TEXT = {"Ja.  ", "Nein.", "Yes. ", "No.  "};
+constinit ShellSettings settings;
+constinit BoardGame board;
 
 const char* VERSION() { return QV_BUILD_DATE; }
 const char* releaseNumber() { return QV_RELEASE; }
@@ -62,13 +32,7 @@ void setTimeLimit(uint8_t tens) {
   ZEITLIMIT_DIV_10 = tens * 100;
 }
 
-namespace {
-RandomStream currentStream;
-}  // namespace
-
-Codebreaker currentGame(currentStream);
-
-void RANDSEED(uint64_t seed) { currentStream.seed(seed); }
+void RANDSEED(uint64_t seed) { board.stream.seed(seed); }
 
 void RANDOMIZE() { RANDSEED(clockSeed()); }
 

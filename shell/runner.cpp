@@ -14,7 +14,14 @@
 
 namespace qv {
 
-bool IM_TAKT = false;
+int lookWait(Rechenart art, bool decided) {
+  const GameClock& uhr = gameClock();
+  if (art != Rechenart::Suche || decided || !uhr.timeLimitOn) return LOOK_MS;
+  const int64_t due = (int64_t{ZEITLIMIT} - uhr.thinkingTime) * 10;  // ms; the clock counts hundredths
+  // Once it is past, the decision waits for the fewest candidates a
+  // search scores; they are looked for at the usual pace.
+  return due <= 0 || due >= LOOK_MS ? LOOK_MS : static_cast<int>(due);
+}
 
 namespace {
 
@@ -59,6 +66,8 @@ class Aufsicht {
     }
     return false;
   }
+
+  int wait() const { return lookWait(art_, entschieden_); }
 
  private:
   // The progress record into the clock's counters, the stars, the best
@@ -164,9 +173,10 @@ bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortsc
     }
   } else {
     // The main thread sleeps until a key comes (or a held Esc counts), the
-    // computation is done, or 50 ms have passed for the clock and the stars.
+    // computation is done, or 50 ms have passed for the clock and the stars
+    // (less when the time limit falls due sooner).
     while (!fertig.load()) {
-      con::waitInput(50);
+      con::waitInput(aufsicht.wait());
       if (fertig.load()) break;
       if (aufsicht.schauen()) {
         gestoppt = true;

@@ -3,9 +3,11 @@
 // progress stars and the best guess so far from the progress record, and
 // the keys: Esc and Ctrl-C stop the computation, F4 and F6 ask a full
 // search for an early decision. Between two looks the main thread waits
-// at most 20 ms (or until the computation ends): a lone Esc is known as
-// such only at a look after the terminal's Esc wait, so that Esc takes
-// effect within two looks and that wait, whatever the size of the store.
+// at most 50 ms, less when the time limit of a full search falls due
+// sooner; it wakes at once for a key, for the moment a lone Esc counts
+// (the terminal's Esc wait after it) and for the computation's end, so
+// that Esc takes effect after that wait and the computation's next look
+// at its stop flag, whatever the size of the store.
 #pragma once
 
 #include <functional>
@@ -27,12 +29,21 @@ enum class Rechenart {
 // ran: the last look comes after its end, except for Stille).
 bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortschritt&)>& arbeit);
 
+// The longest wait of the main thread between two looks at a computation.
+constexpr int LOOK_MS = 50;
+
+// How long the main thread may sleep before its next look at a computation
+// of kind art: LOOK_MS, or less when the time limit of a full search whose
+// end is not yet decided falls due sooner by the game clock's thinking
+// time, so that the look that ends the search comes as the limit is
+// reached rather than up to LOOK_MS after it.
+int lookWait(Rechenart art, bool decided);
+
 // The game is abandoned: key 27, the store released, the clock display off.
 void abandonTurn(char& key);
 
-// For tests whose clock moves on with every look: the computation waits
-// after every candidate of a search for one look, as one loop would poll
-// once per candidate.
-extern bool IM_TAKT;
+// IM_TAKT (shell/game_state.h): for tests whose clock moves on with every
+// look, the computation waits after every candidate of a search for one
+// look, as one loop would poll once per candidate.
 
 }  // namespace qv

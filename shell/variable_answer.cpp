@@ -10,7 +10,6 @@
 #include "engine/store.h"
 #include "engine/threads.h"
 #include "shell/typed_answer.h"
-#include "engine/variable_code.h"
 #include "platform/console.h"
 #include "shell/runner.h"
 

@@ -15,7 +15,6 @@
 #include "bench/workload.h"
 #include "engine/answer_order.h"
 #include "shell/clock.h"
-#include "engine/generation.h"
 #include "engine/memory.h"
 #include "engine/narrowing.h"
 #include "shell/current_game.h"
@@ -771,13 +770,19 @@ TEST_F(Codebreaker, OneOrTwoSecretsLeft) {
   EXPECT_TRUE(storeIsEmpty());
 }
 
-// A clock that moves on whenever the program polls the keyboard (once per
-// candidate in the search).
+// A clock that moves on whenever the program polls the keyboard: by step
+// in a full search (once per candidate); by besideSearch, once, at the
+// next look outside one (the narrowing after an answer).
 class Ticking : public Headless {
  public:
-  unsigned step = 0;
+  unsigned step = 0, besideSearch = 0;
   bool keyWaiting(Screen& s) override {
-    advance(step);
+    if (gameClock().showProgress) {
+      advance(step);
+    } else {
+      advance(besideSearch);
+      besideSearch = 0;
+    }
     return Headless::keyWaiting(s);
   }
 };
@@ -791,10 +796,13 @@ class SearchClock : public Codebreaker {
     con::use(t);
     neuesSpiel(true);
   }
-  // A game up to its second trial; without room in the budget for the
-  // table of the possible secrets when platz is false.
+  // A game up to its second trial, on a clock that stands still until
+  // then (the opening's answer is where the second trial's time begins);
+  // without room in the budget for the table of the possible secrets when
+  // platz is false.
   void neuesSpiel(bool platz) {
     t.setClock({2026, 12, 18, 5, 10, 0, 0, 0});
+    t.step = t.besideSearch = 0;
     prepare('0', '9', 4, false);
     RANDSEED(21);
     CLRSCR();
@@ -843,6 +851,69 @@ TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
     trial(P, Z);
     EXPECT_EQ(con::screen().rowText(11, 1, 1), "x");
   }
+}
+
+// The trial's ten seconds run from the answer before it: when the
+// narrowing after that answer took eight, the search has two left.
+TEST_F(SearchClock, TheTimeLimitCountsFromTheAnswerBeforeTheSearch) {
+  X.zeitlimit = 1;
+  ZEITLIMIT = 1000;
+  ZEITLIMIT99 = 1099;
+  ZEITLIMIT_DIV_10 = 100;
+  gameClock().timeLimitOn = true;
+  t.step = 100;
+  t.besideSearch = 8000;  // the narrowing after the second trial's answer
+  uint8_t P, Z;
+  trial(P, Z);
+  const int32_t inTenSeconds = gameClock().candidatesDone;
+  EXPECT_GE(gameClock().thinkingTime, 1000);
+  ASSERT_GT(inTenSeconds, 90);
+  ASSERT_TRUE(P < 4 && ZAHL_ERLAUBT > 2) << "the game must go on";
+  ASSERT_EQ(t.besideSearch, 0u) << "the narrowing looked at the keys";
+  trial(P, Z);
+  EXPECT_GE(gameClock().thinkingTime, 1000);
+  EXPECT_LT(gameClock().thinkingTime, 1000 + 10);
+  EXPECT_LE(gameClock().candidatesDone, 21);
+  EXPECT_GT(gameClock().candidatesDone, gameClock().earlyDecisionAfter);
+}
+
+// The main thread's sleep between two looks ends as the time limit falls
+// due, not up to a whole wait after it; nothing else shortens it.
+TEST(LookWait, TheLookThatEndsASearchComesWhenTheLimitIsReached) {
+  struct Case {
+    Rechenart art;
+    bool limitOn, decided;
+    int32_t thinking;  // hundredths
+    int ms;
+  };
+  const Case cases[] = {
+      {Rechenart::Suche, true, false, 0, LOOK_MS},
+      {Rechenart::Suche, true, false, 990, LOOK_MS},
+      {Rechenart::Suche, true, false, 996, 40},
+      {Rechenart::Suche, true, false, 999, 10},
+      // Past the limit the fewest candidates are still to come.
+      {Rechenart::Suche, true, false, 1000, LOOK_MS},
+      {Rechenart::Suche, true, false, 1250, LOOK_MS},
+      {Rechenart::Suche, true, true, 996, LOOK_MS},
+      {Rechenart::Suche, false, false, 996, LOOK_MS},
+      {Rechenart::Eroeffnung, true, false, 996, LOOK_MS},
+      {Rechenart::Aufbau, true, false, 996, LOOK_MS},
+      {Rechenart::Rechnung, true, false, 996, LOOK_MS},
+  };
+  GameClock& uhr = gameClock();
+  const int32_t limit = ZEITLIMIT;
+  const bool on = uhr.timeLimitOn;
+  const int32_t thinking = uhr.thinkingTime;
+  ZEITLIMIT = 1000;
+  for (const Case& c : cases) {
+    uhr.timeLimitOn = c.limitOn;
+    uhr.thinkingTime = c.thinking;
+    EXPECT_EQ(lookWait(c.art, c.decided), c.ms)
+        << static_cast<int>(c.art) << " " << c.limitOn << c.decided << " " << c.thinking;
+  }
+  ZEITLIMIT = limit;
+  uhr.timeLimitOn = on;
+  uhr.thinkingTime = thinking;
 }
 
 TEST_F(SearchClock, TheNumberOfTrialsBoundsTheTimeLimitFromBelow) {
@@ -1302,12 +1373,12 @@ TEST_F(TypedAnswer, EscAbandons) {
 // against the possible secrets; the chosen one (nil: one failed to score).
 ptr nachDerRegelEinzeln(const std::vector<ptr>& kandidaten) {
   Bewertet best, ohne;
-  best.quadrate = ohne.quadrate = OBERGRENZE;
+  best.squares = ohne.squares = OBERGRENZE;
   ptr gewaehlt = NIL;
   uint32_t m = 2, klassen[kClassCount];
   uint64_t paare = 0;
   const auto schluessel = [](const Bewertet& b) {
-    return std::make_tuple(b.groesste, b.quadrate, -b.gruppen, !b.selbst);
+    return std::make_tuple(b.largest, b.squares, -b.classes, !b.selbst);
   };
   for (ptr g : kandidaten) {
     Bewertet r;

@@ -350,6 +350,8 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
     std::vector<std::pair<std::string, uint64_t>> reads;
     Keys keys;
   };
+  // Just within the wait for a lone Esc, the default one.
+  constexpr uint64_t W = KeyDecoder::DEFAULT_ESC_TIMEOUT_MS - 1;
   const std::vector<Split> splits = {
       {{{"\x1b", 0}, {"[A", 5}}, ext(72)},
       {{{"\x1b[", 0}, {"1;5", 10}, {"A", 30}}, ext(141)},  // each part within the timeout
@@ -357,15 +359,15 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
       {{{"x\x1b[1", 0}, {"7;2~y", 3}}, Keys{'x', 0, 89, 'y'}},
       {{{"\x1b[", 0}, {"[", 1}, {"B", 2}}, ext(60)},
       // Once Esc [ or Esc O has come, the rest may come far later than a
-      // lone Esc is waited for (75 ms by default).
-      {{{"\x1b", 0}, {"[", 70}, {"A", 1000}}, ext(72)},
+      // lone Esc is waited for.
+      {{{"\x1b", 0}, {"[", W}, {"A", W + 930}}, ext(72)},
       {{{"\x1b[", 0}, {"1;", 900}, {"5", 1800}, {"A", 2700}}, ext(141)},
-      {{{"\x1b", 0}, {"O", 74}, {"P", 1073}}, ext(59)},
+      {{{"\x1b", 0}, {"O", W}, {"P", W + 999}}, ext(59)},
       {{{"\x1b[1", 0}, {"7", 600}, {";2", 1200}, {"~", 2000}}, ext(89)},
       {{{"\x1b[", 0}, {"[", 700}, {"C", 1400}}, ext(61)},
       {{{"\x1b[5", 0}, {"^", 999}}, ext(132)},
-      {{{"\x1b\x1b", 0}, {"[", 60}, {"D", 1000}}, ext(155)},
-      {{{"\x1b", 0}, {"\x1b", 60}, {"[", 120}, {"A", 1100}}, ext(152)},
+      {{{"\x1b\x1b", 0}, {"[", W}, {"D", W + 940}}, ext(155)},
+      {{{"\x1b", 0}, {"\x1b", W}, {"[", 2 * W}, {"A", 2 * W + 980}}, ext(152)},
       {{{"\xc3", 0}, {"\xa4", 900}}, Keys{0x84}},
       {{{"\x1b[", 0}, {std::string(200, '1'), 500}, {std::string(200, '1'), 1000}, {"~", 1900}},
        ext(OTHER)},

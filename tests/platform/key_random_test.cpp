@@ -232,7 +232,7 @@ TEST(KeyDecoderRandom, EverySequenceGivesItsKeysHoweverItIsSplitAndDelayed) {
     std::mt19937 rng(seed);
     for (int stream = 0; stream < 400; ++stream) {
       const bool utf8 = rng() % 2;
-      const int escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 25, 1000};
+      const int escMs[] = {KeyDecoder::DEFAULT_ESC_TIMEOUT_MS, 75, 1000};
       Reader r(utf8, escMs[rng() % 3]);
 
       // Each byte with the time it arrives.

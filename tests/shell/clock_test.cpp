@@ -207,11 +207,14 @@ TEST_F(ClockTest, StartTakesTheTimeWithoutHundredths) {
   kept().game.hours = 3;
   uhr.starsShown = 7;
   uhr.takeSearchStart = uhr.takeCandidateTime = uhr.showProgress = true;
+  kept().answerPending = true;
+  kept().thinkingSince = 12345;
   start({2026, 12, 31, 0, 23, 59, 30, 45}, true);
-  EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime || uhr.showProgress);
+  EXPECT_FALSE(uhr.takeSearchStart || uhr.takeCandidateTime || uhr.showProgress || kept().answerPending);
   EXPECT_EQ(kept().gameStart, 8637000);
   EXPECT_EQ(kept().guessingSince, 8637000);
   EXPECT_EQ(kept().searchStart, 8637045);
+  EXPECT_EQ(kept().thinkingSince, 8637045);
   EXPECT_EQ(kept().candidateTime, 8637045);
   EXPECT_EQ(uhr.hundredths, 0);
   EXPECT_EQ(kept().guessingDone, 0);
@@ -457,6 +460,61 @@ TEST_F(ClockTest, ProgressOfAComputation) {
                                     std::string(1, char('0' + seconds % 10)))
         << what;
     EXPECT_EQ(text(25, 1, 34), "Aktueller Versuch: geratene Zeit: ");
+  }
+}
+
+// A trial's thinking time runs from the answer before its search, so that
+// the narrowing in between is the trial's too; the estimate's rate stays
+// the search's own, and what the time limit cuts is the thinking time. An
+// answer of an earlier game, or none, leaves the search's start.
+TEST_F(ClockTest, ThinkingTimeRunsFromTheAnswerBeforeTheSearch) {
+  struct Case {
+    const char* what;
+    int zeitlimit;
+    bool answered, answeredLastGame;
+    int32_t done, toDo;
+    unsigned lead, d, e;  // ms from the answer to the search, to its last candidate, and on to now
+    int32_t thinking, rest;
+    std::string stars, thinkingField;
+  };
+  const Case cases[] = {
+      // 3 + 5 + 1 s of a 10 s limit; 2.99 s left up to the last candidate.
+      {"answered", 1, true, false, 20, 1000, 3000, 5000, 1000, 900, 299, "********..", "00.00.09"},
+      {"past the limit", 1, true, false, 20, 1000, 6000, 5000, 1000, 1200, 0, "**********", "00.00.12"},
+      // Without a limit: (50 - 10) x 4.00 s / 10, less the 0.40 s of the
+      // running candidate, whatever went before the search.
+      {"no limit", 0, true, false, 10, 50, 3000, 4000, 1500, 850, 1560, "..........", "00.00.08"},
+      {"no answer", 1, false, false, 20, 1000, 3000, 5000, 1000, 600, 599, "*****.....", "00.00.06"},
+      {"an earlier game's answer", 1, false, true, 20, 1000, 3000, 5000, 1000, 600, 599, "*****.....",
+       "00.00.06"},
+  };
+  for (const Case& c : cases) {
+    if (c.answeredLastGame) {
+      start({2026, 6, 10, 0, 9, 0, 0, 0}, true, true);
+      uhr.answerGiven();
+    }
+    start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
+    X.zeitlimit = static_cast<uint8_t>(c.zeitlimit);
+    ZEITLIMIT = c.zeitlimit * 1000;
+    ZEITLIMIT99 = ZEITLIMIT + 99;
+    ZEITLIMIT_DIV_10 = c.zeitlimit * 100;
+    uhr.timeLimitOn = ZEITLIMIT > 0;
+    uhr.candidatesDone = c.done;
+    uhr.candidatesToDo = c.toDo;
+    uhr.earlyDecisionAfter = 7;
+    if (c.answered) uhr.answerGiven();
+    poll(c.lead);  // the narrowing, the clock shown as ever
+    uhr.showProgress = true;
+    uhr.takeSearchStart = uhr.takeCandidateTime = true;
+    SCHREIBE_ZEIT();
+    h.advance(c.d);
+    uhr.takeCandidateTime = true;
+    SCHREIBE_ZEIT();
+    jump(c.e);
+    EXPECT_EQ(uhr.thinkingTime, c.thinking) << c.what;
+    EXPECT_EQ(uhr.timeLeft, c.rest) << c.what;
+    EXPECT_EQ(text(25, 44, 53), c.stars) << c.what;
+    EXPECT_EQ(text(25, 35, 42), c.thinkingField) << c.what;
   }
 }
 
