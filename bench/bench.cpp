@@ -7,6 +7,7 @@
 //   quorvandelmist-bench --walked [7|5]  only trial 2 at 7 of 13 and 5 of 31 (or the one length), limit 10 s
 //   quorvandelmist-bench --generation  only the candidate generation
 //   quorvandelmist-bench --kernels  only the scoring kernels on one core
+//   quorvandelmist-bench --variable [rounds]  only the variable code's first answer on one core
 //   quorvandelmist-bench --second [rounds]  only the second trial's search on one thread beside full scoring
 //   quorvandelmist-bench --pairs [S]  whether two processors slow each other, for every pair (S s of work each)
 //   quorvandelmist-bench --strength  only the whole games (every secret, or a stated sample)
@@ -343,6 +344,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--strength") == 0) return ganzeSpiele(h, false) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--walked") == 0) return zweiterZug(h, argc > 2 ? std::atoi(argv[2]) : 0) ? 1 : 0;
   if (argc > 1 && std::strcmp(argv[1], "--kernels") == 0) return kernelBench(false) && zweiterAufEinem(false) ? 0 : 1;
+  if (argc > 1 && std::strcmp(argv[1], "--variable") == 0)
+    return variableCodeBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
     return zweiterAufEinem(false, argc > 2 ? std::max(1, std::atoi(argv[2])) : 0) ? 0 : 1;
   if (argc > 1 && std::strcmp(argv[1], "--games") == 0) return every_secret_mode(argc, argv);

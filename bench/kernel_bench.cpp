@@ -528,24 +528,28 @@ uint32_t classicClassify(uint8_t* records, uint32_t count, const RecordLayout& l
   return count;
 }
 
-bool variableCode(const char* name, int n, int f, bool quick) {
+bool variableCode(const char* name, int n, int f, bool quick, int rounds = kRounds) {
   const Codes all = allCodes(n, f);
   const uint32_t count = static_cast<uint32_t>(all.size());
   const std::size_t stride = (n + 9 + 15) / 16 * 16;  // as the memory budget counts a node
   const RecordLayout layout{stride, 8, static_cast<std::size_t>(8 + n)};
-  std::vector<uint8_t> records(count * stride, 0), classic;
+  std::vector<uint8_t> records(count * stride, 0), classic, touched;
   for (uint32_t k = 0; k < count; ++k) std::memcpy(records.data() + k * stride + 8, all[k], static_cast<std::size_t>(n));
-  classic = records;
+  classic = touched = records;
   std::vector<uint8_t> trial;
   for (int i = 0; i < n; ++i) trial.push_back(static_cast<uint8_t>(1 + (i / 2) % f));  // 1 1 2 2 3 3 ..
   const SymbolSet counted = ((SymbolSet{1} << f) - 1) << 1;
 
-  const int passes = quick ? 1 : 2 * kRounds;
+  const int passes = quick ? 1 : 2 * rounds;
   uint32_t counts[kClassCount] = {}, want[kClassCount] = {};
-  double kernelSeconds = 1e30, classicSeconds = 1e30;
+  double kernelSeconds = 1e30, classicSeconds = 1e30, touchSeconds = 1e30;
   for (int k = 0; k < passes; ++k) {
-    std::memset(counts, 0, sizeof counts);
+    // The memory's share: every record's line read and its class byte written, nothing computed.
     auto t0 = std::chrono::steady_clock::now();
+    for (uint8_t* r = touched.data(); r < touched.data() + touched.size(); r += stride) r[layout.classOffset] = r[8] ^ 1;
+    touchSeconds = std::min(touchSeconds, seconds(t0));
+    std::memset(counts, 0, sizeof counts);
+    t0 = std::chrono::steady_clock::now();
     classifyRecords(records.data(), 0, count, layout, trial.data(), n, counted, -1, counts);
     kernelSeconds = std::min(kernelSeconds, seconds(t0));
     std::memset(want, 0, sizeof want);
@@ -554,13 +558,23 @@ bool variableCode(const char* name, int n, int f, bool quick) {
     classicSeconds = std::min(classicSeconds, seconds(t0));
   }
   const bool ok = std::memcmp(counts, want, sizeof counts) == 0 && records == classic;
-  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)  load %.1f%s\n", name,
-              count, count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
-              machine_load(), ok ? "" : "  MISMATCH");
+  std::printf("  %-11s %8u codes    kernel %5.0f M codes/s   classic count %5.0f M (x%.1f)   the records only"
+              " touched (a byte read, the class byte written) %5.0f M/s  load %.1f%s\n",
+              name, count, count / kernelSeconds / 1e6, count / classicSeconds / 1e6, classicSeconds / kernelSeconds,
+              count / touchSeconds / 1e6, machine_load(), ok ? "" : "  MISMATCH");
   return ok;
 }
 
 }  // namespace
+
+bool variableCodeBench(int rounds) {
+  std::printf("the variable code's first answer on one core (vector code: %s; all codes with repetitions, the best"
+              " of %d passes)\n",
+              simdLevelName(simdLevel()), 2 * rounds);
+  bool ok = variableCode("6 of 9", 6, 9, false, rounds);
+  ok &= variableCode("7 of 9", 7, 9, false, rounds);
+  return ok;
+}
 
 bool kernelBench(bool quick) {
   std::printf("scoring kernels on one core (vector code: %s)\n", simdLevelName(simdLevel()));

@@ -10,5 +10,7 @@ namespace qv::bench {
 
 // Prints the figures; false when a kernel disagrees with its reference.
 bool kernelBench(bool quick);
+// Only the variable code's first answer, the best of 2 rounds passes.
+bool variableCodeBench(int rounds);
 
 }  // namespace qv::bench

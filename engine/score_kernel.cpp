@@ -23,7 +23,7 @@ constexpr uint32_t kChunkBlocks = 16;  // blocks classed before their counts are
 constexpr int kSubs = 8;            // sub-histograms: runs of one class do not wait on one store
 constexpr std::size_t kPrefetchBytes = 2048;  // how far ahead a stream of records is fetched
 constexpr std::size_t kPrefetchBlocks = 4;     // and a stream of blocks
-constexpr std::size_t kPrefetchQuadBytes = 4096;  // records counted four at a time: further
+constexpr std::size_t kPrefetchQuadBytes = 8192;  // records of 16 bytes classed in batches: further
 constexpr uint32_t kManyPairs = 2048;  // from here on a guess's counts use eight sub-histograms
 constexpr std::size_t kRangeBytes = std::size_t{512} << 10;  // of a table, scored for several guesses in turn
 
@@ -968,105 +968,154 @@ __attribute__((target("avx2"))) uint32_t classifyAvx2(uint8_t* records, uint32_t
   return live + classifyPlain(records, wide, end, layout, tr, rest);
 }
 
-// Records of 16 bytes whose code and class byte fill bytes 8..15 (n <= 7):
-// four records at a time, their bytes 8..15 packed into one vector, one
-// 8-byte group per record. The earlier occurrences come from shifts within
-// each group, the class from one sum per group. Bytes of a group beyond
-// the code are set to 0xFF first: no symbol, and no count in the trial.
+// Records of 16 bytes whose code and class byte fill bytes 8..15 (n <= 7),
+// in batches of 32 records (eight cache lines). Four records at a time
+// their bytes 8..15 are packed into one vector, one 8-byte group per
+// record. Per byte of a group: 1 where the code agrees with the trial; 16
+// where the symbol occurs fewer times before it in the code than in the
+// trial (the earlier occurrences from shifts within the group); 255 at the
+// class byte of a dropped record (the trial's byte there is kDropped);
+// nothing at the bytes beyond the code. One sum per group is the class
+// byte, or passes 255 for a dropped record, so that the 32 sums of a batch
+// packed into one vector of bytes (saturated) are its class bytes. They are
+// stored, and plain code writes them to the records and counts them, which
+// leaves the vector units to the classes.
+struct PackedConstants {
+  __m256i trial, agree, sixteen, dropped, lowSymbols, tc0, tc1, tc2, sixteenAll, thirtyOne, thirtyTwo;
+};
+
+// The sums of the four records of the 64 bytes at `line`, as four 64-bit
+// values: records 0 and 2 in the low half, 1 and 3 in the high one.
+template <int N, bool KNOWN, bool WIDE>
+__attribute__((target("avx2"), always_inline)) inline __m256i packedSums(const uint8_t* line,
+                                                                        const PackedConstants& k) {
+  _mm_prefetch(reinterpret_cast<const char*>(line + kPrefetchQuadBytes), _MM_HINT_T0);
+  // Groups: records 0, 2 | 1, 3.
+  const __m256i w = _mm256_unpackhi_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line)),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 32)));
+  __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, k.trial), k.agree);
+  if constexpr (!KNOWN) {
+    // Minus the occurrences of each byte's symbol before it in the group:
+    // a byte meets only the bytes before it, so a code's byte meets only
+    // the code.
+    __m256i before = _mm256_setzero_si256();
+#pragma GCC unroll 8
+    for (int d = 1; d < N; ++d) before = _mm256_add_epi8(before, _mm256_cmpeq_epi8(w, _mm256_slli_epi64(w, 8 * d)));
+    // Minus the trial's count of each code symbol: symbols 1..15 index
+    // the first table, a larger one gets the top bit, for which a shuffle
+    // gives 0.
+    __m256i tc = _mm256_shuffle_epi8(k.tc0, _mm256_adds_epu8(w, k.lowSymbols));
+    if constexpr (WIDE) {
+      tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(k.tc1, _mm256_or_si256(_mm256_sub_epi8(w, k.sixteenAll),
+                                                                            _mm256_cmpgt_epi8(w, k.thirtyOne))));
+      tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(k.tc2, _mm256_sub_epi8(w, k.thirtyTwo)));
+    }
+    // Fewer earlier occurrences than the trial's count: 16 (none beyond the code).
+    sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(before, tc), k.sixteen));
+  }
+  return _mm256_sad_epu8(sum, _mm256_setzero_si256());
+}
+
+// Whether every record of the 32 at `batch` is dropped: their class bytes
+// lie at CLASS and 16 + CLASS of each 32 bytes.
+template <int CLASS>
+__attribute__((target("avx2"), always_inline)) inline bool allDroppedAvx2(const uint8_t* batch, __m256i dropped) {
+  __m256i all = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(batch));
+#pragma GCC unroll 16
+  for (int k = 1; k < 16; ++k)
+    all = _mm256_and_si256(all, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(batch + 32 * k)));
+  constexpr uint32_t classBits = 1u << CLASS | 1u << (16 + CLASS);
+  return (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, dropped))) & classBits) == classBits;
+}
+
+// Byte j of a batch's packed class vector: the record it belongs to.
+constexpr uint32_t packedRecord(uint32_t j) {
+  const uint32_t lane = j / 16, m = j % 16, t = m % 4;
+  const uint32_t quad = 4 * (m / 8) + 2 * (m % 8 / 4) + (t & 1);
+  return 4 * quad + 2 * (t >> 1) + lane;
+}
+
 template <int N, bool KNOWN, bool WIDE>
 __attribute__((target("avx2"))) uint32_t classifyAvx2Packed(uint8_t* records, uint32_t first, uint32_t end,
                                                             const Trial& tr, uint32_t* counts) {
-  alignas(32) uint8_t trialBytes[32] = {}, agree[32] = {}, blank[32] = {}, tcBytes[48] = {};
+  alignas(32) uint8_t trialBytes[32] = {}, agree[32] = {}, sixteen[32] = {}, tcBytes[48] = {};
   for (int g = 0; g < 4; ++g)
-    for (int i = 0; i < 8; ++i) {
-      trialBytes[8 * g + i] = i < N ? tr.code[i] : 0;
-      agree[8 * g + i] = i < N;
-      blank[8 * g + i] = i < N ? 0 : 0xFF;
+    for (int i = 0; i < N; ++i) {
+      trialBytes[8 * g + i] = tr.code[i];
+      agree[8 * g + i] = 1;
+      sixteen[8 * g + i] = 16;
     }
+  for (int g = 0; g < 4; ++g) trialBytes[8 * g + N] = agree[8 * g + N] = kDropped;
   for (int s = 0; s < 48; ++s)
-    if (tr.slot[s] != kNoSlot) tcBytes[s] = tr.slotCount[tr.slot[s]];
-  const __m256i trialV = _mm256_load_si256(reinterpret_cast<const __m256i*>(trialBytes));
-  const __m256i agreeV = _mm256_load_si256(reinterpret_cast<const __m256i*>(agree));
-  const __m256i blankV = _mm256_load_si256(reinterpret_cast<const __m256i*>(blank));
-  const __m256i sixteenV = _mm256_slli_epi16(agreeV, 4);
-  const __m256i tc0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes)));
-  const __m256i tc1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 16)));
-  const __m256i tc2 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 32)));
-  const __m256i fifteen = _mm256_set1_epi8(15), thirtyOne = _mm256_set1_epi8(31);
-  const __m256i sixteen = _mm256_set1_epi8(16), thirtyTwo = _mm256_set1_epi8(32);
-  const __m256i dropped = _mm256_set1_epi8(static_cast<char>(kDropped));
-  const __m256i zero = _mm256_setzero_si256();
-  constexpr int kStride = 16, kClass = 8 + N;
+    if (tr.slot[s] != kNoSlot) tcBytes[s] = static_cast<uint8_t>(-tr.slotCount[tr.slot[s]]);
+  PackedConstants k;
+  k.trial = _mm256_load_si256(reinterpret_cast<const __m256i*>(trialBytes));
+  k.agree = _mm256_load_si256(reinterpret_cast<const __m256i*>(agree));
+  k.sixteen = _mm256_load_si256(reinterpret_cast<const __m256i*>(sixteen));
+  k.dropped = _mm256_set1_epi8(static_cast<char>(kDropped));
+  k.lowSymbols = _mm256_set1_epi8(0x70);  // 1..15 keep their low bits, 16 and more reach the top bit
+  k.tc0 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes)));
+  k.tc1 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 16)));
+  k.tc2 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tcBytes + 32)));
+  k.sixteenAll = _mm256_set1_epi8(16);
+  k.thirtyOne = _mm256_set1_epi8(31);
+  k.thirtyTwo = _mm256_set1_epi8(32);
+  constexpr int kStride = 16, kClass = 8 + N, kBatch = 32, kHists = 8;
 
-  // Sixteen sub-histograms, the four records of a quad in four of them and
-  // the next three quads in the other twelve in turn: in a run of one
-  // class (the codes come in order) an increment waits on the store of
-  // four quads before, not on the one just made.
-  uint32_t byClass[16][kClassCount] = {};
-  uint32_t live = 0, turn = 0;
-  const uint32_t quads = first + (end - first) / 4 * 4;
+  // Eight sub-histograms over every byte value (255: dropped), byte j of a
+  // batch in sub-histogram j mod 8: in a run of one class an increment
+  // waits on the store of the batch before, not on the one just made.
+  alignas(32) uint32_t byClass[kHists][256] = {};
+  // The class bytes of a batch are written and counted while the next
+  // batch's are computed: two buffers.
+  alignas(32) uint8_t cls[2][kBatch];
+  auto put = [&byClass](uint8_t* batch, const uint8_t* c) {
+#pragma GCC unroll 32
+    for (uint32_t j = 0; j < kBatch; ++j) {
+      const uint8_t v = c[j];
+      batch[packedRecord(j) * kStride + kClass] = v;
+      ++byClass[j % kHists][v];
+    }
+  };
+  // Where most records have left the list a batch of them all is passed
+  // over: once a batch was found all dropped, the next is looked at first.
+  const uint32_t whole = first + (end - first) / kBatch * kBatch;
   uint8_t* r = records + static_cast<std::size_t>(first) * kStride;
-  for (uint32_t i = first; i < quads; i += 4, r += 4 * kStride) {
-    _mm_prefetch(reinterpret_cast<const char*>(r + kPrefetchQuadBytes), _MM_HINT_T0);  // a line per four
-    // Groups: records i, i + 2 | i + 1, i + 3.
-    const __m256i raw = _mm256_unpackhi_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)),
-                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 32)));
-    // The class bytes of the four, as bits 7, 15, 23 and 31 when dropped.
-    const uint32_t gone =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(raw, dropped))) << (7 - N) & 0x80808080u;
-    if (gone == 0x80808080u) continue;
-    const __m256i w = _mm256_or_si256(raw, blankV);
-    __m256i sum = _mm256_and_si256(_mm256_cmpeq_epi8(w, trialV), agreeV);
-    if constexpr (!KNOWN) {
-      __m256i before = zero;
-#pragma GCC unroll 8
-      for (int d = 1; d < N; ++d) before = _mm256_sub_epi8(before, _mm256_cmpeq_epi8(w, _mm256_slli_epi64(w, 8 * d)));
-      __m256i tc = _mm256_shuffle_epi8(tc0, _mm256_or_si256(w, _mm256_cmpgt_epi8(w, fifteen)));
-      if constexpr (WIDE) {
-        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc1, _mm256_or_si256(_mm256_sub_epi8(w, sixteen),
-                                                                            _mm256_cmpgt_epi8(w, thirtyOne))));
-        tc = _mm256_or_si256(tc, _mm256_shuffle_epi8(tc2, _mm256_sub_epi8(w, thirtyTwo)));
-      }
-      sum = _mm256_add_epi8(sum, _mm256_and_si256(_mm256_cmpgt_epi8(tc, before), sixteenV));
+  uint8_t* pending = nullptr;  // the batch whose class bytes wait in cls[buffer ^ 1]
+  int buffer = 0;
+  bool sparse = false;
+  for (uint32_t i = first; i < whole; i += kBatch, r += kBatch * kStride) {
+    if (sparse && allDroppedAvx2<kClass>(r, k.dropped)) continue;
+    __m256i half[2];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      const uint8_t* line = r + 4 * 64 * h;
+      const __m256i a = _mm256_or_si256(packedSums<N, KNOWN, WIDE>(line, k),
+                                        _mm256_slli_epi64(packedSums<N, KNOWN, WIDE>(line + 64, k), 32));
+      const __m256i b = _mm256_or_si256(packedSums<N, KNOWN, WIDE>(line + 128, k),
+                                        _mm256_slli_epi64(packedSums<N, KNOWN, WIDE>(line + 192, k), 32));
+      half[h] = _mm256_packus_epi32(a, b);
     }
-    // One sum per group; the four as 16-bit values i, i + 2, i + 1, i + 3.
-    const __m256i s = _mm256_sad_epu8(sum, zero);
-    const __m128i p = _mm_packus_epi32(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
-    const uint64_t v = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(p, p)));
-    const uint32_t v0 = static_cast<uint32_t>(v & 0xFF), v2 = static_cast<uint32_t>(v >> 16 & 0xFF);
-    const uint32_t v1 = static_cast<uint32_t>(v >> 32 & 0xFF), v3 = static_cast<uint32_t>(v >> 48 & 0xFF);
-    uint32_t(*const sub)[kClassCount] = byClass + turn;
-    turn = (turn + 4) & 15;
-    if (gone == 0) {
-      r[kClass] = static_cast<uint8_t>(v0);
-      r[kStride + kClass] = static_cast<uint8_t>(v1);
-      r[2 * kStride + kClass] = static_cast<uint8_t>(v2);
-      r[3 * kStride + kClass] = static_cast<uint8_t>(v3);
-      ++sub[0][v0];
-      ++sub[1][v1];
-      ++sub[2][v2];
-      ++sub[3][v3];
-      live += 4;
-      continue;
-    }
-    // Group bits: i at 7, i + 2 at 15, i + 1 at 23, i + 3 at 31.
-    const uint32_t vs[4] = {v0, v1, v2, v3};
-    constexpr uint32_t bit[4] = {1u << 7, 1u << 23, 1u << 15, 1u << 31};
-    for (int k = 0; k < 4; ++k)
-      if (!(gone & bit[k])) {
-        r[k * kStride + kClass] = static_cast<uint8_t>(vs[k]);
-        ++sub[k][vs[k]];
-        ++live;
-      }
+    const __m256i v = _mm256_packus_epi16(half[0], half[1]);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(cls[buffer]), v);
+    // Read back by plain loads, not taken out of the vector one by one.
+    asm("" : : "r"(cls[buffer]) : "memory");
+    sparse = _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, k.dropped)) == -1;
+    if (pending != nullptr) put(pending, cls[buffer ^ 1]);
+    pending = sparse ? nullptr : r;
+    buffer ^= 1;
   }
+  if (pending != nullptr) put(pending, cls[buffer ^ 1]);
+  uint32_t live = 0;
   for (uint32_t c = 0; c < kClassCount; ++c) {
     uint32_t total = 0;
     for (const auto& h : byClass) total += h[c];
     if (total) counts[entryOf(c, tr.knownT)] += total;
+    live += total;
   }
   Histograms rest(counts, kClassCount, false);
   const RecordLayout layout{kStride, 8, kClass};
-  return live + classifyPlain(records, quads, end, layout, tr, rest);
+  return live + classifyPlain(records, whole, end, layout, tr, rest);
 }
 
 template <bool KNOWN, bool WIDE>

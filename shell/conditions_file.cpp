@@ -18,18 +18,16 @@
 
 namespace qv {
 
-TypedFile ALT(sizeof(bedingung));
+ConditionsFileState conditionsFile;
 
 namespace {
 
 constexpr const char* NAME = "BEDINGUN.DAT";
 
-std::string KONFIGORDNER;  // made by the first save into it; empty beside the program
-
-// The outcome of the last save.
-TypedFile::Grund LETZTER_GRUND = TypedFile::Grund::KEINER;
-int LETZTER_FEHLER = 0;
-bool ORDNER_FEHLT = false;  // the configuration folder could not be made
+constinit std::string& KONFIGORDNER = conditionsFile.KONFIGORDNER;
+constinit TypedFile::Grund& LETZTER_GRUND = conditionsFile.LETZTER_GRUND;
+constinit int& LETZTER_FEHLER = conditionsFile.LETZTER_FEHLER;
+constinit bool& ORDNER_FEHLT = conditionsFile.ORDNER_FEHLT;
 
 // Boolean bytes of a stored record other than 0 count as true; they are
 // kept as 1 so that every reader sees the same value.

@@ -4,13 +4,24 @@
 
 #include <string>
 
+#include "engine/game_types.h"
 #include "platform/typed_file.h"
 
 namespace qv {
 
-// The file variable of the conditions file, records of 80 bytes; start-up
-// binds it to DATEINAME.
-extern TypedFile ALT;
+// The conditions file as the program holds it: its file variable ALT,
+// records of 80 bytes, which start-up binds to DATEINAME; the
+// configuration folder made by the first save into it (empty beside the
+// program); the outcome of the last save.
+struct ConditionsFileState {
+  TypedFile ALT{sizeof(bedingung)};
+  std::string KONFIGORDNER;
+  TypedFile::Grund LETZTER_GRUND = TypedFile::Grund::KEINER;
+  int LETZTER_FEHLER = 0;
+  bool ORDNER_FEHLT = false;  // the configuration folder could not be made
+};
+extern ConditionsFileState conditionsFile;
+inline constinit TypedFile& ALT = conditionsFile.ALT;
 
 // Where the conditions file lives, from the program file's path: beside the
 // program when a conditions file is there and it or the folder can be

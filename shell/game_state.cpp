@@ -10,8 +10,8 @@
 
 namespace qv {
 
-constinit ShellSettings settings;
-constinit BoardGame board;
+ShellSettings settings;
+BoardGame board;
 
 const char* VERSION() { return QV_BUILD_DATE; }
 const char* releaseNumber() { return QV_RELEASE; }

@@ -386,6 +386,54 @@ TEST(ScoreKernel, VariableCodeClassesAgreeWithTheRule) {
   }
 }
 
+// Later answers find most records dropped, in long runs: runs of every
+// length around a batch of 32, with live records alone or in short runs
+// between them, give the same classes and counts on every level, with T
+// counted or known.
+TEST(ScoreKernel, VariableCodeWithLongRunsOfDroppedRecords) {
+  LevelGuard guard;
+  std::mt19937 rng(29);
+  for (const Conditions& c : {Conditions{4, 9, true}, Conditions{6, 9, true}, Conditions{7, 9, true},
+                              Conditions{5, 20, true}, Conditions{7, 36, false}, Conditions{8, 9, true}})
+    for (const bool known : {false, true}) {
+      const std::size_t stride = c.n + 9 <= 16 ? 16 : 32;
+      // With T known: every code a permutation of one.
+      std::vector<Code> perms;
+      for (Code p = randomCode(rng, c); known && perms.size() < 200; perms.push_back(p)) std::shuffle(p.begin(), p.end(), rng);
+      Records recs = randomRecords(rng, c, stride, 1500, perms);
+      // Alternating runs: dropped ones of 1..100, then 1..3 records of which some are live.
+      for (uint32_t i = 0; i < recs.count();) {
+        for (uint32_t d = 1 + rng() % 100; d > 0 && i < recs.count(); --d) recs.at(i++)[8 + c.n] = kDropped;
+        for (uint32_t l = 1 + rng() % 3; l > 0 && i < recs.count(); --l)
+          recs.at(i++)[8 + c.n] = rng() % 3 ? 0 : kDropped;
+      }
+      const SymbolSet counted = arcSet(c.symbols);
+      const Code trial = randomGuess(rng, c);
+      const int t = known ? commonSymbols(trial.data(), perms[0].data(), c.n, counted) : -1;
+      for (SimdLevel l : levels()) {
+        useSimdLevel(l);
+        Records r = recs;
+        std::vector<uint32_t> got(kClassCount, 0), want(kClassCount, 0);
+        const uint32_t live =
+            classifyRecords(r.bytes.data(), 0, r.count(), r.layout, trial.data(), c.n, counted, t, got.data());
+        uint32_t wantLive = 0;
+        for (uint32_t i = 0; i < recs.count(); ++i) {
+          const bool dropped = recs.at(i)[8 + c.n] == kDropped;
+          const int cls = ruleClass(trial, Code(recs.at(i) + 8, recs.at(i) + 8 + c.n), counted, false);
+          const int classByte = known ? cls >> 4 : (cls & 15) * 16 + (cls >> 4);
+          EXPECT_EQ(r.at(i)[8 + c.n], dropped ? kDropped : classByte)
+              << simdLevelName(l) << " n " << c.n << (known ? " T known" : "") << " record " << i;
+          if (!dropped) {
+            ++want[cls];
+            ++wantLive;
+          }
+        }
+        EXPECT_EQ(got, want) << simdLevelName(l) << " n " << c.n << " f " << c.symbols << (known ? " T known" : "");
+        EXPECT_EQ(live, wantLive);
+      }
+    }
+}
+
 // With T known every record gets P alone in its class byte and is counted
 // at T/P; length 9 counts position 9.
 TEST(ScoreKernel, VariableCodeWithKnownSymbols) {
