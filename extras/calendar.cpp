@@ -72,6 +72,67 @@ Zuege zuege(Stelle s) {
   }
 }
 
+
+// The real date of this visit, also the date shown and worked on. Its leap
+// year follows the calendar's own rule, so that the label is right for any
+// year the clock may hold.
+datum real_date() {
+  datum real;
+  GETDATE(real.jahr, real.monat, real.tag, real.wochentag);
+  real.schaltjahr = SCHALTJAHR(real.jahr);
+  ANGEZEIGT = real;
+  GEMERKT = real;
+  AKTUELL = real;
+  return real;
+}
+
+// The date worked on given back as the virtual game date, or the real date
+// when it is today.
+void keep_date(const datum& real, bool& virtualdate, int& jahr, int& monat, int& tag, int& wochentag) {
+  const datum& a = AKTUELL;
+  const bool heute = a.jahr == real.jahr && a.monat == real.monat && a.tag == real.tag;
+  const datum& d = heute ? real : a;
+  jahr = d.jahr;
+  monat = d.monat;
+  tag = d.tag;
+  wochentag = d.wochentag;
+  virtualdate = !heute;
+}
+
+// The block of the date with its range, the note below it, and the date.
+void draw_date_block(bool deutsch) {
+  GOTOXY(1, ZEILE_JAHR);
+  SCHREIBE_DATUMSBLOCK("0000 - 9999"_cp);
+  hinweis(deutsch);
+  SCHREIBE_DATUM(false);
+}
+
+// The date changed digit by digit until Enter; every change is given back
+// at once through keep.
+template <class Keep>
+void edit_date(Keep keep) {
+  Stelle s = Stelle::JAHR_1000;
+  for (;;) {
+    GOTOXY(SPALTE(s), ZEILE(s));
+    int kleinste, groesste, ziffer;
+    char taste;
+    GRENZEN(s, kleinste, groesste);
+    LESE_TASTE(false, kleinste, groesste, taste, ziffer);
+    if (taste == 'e') {
+      keep();  // also after an F1 just before leaving
+      return;
+    }
+    if (taste >= '0' && taste <= '9') {
+      SETZE_ZIFFER(s, ziffer);
+      SETZE_DATUM(false);
+      taste = 'r';
+    }
+    SCHREIBE_DATUM(false);
+    keep();
+    s = ZIEHE(s, zuege(s), taste);
+  }
+}
+
 }  // namespace
 
 void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtualdate, int& jahr,
@@ -81,53 +142,13 @@ void KALENDER(bool deutsch, uint8_t normalattr, uint8_t hervorattr, bool& virtua
   DEUTSCH = deutsch;
   anleitung(deutsch, normalattr, hervorattr);
 
-  // The real date of this visit. Its leap year follows the calendar's own
-  // rule, so that the label is right for any year the clock may hold.
-  datum real;
-  GETDATE(real.jahr, real.monat, real.tag, real.wochentag);
-  real.schaltjahr = SCHALTJAHR(real.jahr);
-  ANGEZEIGT = real;
-  GEMERKT = real;
-  AKTUELL = real;
-
+  const datum real = real_date();
   // The date shown becomes the virtual game date unless it is the real one.
-  auto merkeDatum = [&] {
-    const datum& a = AKTUELL;
-    const bool heute = a.jahr == real.jahr && a.monat == real.monat && a.tag == real.tag;
-    const datum& d = heute ? real : a;
-    jahr = d.jahr;
-    monat = d.monat;
-    tag = d.tag;
-    wochentag = d.wochentag;
-    virtualdate = !heute;
-  };
+  auto merkeDatum = [&] { keep_date(real, virtualdate, jahr, monat, tag, wochentag); };
   merkeDatum();  // a virtual date of an earlier visit is given up
 
-  GOTOXY(1, ZEILE_JAHR);
-  SCHREIBE_DATUMSBLOCK("0000 - 9999"_cp);
-  hinweis(deutsch);
-  SCHREIBE_DATUM(false);
-
-  Stelle s = Stelle::JAHR_1000;
-  for (;;) {
-    GOTOXY(SPALTE(s), ZEILE(s));
-    int kleinste, groesste, ziffer;
-    char taste;
-    GRENZEN(s, kleinste, groesste);
-    LESE_TASTE(false, kleinste, groesste, taste, ziffer);
-    if (taste == 'e') {
-      merkeDatum();  // also after an F1 just before leaving
-      break;
-    }
-    if (taste >= '0' && taste <= '9') {
-      SETZE_ZIFFER(s, ziffer);
-      SETZE_DATUM(false);
-      taste = 'r';
-    }
-    SCHREIBE_DATUM(false);
-    merkeDatum();
-    s = ZIEHE(s, zuege(s), taste);
-  }
+  draw_date_block(deutsch);
+  edit_date(merkeDatum);
   TEXTATTR = normalattr;
 }
 

@@ -133,12 +133,11 @@ void zweistellig(int zeile, int neu, int& alt) {
   alt = neu;
 }
 
-}  // namespace
 
-void SCHREIBE_DATUM(bool uhr) {
-  const int x = WHEREX(), y = WHEREY();
+// The date to show: from the clock, or the one being set with the leap
+// year and weekday that follow from it.
+void take_current_date(bool uhr) {
   datum& a = AKTUELL;
-  datum& z = ANGEZEIGT;
   if (uhr) {
     GETDATE(a.jahr, a.monat, a.tag, a.wochentag);
     GETTIME(a.stunde, a.minute, a.sekunde, a.hsek);
@@ -147,7 +146,12 @@ void SCHREIBE_DATUM(bool uhr) {
     a.schaltjahr = SCHALTJAHR(a.jahr);
     a.wochentag = WOCHENTAG(a.jahr, a.monat, a.tag);
   }
+}
 
+// The rows of the date rewritten where they differ from the date shown.
+void show_changed_date() {
+  const datum& a = AKTUELL;
+  datum& z = ANGEZEIGT;
   if (a.jahr != z.jahr) {
     GOTOXY(SPALTE_WERT, ZEILE_JAHR);
     WRITE(vierZiffern(a.jahr));
@@ -175,19 +179,32 @@ void SCHREIBE_DATUM(bool uhr) {
     WRITE(WOCHENTAGSNAME(DEUTSCH, a.wochentag));
     z.wochentag = a.wochentag;
   }
-  if (uhr) {
-    if (a.stunde != z.stunde) {
-      GOTOXY(SPALTE_WERT, ZEILE_STUNDE);
-      WRITE(ZWEI_ZIFFERN(a.stunde));
-      if (!DEUTSCH) {
-        GOTOXY(43, ZEILE_STUNDE);
-        WRITE(ZWOELF_STUNDEN(a.stunde));
-      }
-      z.stunde = a.stunde;
+}
+
+// ... and the rows of the time.
+void show_changed_time() {
+  const datum& a = AKTUELL;
+  datum& z = ANGEZEIGT;
+  if (a.stunde != z.stunde) {
+    GOTOXY(SPALTE_WERT, ZEILE_STUNDE);
+    WRITE(ZWEI_ZIFFERN(a.stunde));
+    if (!DEUTSCH) {
+      GOTOXY(43, ZEILE_STUNDE);
+      WRITE(ZWOELF_STUNDEN(a.stunde));
     }
-    if (a.minute != z.minute) zweistellig(ZEILE_MINUTE, a.minute, z.minute);
-    if (a.sekunde != z.sekunde) zweistellig(ZEILE_SEKUNDE, a.sekunde, z.sekunde);
+    z.stunde = a.stunde;
   }
+  if (a.minute != z.minute) zweistellig(ZEILE_MINUTE, a.minute, z.minute);
+  if (a.sekunde != z.sekunde) zweistellig(ZEILE_SEKUNDE, a.sekunde, z.sekunde);
+}
+
+}  // namespace
+
+void SCHREIBE_DATUM(bool uhr) {
+  const int x = WHEREX(), y = WHEREY();
+  take_current_date(uhr);
+  show_changed_date();
+  if (uhr) show_changed_time();
   GOTOXY(x, y);
 }
 
@@ -235,20 +252,41 @@ void zuruecksetzen(bool uhr) {
   SCHREIBE_DATUM(uhr);
 }
 
+// The date on the screen kept up to date, with the clock's time also
+// while no key is there.
+void show_until_key(bool uhr) {
+  if (uhr) {
+    for (;;) {
+      SCHREIBE_DATUM(true);
+      if (KEYPRESSED()) break;
+      IDLE();
+    }
+  } else {
+    SCHREIBE_DATUM(false);
+  }
+}
+
+// The move of an extended key: 'o', 'u', 'l', 'r' for Up, Down, Left and
+// Right, 'f' for F1 after the date is set back; 0 for any other key.
+char extended_move(unsigned char code, bool uhr) {
+  switch (code) {
+    case 72: case 141: case 152: return 'o';
+    case 80: case 145: case 160: return 'u';
+    case 75: case 115: case 155: return 'l';
+    case 77: case 116: case 157: return 'r';
+    case 59: case 84: case 94: case 104:
+      zuruecksetzen(uhr);
+      return 'f';
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer) {
   ziffer = 0;
   for (;;) {
-    if (uhr) {
-      for (;;) {
-        SCHREIBE_DATUM(true);
-        if (KEYPRESSED()) break;
-        IDLE();
-      }
-    } else {
-      SCHREIBE_DATUM(false);
-    }
+    show_until_key(uhr);
     const char c = READKEY();
     if (c == KEY_ENTER || c == KEY_ESC || c == KEY_CTRL_C) {
       taste = 'e';
@@ -263,16 +301,9 @@ void LESE_TASTE(bool uhr, int kleinste, int groesste, char& taste, int& ziffer) 
       continue;
     }
     if (c != KEY_EXT) continue;
-    switch (static_cast<unsigned char>(READKEY())) {
-      case 72: case 141: case 152: taste = 'o'; return;
-      case 80: case 145: case 160: taste = 'u'; return;
-      case 75: case 115: case 155: taste = 'l'; return;
-      case 77: case 116: case 157: taste = 'r'; return;
-      case 59: case 84: case 94: case 104:
-        zuruecksetzen(uhr);
-        taste = 'f';
-        return;
-      default: break;
+    if (const char zug = extended_move(static_cast<unsigned char>(READKEY()), uhr)) {
+      taste = zug;
+      return;
     }
   }
 }

@@ -201,6 +201,52 @@ void schreibeTabelle(bool deutsch, bool farbschirm) {
   tabellenRahmen(zeile, "╚"_cp, "╩"_cp, "╝"_cp);
 }
 
+// Only the highlighted words of the panel, in the highlight.
+void write_highlights(const PanelZeile* zeilen, uint8_t normalattr, uint8_t hervorattr) {
+  TEXTATTR = hervorattr;
+  for (int i = 0; i < PANEL_ZEILEN; ++i) {
+    const PanelZeile& z = zeilen[i];
+    if (z.hervor.empty()) continue;
+    GOTOXY(TEXTSPALTE + static_cast<int>(z.vor.size()), PANEL_OBEN + 1 + i);
+    WRITE(z.hervor);
+  }
+  TEXTATTR = normalattr;
+}
+
+// One row of text in the frame; its highlighted words written in the
+// highlight for the background, else passed over.
+void draw_panel_row(int art, const PanelZeile& z, int zeile, uint8_t normalattr, uint8_t hervorattr) {
+  GOTOXY(PANEL_SPALTE, zeile);
+  WRITE("║"_cp);
+  WRITE(z.vor);
+  if (!z.hervor.empty()) {
+    if (art == HINTERGRUND) {
+      TEXTATTR = hervorattr;
+      WRITE(z.hervor);
+      TEXTATTR = normalattr;
+    } else {
+      GOTOXY(WHEREX() + static_cast<int>(z.hervor.size()), zeile);
+    }
+  }
+  WRITE(z.nach);
+  wiederhole(" ", PANEL_BREITE - static_cast<int>(z.vor.size() + z.hervor.size() + z.nach.size()));
+  WRITE("║"_cp);
+}
+
+// The whole panel with its frame.
+void draw_panel(int art, const PanelZeile* zeilen, uint8_t normalattr, uint8_t hervorattr) {
+  GOTOXY(PANEL_SPALTE, PANEL_OBEN);
+  WRITE("╔"_cp);
+  wiederhole("═"_cp, PANEL_BREITE);
+  WRITE("╗"_cp);
+  for (int i = 0; i < PANEL_ZEILEN; ++i)
+    draw_panel_row(art, zeilen[i], PANEL_OBEN + 1 + i, normalattr, hervorattr);
+  GOTOXY(PANEL_SPALTE, PANEL_UNTEN);
+  WRITE("╚"_cp);
+  wiederhole("═"_cp, PANEL_BREITE);
+  WRITE("╝"_cp);
+}
+
 // Draws the panel for a kind of change: HINTERGRUND the whole panel,
 // STANDARDFARBE the frame and the standard text (the cursor moves past the
 // highlighted words), HERVORFARBE only the highlighted words. The standard
@@ -208,45 +254,8 @@ void schreibeTabelle(bool deutsch, bool farbschirm) {
 void SCHREIBE_FARBTEXT(int art, bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
   const PanelZeile* zeilen = deutsch ? PANEL_D : PANEL_E;
   TEXTATTR = normalattr;
-  if (art == HERVORFARBE) {
-    TEXTATTR = hervorattr;
-    for (int i = 0; i < PANEL_ZEILEN; ++i) {
-      const PanelZeile& z = zeilen[i];
-      if (z.hervor.empty()) continue;
-      GOTOXY(TEXTSPALTE + static_cast<int>(z.vor.size()), PANEL_OBEN + 1 + i);
-      WRITE(z.hervor);
-    }
-    TEXTATTR = normalattr;
-  } else {
-    GOTOXY(PANEL_SPALTE, PANEL_OBEN);
-    WRITE("╔"_cp);
-    wiederhole("═"_cp, PANEL_BREITE);
-    WRITE("╗"_cp);
-    for (int i = 0; i < PANEL_ZEILEN; ++i) {
-      const PanelZeile& z = zeilen[i];
-      const int zeile = PANEL_OBEN + 1 + i;
-      GOTOXY(PANEL_SPALTE, zeile);
-      WRITE("║"_cp);
-      WRITE(z.vor);
-      if (!z.hervor.empty()) {
-        if (art == HINTERGRUND) {
-          TEXTATTR = hervorattr;
-          WRITE(z.hervor);
-          TEXTATTR = normalattr;
-        } else {
-          GOTOXY(WHEREX() + static_cast<int>(z.hervor.size()), zeile);
-        }
-      }
-      WRITE(z.nach);
-      wiederhole(" ", PANEL_BREITE -
-                          static_cast<int>(z.vor.size() + z.hervor.size() + z.nach.size()));
-      WRITE("║"_cp);
-    }
-    GOTOXY(PANEL_SPALTE, PANEL_UNTEN);
-    WRITE("╚"_cp);
-    wiederhole("═"_cp, PANEL_BREITE);
-    WRITE("╝"_cp);
-  }
+  if (art == HERVORFARBE) write_highlights(zeilen, normalattr, hervorattr);
+  else draw_panel(art, zeilen, normalattr, hervorattr);
   GOTOXY(CURSOR_SPALTE, CURSOR_ZEILE);
 }
 

@@ -92,14 +92,9 @@ Zuege zuege(Stelle s) {
   return {s, s, s, s};
 }
 
-}  // namespace
 
-void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
-  TEXTATTR = normalattr;
-  CLRSCR();
-  DEUTSCH = deutsch;
-  anleitung(deutsch, normalattr, hervorattr);
-
+// The date and time of the clock, shown and remembered (the date only).
+void take_the_clock() {
   datum& z = ANGEZEIGT;
   GETDATE(z.jahr, z.monat, z.tag, z.wochentag);
   GETTIME(z.stunde, z.minute, z.sekunde, AKTUELL.hsek);
@@ -110,12 +105,20 @@ void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
   GEMERKT.tag = z.tag;
   GEMERKT.wochentag = z.wochentag;
   GEMERKT.schaltjahr = z.schaltjahr;
+}
 
+// The block of the date with its range, the time below it, and both as
+// the clock has them.
+void draw_clock_block(bool deutsch) {
   GOTOXY(1, ZEILE_JAHR);
   SCHREIBE_DATUMSBLOCK("1980 - ????"_cp);
   zeitblock(deutsch);
   SCHREIBE_DATUM(true);
+}
 
+// The date and time changed digit by digit, each change handed to the
+// system clock, until Enter.
+void edit_the_clock() {
   Stelle s = Stelle::JAHR_1000;
   for (;;) {
     GOTOXY(SPALTE(s), ZEILE(s));
@@ -123,7 +126,7 @@ void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
     char taste;
     GRENZEN(s, kleinste, groesste);
     LESE_TASTE(true, kleinste, groesste, taste, ziffer);
-    if (taste == 'e') break;
+    if (taste == 'e') return;
     if (taste >= '0' && taste <= '9') {
       SETZE_ZIFFER(s, ziffer);
       if (IST_DATUMSSTELLE(s)) SETZE_DATUM(true);
@@ -133,6 +136,18 @@ void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
     SCHREIBE_DATUM(true);
     s = ZIEHE(s, zuege(s), taste);
   }
+}
+
+}  // namespace
+
+void KORRIGIERE_ZEIT(bool deutsch, uint8_t normalattr, uint8_t hervorattr) {
+  TEXTATTR = normalattr;
+  CLRSCR();
+  DEUTSCH = deutsch;
+  anleitung(deutsch, normalattr, hervorattr);
+  take_the_clock();
+  draw_clock_block(deutsch);
+  edit_the_clock();
   TEXTATTR = normalattr;
 }
 

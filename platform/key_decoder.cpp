@@ -319,6 +319,19 @@ void KeyDecoder::emitExt(int code) {
   keys_.push_back(static_cast<unsigned char>(code));
 }
 
+namespace {
+
+// Where the continuation bytes of a UTF-8 character that needs `need`
+// bytes end in b: at the first byte that does not continue it, else at
+// the character's end or at the end of b, whichever comes first.
+std::size_t continuationEnd(std::string_view b, std::size_t need) {
+  std::size_t k = 1;
+  while (k < need && k < b.size() && (static_cast<unsigned char>(b[k]) & 0xC0) == 0x80) ++k;
+  return k;
+}
+
+}  // namespace
+
 void KeyDecoder::process(bool timedOut) {
   std::size_t i = 0;
   const std::size_t n = held_.size();
@@ -347,18 +360,7 @@ void KeyDecoder::process(bool timedOut) {
         i = n;
         break;
       }
-      if (r.match == Match::No) {
-        keys_.push_back(27);
-        ++i;
-        continue;
-      }
-      if (r.silent) {
-      } else if (r.extended) {
-        emitExt(r.code);
-      } else {
-        emitPlain(static_cast<unsigned char>(r.code));
-      }
-      i += r.length;
+      i += takeEscape(r);
       continue;
     }
     if (utf8_ && b >= 0x80) {
@@ -368,15 +370,8 @@ void KeyDecoder::process(bool timedOut) {
         ++i;
         continue;
       }
-      std::size_t k = 1;
-      bool broken = false;
-      for (; k < need && i + k < n; ++k) {
-        if ((static_cast<unsigned char>(held_[i + k]) & 0xC0) != 0x80) {
-          broken = true;
-          break;
-        }
-      }
-      if (broken) {
+      const std::size_t k = continuationEnd(rest, need);
+      if (k < need && k < rest.size()) {  // a byte that does not continue it
         emitExt(OTHER_KEY);
         i += k;
         continue;
@@ -387,12 +382,7 @@ void KeyDecoder::process(bool timedOut) {
         i = n;
         break;
       }
-      char32_t c = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-      for (std::size_t j = 1; j < need; ++j)
-        c = (c << 6) | (static_cast<unsigned char>(held_[i + j]) & 0x3F);
-      int cp = cp850FromUnicode(c);
-      if (cp < 0x80) emitExt(OTHER_KEY);  // no code page 850 form (or an overlong form)
-      else keys_.push_back(static_cast<unsigned char>(cp));
+      emitCharacter(rest.substr(0, need));
       i += need;
       continue;
     }
@@ -400,22 +390,47 @@ void KeyDecoder::process(bool timedOut) {
     ++i;
   }
   held_.erase(0, i);
-  if (held_.size() > MAX_HELD) {
-    if (isStringIntroducer(static_cast<unsigned char>(held_[1]))) {
-      // A string without end: keep its kind, one byte of text and a last
-      // byte that may begin its terminator; the rest is dropped as it
-      // comes, up to the terminator.
-      const char last = held_.back();
-      held_.resize(2);
-      held_ += 'x';
-      if (last == '\x1b' || (utf8_ && static_cast<unsigned char>(last) == 0xC2)) held_ += last;
-    } else {
-      // A sequence without end: keep its kind (Esc [ or Esc O, after Esc
-      // or not) and a parameter byte, which no key of the table has
-      // there; the rest is dropped as it comes, up to the final byte.
-      held_.resize(held_[1] == 27 ? 3 : 2);
-      held_ += ';';
-    }
+  if (held_.size() > MAX_HELD) trimHeld();
+}
+
+std::size_t KeyDecoder::takeEscape(const Result& r) {
+  if (r.match == Match::No) {
+    keys_.push_back(27);
+    return 1;
+  }
+  if (r.silent) {
+  } else if (r.extended) {
+    emitExt(r.code);
+  } else {
+    emitPlain(static_cast<unsigned char>(r.code));
+  }
+  return r.length;
+}
+
+void KeyDecoder::emitCharacter(std::string_view bytes) {
+  const std::size_t need = bytes.size();
+  char32_t c = static_cast<unsigned char>(bytes[0]) & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+  for (std::size_t j = 1; j < need; ++j) c = (c << 6) | (static_cast<unsigned char>(bytes[j]) & 0x3F);
+  int cp = cp850FromUnicode(c);
+  if (cp < 0x80) emitExt(OTHER_KEY);  // no code page 850 form (or an overlong form)
+  else keys_.push_back(static_cast<unsigned char>(cp));
+}
+
+void KeyDecoder::trimHeld() {
+  if (isStringIntroducer(static_cast<unsigned char>(held_[1]))) {
+    // A string without end: keep its kind, one byte of text and a last
+    // byte that may begin its terminator; the rest is dropped as it
+    // comes, up to the terminator.
+    const char last = held_.back();
+    held_.resize(2);
+    held_ += 'x';
+    if (last == '\x1b' || (utf8_ && static_cast<unsigned char>(last) == 0xC2)) held_ += last;
+  } else {
+    // A sequence without end: keep its kind (Esc [ or Esc O, after Esc
+    // or not) and a parameter byte, which no key of the table has
+    // there; the rest is dropped as it comes, up to the final byte.
+    held_.resize(held_[1] == 27 ? 3 : 2);
+    held_ += ';';
   }
 }
 

@@ -103,6 +103,13 @@ class KeyDecoder {
   int altKey(unsigned char c) const;  // Esc and c: Alt with that key, or -1
   void emitPlain(unsigned char b);
   void emitExt(int code);
+  // A sequence (or Esc) that matchEscape settled: its key, none for a
+  // silent one, or Esc as a key of its own; returns the bytes it took.
+  std::size_t takeEscape(const Result& r);
+  // A whole UTF-8 character: its code page 850 key, or an unknown key.
+  void emitCharacter(std::string_view bytes);
+  // What is held grew past MAX_HELD without an end: cut back to its kind.
+  void trimHeld();
 
   unsigned char erase_;
   bool utf8_ = false;

@@ -467,28 +467,16 @@ std::vector<std::string> tooSmallNotice(int cols, int rows, con::Language langua
 
 // ---------------------------------------------------------------- Terminal
 
-Terminal::Terminal() = default;
+namespace {
 
-Terminal::~Terminal() {
-  if (open_ && !restored_) restore();
-  if (g_wakeRead >= 0) {
-    close(g_wakeRead);
-    close(g_wakeWrite);
-    g_wakeRead = g_wakeWrite = -1;
-  }
-  if (outFd_ != STDOUT_FILENO) close(outFd_);
+bool noTerminal() {
+  std::fputs("Quorvandelmist braucht ein Terminal / Quorvandelmist needs a terminal.\n", stderr);
+  return false;
 }
 
-bool Terminal::open() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) {
-    std::fputs("Quorvandelmist braucht ein Terminal / Quorvandelmist needs a terminal.\n", stderr);
-    return false;
-  }
-  erase_ = saved_.c_cc[VERASE];
-  if (erase_ == _POSIX_VDISABLE) erase_ = 127;
-
-  // The user's locale and environment decide the character set; the
-  // program itself goes on in the locale it had.
+// The user's locale and environment decide the character set; the
+// program itself goes on in the locale it had.
+Charset userCharset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   std::string previous = current ? current : "C";
   std::string codeset;
@@ -497,40 +485,37 @@ bool Terminal::open() {
     if (c) codeset = c;
   }
   std::setlocale(LC_CTYPE, previous.c_str());
-  const Charset charset =
-      chooseCharset(std::getenv("QUORVANDELMIST_CHARSET"), std::getenv("LC_ALL"),
-                    std::getenv("LC_CTYPE"), std::getenv("LANG"), codeset.c_str());
+  return chooseCharset(std::getenv("QUORVANDELMIST_CHARSET"), std::getenv("LC_ALL"),
+                       std::getenv("LC_CTYPE"), std::getenv("LANG"), codeset.c_str());
+}
 
-  const char* term = std::getenv("TERM");
-  const char* noColour = std::getenv("NO_COLOR");
-  colours_ = term && *term && std::strcmp(term, "dumb") != 0 && !(noColour && *noColour);
-  charset_ = charset;
-  renderer_.setup(charset, colours_);
-  decoder_.setErase(erase_);
-  decoder_.setUtf8(charset == Charset::Utf8);
-  decoder_.setEscTimeout(KeyDecoder::escDelayFromEnv(std::getenv("ESCDELAY")));
+// The keyboard read raw, byte by byte, without echo and without signal
+// keys; both modes kept for the signal handlers.
+bool enterRawMode(const termios& saved, termios& raw) {
+  raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON | IXOFF);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return false;
+  g_savedForHandlers = saved;
+  g_rawForHandlers = raw;
+  return true;
+}
 
-  raw_ = saved_;
-  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                         ICRNL | IXON | IXOFF);
-  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw_.c_cc[VMIN] = 1;
-  raw_.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_) != 0) {
-    std::fputs("Quorvandelmist braucht ein Terminal / Quorvandelmist needs a terminal.\n", stderr);
-    return false;
-  }
-  g_savedForHandlers = saved_;
-  g_rawForHandlers = raw_;
-
-  // Output goes through a descriptor of its own that does not block, so
-  // that a terminal that takes no output cannot hold the program; the
-  // shell's descriptor keeps its mode.
+// Output goes through a descriptor of its own that does not block, so
+// that a terminal that takes no output cannot hold the program; the
+// shell's descriptor keeps its mode. -1 when the terminal has no name to
+// open.
+int ownOutput() {
   const char* tty = ttyname(STDOUT_FILENO);
-  int fd = tty ? ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-  if (fd >= 0) outFd_ = fd;
-  g_outFd = outFd_;
+  return tty ? ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+}
 
+// The pipe that wakes a waiting read, no notes of signals yet, and the
+// handlers in place.
+void startSignalHandling() {
   int fds[2];
   if (g_wakeRead < 0 && pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
     g_wakeRead = fds[0];
@@ -544,6 +529,42 @@ bool Terminal::open() {
   g_continued = 0;
   g_ending = false;
   installHandlers();
+}
+
+}  // namespace
+
+Terminal::Terminal() = default;
+
+Terminal::~Terminal() {
+  if (open_ && !restored_) restore();
+  if (g_wakeRead >= 0) {
+    close(g_wakeRead);
+    close(g_wakeWrite);
+    g_wakeRead = g_wakeWrite = -1;
+  }
+  if (outFd_ != STDOUT_FILENO) close(outFd_);
+}
+
+bool Terminal::open() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0)
+    return noTerminal();
+  erase_ = saved_.c_cc[VERASE];
+  if (erase_ == _POSIX_VDISABLE) erase_ = 127;
+
+  const Charset charset = userCharset();
+  const char* term = std::getenv("TERM");
+  const char* noColour = std::getenv("NO_COLOR");
+  colours_ = term && *term && std::strcmp(term, "dumb") != 0 && !(noColour && *noColour);
+  charset_ = charset;
+  renderer_.setup(charset, colours_);
+  decoder_.setErase(erase_);
+  decoder_.setUtf8(charset == Charset::Utf8);
+  decoder_.setEscTimeout(KeyDecoder::escDelayFromEnv(std::getenv("ESCDELAY")));
+
+  if (!enterRawMode(saved_, raw_)) return noTerminal();
+  if (const int fd = ownOutput(); fd >= 0) outFd_ = fd;
+  g_outFd = outFd_;
+  startSignalHandling();
 
   open_ = true;
   restored_ = false;
@@ -726,30 +747,34 @@ bool Terminal::attend(Screen& screen) {
   return !tooSmall_;
 }
 
+void Terminal::showTooSmallNotice() {
+  std::string out;
+  if (!resizeAsked_) {
+    // Where the terminal can (xterm's window operation), it makes
+    // itself large enough; never smaller than it is.
+    resizeAsked_ = true;
+    out += "\033[8;";
+    appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
+    out += ';';
+    appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
+    out += 't';
+  }
+  const std::vector<std::string> notice =
+      tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
+  out += "\033[0m\033(B\033[?7l\033[2J";
+  int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
+  for (const std::string& line : notice) {
+    const int width = shownWidth(line, renderer_.charset());
+    appendMove(out, row++, (cols_ - width) / 2 + 1);
+    renderer_.text(line.data(), line.size(), out);
+  }
+  send(out);
+}
+
 void Terminal::waitForSize(Screen& screen) {
   while (tooSmall_) {
     if (!noticeShown_) {
-      std::string out;
-      if (!resizeAsked_) {
-        // Where the terminal can (xterm's window operation), it makes
-        // itself large enough; never smaller than it is.
-        resizeAsked_ = true;
-        out += "\033[8;";
-        appendNumber(out, rows_ > SCREEN_ROWS ? rows_ : SCREEN_ROWS);
-        out += ';';
-        appendNumber(out, cols_ > SCREEN_COLS ? cols_ : SCREEN_COLS);
-        out += 't';
-      }
-      const std::vector<std::string> notice =
-          tooSmallNotice(cols_, rows_, con::language(), renderer_.charset());
-      out += "\033[0m\033(B\033[?7l\033[2J";
-      int row = (rows_ - static_cast<int>(notice.size())) / 2 + 1;
-      for (const std::string& line : notice) {
-        const int width = shownWidth(line, renderer_.charset());
-        appendMove(out, row++, (cols_ - width) / 2 + 1);
-        renderer_.text(line.data(), line.size(), out);
-      }
-      send(out);
+      showTooSmallNotice();
       noticeShown_ = true;
     }
     pollInput(decoder_.msUntilTimeout(preciseMs()));

@@ -107,6 +107,9 @@ class Terminal : public Backend {
   // Waits (keys other than Esc and Ctrl-C are dropped) until the terminal
   // is at least 80 x 25 again.
   void waitForSize(Screen& screen);
+  // The notice that the window is too small, centred on the empty
+  // terminal; the first time the terminal is also asked to grow.
+  void showTooSmallNotice();
   void checkSize();
   void enterScreen();
   // Runs the end (the conditions saved, the terminal given back, the

@@ -41,6 +41,17 @@ mode_t currentUmask() {
   return m;
 }
 
+// Why an existing target may not be rewritten: a folder, no regular file,
+// or a file this user may not both read and write; KEINER when it may.
+TypedFile::Grund refusal(const std::string& target, const struct stat& st) {
+  using Grund = TypedFile::Grund;
+  if (S_ISDIR(st.st_mode)) return Grund::ORDNER;
+  if (!S_ISREG(st.st_mode)) return Grund::KEINE_GEWOEHNLICHE_DATEI;
+  if (!allowed(target, st, R_OK)) return Grund::UNLESBAR;
+  if (!allowed(target, st, W_OK)) return Grund::SCHREIBGESCHUETZT;
+  return Grund::KEINER;
+}
+
 // The file a path stands for: a symbolic link is followed to its target.
 // False when the link leads nowhere.
 bool resolve(const std::string& path, std::string& target, int& error) {
@@ -138,10 +149,7 @@ int TypedFile::rewrite() {
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return fail(5, Grund::SYSTEM, errno);
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return fail(5, Grund::ORDNER);
-    if (!S_ISREG(st.st_mode)) return fail(5, Grund::KEINE_GEWOEHNLICHE_DATEI);
-    if (!allowed(target_, st, R_OK)) return fail(5, Grund::UNLESBAR);
-    if (!allowed(target_, st, W_OK)) return fail(5, Grund::SCHREIBGESCHUETZT);
+    if (const Grund refused = refusal(target_, st); refused != Grund::KEINER) return fail(5, refused);
   }
   mode_ = exists ? st.st_mode & 07777 : 0666 & ~currentUmask();
   failed_ = false;
@@ -153,21 +161,31 @@ int TypedFile::rewrite() {
   const bool othersFile =
       exists && (st.st_uid != ::geteuid() || st.st_gid != groupOfNewFile(folder));
   if (!othersFile) {
-    std::string tmpl = folder + "/" + tempPrefix(target_) + std::string(ZUFALLSTEIL, 'X');
-    fd_ = makeLockedTemporary(tmpl);  // locked while written: not stale to another program
-    if (fd_ >= 0) {
-      tempPath_ = tmpl;
-      writing_ = true;
-      inPlace_ = false;
-      return 0;
-    }
-    if (!exists) return fail(5, Grund::SYSTEM, errno);
+    if (openTemporary(folder, error)) return 0;
+    if (!exists) return fail(5, Grund::SYSTEM, error);
   }
-
   // The folder takes no temporary file, or the file is another's: the
   // record goes into the file.
+  return openInPlace();
+}
+
+bool TypedFile::openTemporary(const std::string& folder, int& error) {
+  std::string tmpl = folder + "/" + tempPrefix(target_) + std::string(ZUFALLSTEIL, 'X');
+  fd_ = makeLockedTemporary(tmpl);  // locked while written: not stale to another program
+  if (fd_ < 0) {
+    error = errno;
+    return false;
+  }
+  tempPath_ = tmpl;
+  writing_ = true;
+  inPlace_ = false;
+  return true;
+}
+
+int TypedFile::openInPlace() {
   fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd_ < 0) return fail(5, Grund::SYSTEM, errno);
+  struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;

@@ -61,6 +61,10 @@ class TypedFile {
 
  private:
   int fail(int result, Grund grund, int systemFehler = 0);
+  // rewrite(): the temporary file beside the target (false with the
+  // system's error when the folder takes none), or the target itself.
+  bool openTemporary(const std::string& folder, int& error);
+  int openInPlace();
   std::string path_, target_, tempPath_;
   std::size_t recordSize_;
   int fd_ = -1;

@@ -183,20 +183,11 @@ std::string row25() {
       : "Initialisation:     time elapsed: 00.00.00 .......... time yet needed: 00.00.00"_cp);
 }
 
-}  // namespace
 
-void CPU_ZEILE_BAUEN() {
-  // Every processor the program runs on has a floating-point unit.
-  constexpr std::string_view cpu = " >= 80386 + 80387.";
-  CPU_ZEILE[0] = std::string("║ Vorhandene CPU"_cp) + std::string(cpu) + blanks(4) + std::string(TRIAL_PART);
-  CPU_ZEILE[1] = std::string("║ Available CPU"_cp) + std::string(cpu) + blanks(5) + std::string(TRIAL_PART);
-}
-
-void ZEICHNE_BRETT() {
+// Rows 1 to 11: the heading, the conditions and the head of the trial
+// table.
+void upperRows(std::string (&rows)[26]) {
   const bool d = SPRACHE_D;
-  if (CPU_ZEILE[d ? 0 : 1].empty()) CPU_ZEILE_BAUEN();
-
-  std::string rows[26];
   rows[1] = std::string("╔══  ***  Quorvandelmist  ****  "_cp) + VERSIONSTEXT() + std::string(".  ***  ══╗"_cp);
   const bool typedAnswers = !X.pc_stellt && (X.pc_raet || !X.fest);
   rows[2] = std::string("║"_cp) +
@@ -211,6 +202,11 @@ void ZEICHNE_BRETT() {
   rows[9] = row9();
   rows[10] = CPU_ZEILE[d ? 0 : 1];
   rows[11] = PANEL_RULE;
+}
+
+// Rows 12 to 25: the players, the start and the times, and the last row.
+void lowerRows(std::string (&rows)[26]) {
+  const bool d = SPRACHE_D;
   std::string panels[4];
   rolePanels(X.pc_stellt, X.name1, true, panels[0], panels[1]);
   rolePanels(X.pc_raet, X.name2, false, panels[2], panels[3]);
@@ -229,12 +225,18 @@ void ZEICHNE_BRETT() {
   rows[23] = panelRow(d ? " Antwortzeit: 00 Std. 00 Min. 00 Sek." : " to answer : 00 hours 00 min. 00 sec.");
   rows[24] = "╚═════════════════════════════════════╩═╩═════════════════╩═╩═════════════════╝"_cp;
   rows[25] = row25();
+}
 
+void writeRows(const std::string (&rows)[26]) {
   TEXTATTR = NORMALATTR;
   CLRSCR();
   for (int r = 1; r <= 24; ++r) WRITELN(rows[r]);
   WRITE(rows[25]);  // no line end on the last row: the screen must not scroll
+}
 
+// The columns of the code field in the two halves of the trial table; on
+// row 9 the first field, dotted for a person who guesses, with the cursor.
+void placeCodeField() {
   X2[1] = static_cast<uint16_t>((101 - X.laenge) / 2);
   X2[2] = static_cast<uint16_t>((141 - X.laenge) / 2);
   GOTOXY(X2[1], 9);
@@ -242,6 +244,24 @@ void ZEICHNE_BRETT() {
     WRITE(std::string(X.laenge, '.'));
     GOTOXY(X2[1], 9);
   }
+}
+
+}  // namespace
+
+void CPU_ZEILE_BAUEN() {
+  // Every processor the program runs on has a floating-point unit.
+  constexpr std::string_view cpu = " >= 80386 + 80387.";
+  CPU_ZEILE[0] = std::string("║ Vorhandene CPU"_cp) + std::string(cpu) + blanks(4) + std::string(TRIAL_PART);
+  CPU_ZEILE[1] = std::string("║ Available CPU"_cp) + std::string(cpu) + blanks(5) + std::string(TRIAL_PART);
+}
+
+void ZEICHNE_BRETT() {
+  if (CPU_ZEILE[SPRACHE_D ? 0 : 1].empty()) CPU_ZEILE_BAUEN();
+  std::string rows[26];
+  upperRows(rows);
+  lowerRows(rows);
+  writeRows(rows);
+  placeCodeField();
 }
 
 void SCHREIBE_STARTZEIT() {

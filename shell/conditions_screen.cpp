@@ -299,200 +299,322 @@ Feld geheimnis(bool rueckwaerts) {
   }
 }
 
+// Where a field ends that was left by a key of leaving: Backspace to the
+// field before it, Esc and Ctrl-C as abbruch says; nothing for another key.
+std::optional<Feld> left_by(Feld before) {
+  if (A == KEY_BS) return before;
+  return abbruch(A);
+}
+
+// The role of the player who guesses, drawn anew after its field changed.
+void show_guesser() {
+  if (X.pc_raet) SCHREIBE_PC(false, true);
+  else SCHREIBE_NAME(false, true, false);
+}
+
+// ... and of the player who devises the riddle.
+void show_encoder() {
+  if (X.pc_stellt) SCHREIBE_PC(true, false);
+  else SCHREIBE_NAME(true, false, false);
+}
+
+// F2, the sound.
+Feld sound_field() {
+  janein_feld(X.ton, 30, 12, WECHSEL0);
+  if (const auto g = left_by(Feld::F1)) return *g;
+  return Feld::F3;
+}
+
+// F3, the first symbol of the arc; from here on the computer is taken to
+// be able to guess and to play a code that is not fixed until the fields
+// of the size say otherwise.
+Feld first_sign_field() {
+  KANN_RATEN = KANN_MOGELN = true;
+  WEITER = false;
+  MAXFARBE = NRFUNKTION(X.letztes);
+  GOTOXY(30, 13);
+  LESE_ZEICHEN('*');
+  if (const auto g = left_by(Feld::F2)) return *g;
+  return Feld::F4;
+}
+
+// F4, the last symbol of the arc.
+Feld last_sign_field() {
+  GOTOXY(30, 14);
+  LESE_ZEICHEN(X.erstes);
+  if (const auto g = left_by(Feld::F3)) return *g;
+  KORRIGIERE(MAXFARBE, 2, false, false, true, false);
+  return Feld::F5;
+}
+
+// F6, repetitions of symbols.
+Feld repetition_field() {
+  janein_feld(X.wiederholung, 30, 17, WECHSEL0);
+  if (const auto g = left_by(Feld::F5)) return *g;
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, false, true, false);
+  return Feld::F7;
+}
+
+// F7, the vacant sign; back past F6 when that field does not apply.
+Feld vacant_sign_field() {
+  janein_feld(X.leerzeichen, 30, 18, WECHSEL0);
+  LEER_WAHL = X.leerzeichen;
+  if (const auto g = left_by(X.laenge > MAXFARBE ? Feld::F5 : Feld::F6)) return *g;
+  korrigiere(true);
+  return ab(Feld::F8);
+}
+
+// F8, whether the code is fixed.
+Feld fixed_code_field() {
+  janein_feld(X.fest, 30, 19, WECHSEL0);
+  if (const auto g = left_by(Feld::F7)) return *g;
+  return ab(Feld::F9);
+}
+
+// F9, whether the computer guesses.
+Feld computer_guesses_field() {
+  janein_feld(X.pc_raet, SP_D ? 57 : 64, 13, WECHSEL2);
+  if (const auto g = left_by(KANN_MOGELN ? Feld::F8 : Feld::F7)) return *g;
+  if (WECHSEL2) show_guesser();
+  return ab(Feld::F10);
+}
+
+// F10, the name of the player who guesses.
+Feld second_name_field() {
+  GOTOXY(38, 24);
+  LESE_NAMEN(2, X.name2, A);
+  if (A == KEY_BS) return zurueck_zu_den_rollen();
+  if (A == 2 || A == KEY_ESC) return Feld::F1;
+  return Feld::F11;
+}
+
+// F11, whether the computer devises the riddle; then the walk ends.
+Feld computer_sets_field() {
+  janein_feld(X.pc_stellt, SP_D ? 72 : 71, 17, WECHSEL1);
+  if (A == KEY_BS) {
+    NAMEN_UEBERSPRINGEN = false;
+    korrigiere(true);
+    return zurueck_zu_den_rollen();
+  }
+  if (const auto g = abbruch(A)) {
+    NAMEN_UEBERSPRINGEN = false;
+    return *g;
+  }
+  if (WECHSEL1) show_encoder();
+  if (X.pc_stellt) {
+    NAMEN_UEBERSPRINGEN = false;
+    return fertig();
+  }
+  return ab(Feld::F12);
+}
+
+// F12, the name of the player who devises the riddle.
+Feld first_name_field() {
+  GOTOXY(38, 23);
+  LESE_NAMEN(1, X.name1, A);
+  if (A == KEY_BS || A == 2 || A == KEY_ESC) {
+    NAMEN_UEBERSPRINGEN = false;
+    return A == KEY_BS ? Feld::F11 : Feld::F1;
+  }
+  return ab(Feld::F13);
+}
+
 // One step of the walk: the field f is read, the next place returned.
 Feld schritt(Feld f) {
   switch (f) {
-    case Feld::MENUE:
-      return menue();
-    case Feld::F1:
-      return zeitlimit();
-    case Feld::F2:
-      janein_feld(X.ton, 30, 12, WECHSEL0);
-      if (A == KEY_BS) return Feld::F1;
-      if (const auto g = abbruch(A)) return *g;
-      return Feld::F3;
-    case Feld::F3:
-      KANN_RATEN = KANN_MOGELN = true;
-      WEITER = false;
-      MAXFARBE = NRFUNKTION(X.letztes);
-      GOTOXY(30, 13);
-      LESE_ZEICHEN('*');
-      if (A == KEY_BS) return Feld::F2;
-      if (const auto g = abbruch(A)) return *g;
-      return Feld::F4;
-    case Feld::F4:
-      GOTOXY(30, 14);
-      LESE_ZEICHEN(X.erstes);
-      if (A == KEY_BS) return Feld::F3;
-      if (const auto g = abbruch(A)) return *g;
-      KORRIGIERE(MAXFARBE, 2, false, false, true, false);
-      return Feld::F5;
-    case Feld::F5:
-      return laenge();
-    case Feld::F6:
-      janein_feld(X.wiederholung, 30, 17, WECHSEL0);
-      if (A == KEY_BS) return Feld::F5;
-      if (const auto g = abbruch(A)) return *g;
-      KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, false, true, false);
-      return Feld::F7;
-    case Feld::F7:
-      janein_feld(X.leerzeichen, 30, 18, WECHSEL0);
-      LEER_WAHL = X.leerzeichen;
-      if (A == KEY_BS) return X.laenge > MAXFARBE ? Feld::F5 : Feld::F6;
-      if (const auto g = abbruch(A)) return *g;
-      korrigiere(true);
-      return ab(Feld::F8);
-    case Feld::F8:
-      janein_feld(X.fest, 30, 19, WECHSEL0);
-      if (A == KEY_BS) return Feld::F7;
-      if (const auto g = abbruch(A)) return *g;
-      return ab(Feld::F9);
-    case Feld::F9:
-      janein_feld(X.pc_raet, SP_D ? 57 : 64, 13, WECHSEL2);
-      if (A == KEY_BS) return KANN_MOGELN ? Feld::F8 : Feld::F7;
-      if (const auto g = abbruch(A)) return *g;
-      if (WECHSEL2) {
-        if (X.pc_raet) SCHREIBE_PC(false, true);
-        else SCHREIBE_NAME(false, true, false);
-      }
-      return ab(Feld::F10);
-    case Feld::F10:
-      GOTOXY(38, 24);
-      LESE_NAMEN(2, X.name2, A);
-      if (A == KEY_BS) return zurueck_zu_den_rollen();
-      if (A == 2 || A == KEY_ESC) return Feld::F1;
-      return Feld::F11;
-    case Feld::F11:
-      janein_feld(X.pc_stellt, SP_D ? 72 : 71, 17, WECHSEL1);
-      if (A == KEY_BS) {
-        NAMEN_UEBERSPRINGEN = false;
-        korrigiere(true);
-        return zurueck_zu_den_rollen();
-      }
-      if (const auto g = abbruch(A)) {
-        NAMEN_UEBERSPRINGEN = false;
-        return *g;
-      }
-      if (WECHSEL1) {
-        if (X.pc_stellt) SCHREIBE_PC(true, false);
-        else SCHREIBE_NAME(true, false, false);
-      }
-      if (X.pc_stellt) {
-        NAMEN_UEBERSPRINGEN = false;
-        return fertig();
-      }
-      return ab(Feld::F12);
-    case Feld::F12:
-      GOTOXY(38, 23);
-      LESE_NAMEN(1, X.name1, A);
-      if (A == KEY_BS || A == 2 || A == KEY_ESC) {
-        NAMEN_UEBERSPRINGEN = false;
-        return A == KEY_BS ? Feld::F11 : Feld::F1;
-      }
-      return ab(Feld::F13);
+    case Feld::MENUE: return menue();
+    case Feld::F1: return zeitlimit();
+    case Feld::F2: return sound_field();
+    case Feld::F3: return first_sign_field();
+    case Feld::F4: return last_sign_field();
+    case Feld::F5: return laenge();
+    case Feld::F6: return repetition_field();
+    case Feld::F7: return vacant_sign_field();
+    case Feld::F8: return fixed_code_field();
+    case Feld::F9: return computer_guesses_field();
+    case Feld::F10: return second_name_field();
+    case Feld::F11: return computer_sets_field();
+    case Feld::F12: return first_name_field();
     case Feld::F13:
-    case Feld::F13R:
-      return geheimnis(f == Feld::F13R);
+    case Feld::F13R: return geheimnis(f == Feld::F13R);
     case Feld::TITEL:
-    case Feld::SPIEL:
-      break;
+    case Feld::SPIEL: break;
   }
   return f;
 }
 
-}  // namespace
+// The double line at the sides of the screen.
+constexpr std::string_view edge = "║"_cp;
 
-void BILDSCHIRM() {
-  const bool d = SP_D;
-  const std::string_view V = "║"_cp;
-  TEXTATTR = NORMALATTR;
-  CLRSCR();
-  WECHSEL0 = WECHSEL1 = WECHSEL2 = false;
-
-  // 1 to 3: the name and the memory label
+// Rows 1 to 3: the name and the memory label.
+void draw_heading() {
   WRITELN(cat({"╔"_cp, rep("═"_cp, 67), "╦"_cp, rep("═"_cp, 9), "╗"_cp}));
-  WRITE(cat({V, "                               Quorvandelmist                      ", V, " "}));
+  WRITE(cat({edge, "                               Quorvandelmist                      ", edge, " "}));
   TEXTATTR = HERVORATTR;
   WRITE(SPEICHER_LABEL(SPEICHERWAHL));
   TEXTATTR = NORMALATTR;
-  WRITELN(cat({" ", V}));
-  WRITELN(cat({V, "                             ******************                    ", "╚"_cp, rep("═"_cp, 9),
+  WRITELN(cat({" ", edge}));
+  WRITELN(cat({edge, "                             ******************                    ", "╚"_cp, rep("═"_cp, 9),
                "╣"_cp}));
+}
 
-  // 4 to 9: the signs and what the computer can guess
+// Rows 4 to 9: the symbols and what the computer can guess.
+void draw_capacity() {
+  const bool d = SP_D;
   WRITELN(cat({padded(d ? "║ 2 - 9  Zeichen mit/ohne Wiederholungsmöglichkeit."_cp
                         : "║ 2 - 9  signs with/without the possibility of repetitions."_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(d ? "║ Zur Verfügung stehender Zeichensatz: a,..,z,0,..,9."_cp
                         : "║ You can choose from the following signs: a,..,z,0,..,9."_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(d ? "║ Der Computer kann höchstens folgende Codes erraten:"_cp
                         : "║ The computer at most can guess one of the following codes:"_cp,
                       78),
-               V}));
+               edge}));
   WRITELN(d ? "║ Länge des Codes           :      2    3    4    5    6    7    8    9       ║"_cp
             : "║ Length of the code          :    2    3    4    5    6    7    8    9       ║"_cp);
   std::string kapazitaet(d ? "║ Größe des Zeichensatzes   :     "_cp : "║ Max. number of allowed signs:   "_cp);
   for (int i = 2; i <= 9; ++i) kapazitaet += KAPAZITAET_ZELLE(ZAEHLEFARBEN[i]);
-  WRITELN(cat({kapazitaet, "    ", V}));
+  WRITELN(cat({kapazitaet, "    ", edge}));
   WRITELN(cat({"╠"_cp, rep("═"_cp, 77), "╣"_cp}));
+}
 
-  // 10 to 11: the time limit
+// Rows 10 and 11: the time limit.
+void draw_time_limit() {
+  const bool d = SP_D;
   const std::string limit(1, static_cast<char>('0' + X.zeitlimit));
   if (d)
-    WRITELN(cat({"║ Gewünschte Spielbedingungen:     │ Zeitbegrenzung (nur für den PC): "_cp, limit, "0 Sek. ", V}));
+    WRITELN(cat({"║ Gewünschte Spielbedingungen:     │ Zeitbegrenzung (nur für den PC): "_cp, limit, "0 Sek. ", edge}));
   else
-    WRITELN(cat({"║ Please choose now:               │ Timelimit (only for computer): "_cp, limit, "0 sec.   ", V}));
-  WRITELN(cat({V, rep("─"_cp, 34), "┤"_cp,
-               d ? " (00 Sek. bedeutet keine Zeitbegrenzung.) " : " (00 sec. means no timelimit.)            ", V}));
+    WRITELN(cat({"║ Please choose now:               │ Timelimit (only for computer): "_cp, limit, "0 sec.   ", edge}));
+  WRITELN(cat({edge, rep("─"_cp, 34), "┤"_cp,
+               d ? " (00 Sek. bedeutet keine Zeitbegrenzung.) " : " (00 sec. means no timelimit.)            ", edge}));
+}
 
-  // 12 to 19: the conditions, the roles on the right
+// Rows 12 to 19: the conditions, the roles on the right.
+void draw_conditions() {
+  const bool d = SP_D;
   const std::string erstes(1, X.erstes), letztes(1, X.letztes);
   std::string bogen;
   for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
   WRITELN(cat({d ? "║ Ton              :         "_cp : "║ Sound             :        "_cp, janein(X.ton), " ├"_cp,
-               rep("─"_cp, 42), V}));
+               rep("─"_cp, 42), edge}));
   WRITELN(cat({padded(cat({d ? "║ Kleinstes Zeichen:         "_cp : "║ First sign        :        "_cp, erstes,
                            "     │"_cp, d ? " Soll der PC raten? " : " Shall the computer guess? ",
                            janein(X.pc_raet)}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({d ? "║ Größtes   Zeichen:         "_cp : "║ Last  sign        :        "_cp, letztes, "     └"_cp,
-               rep("─"_cp, 42), V}));
+               rep("─"_cp, 42), edge}));
   WRITELN(cat({d ? "║ Zeichensatz      :         "_cp : "║ Set of signs      :        "_cp, padded(bogen, 36),
-               std::string(13, ' '), V}));
+               std::string(13, ' '), edge}));
   WRITELN(cat({d ? "║ Länge des Codes  :         "_cp : "║ Length of the code:        "_cp, std::to_string(X.laenge),
-               "     ┌"_cp, rep("─"_cp, 42), V}));
+               "     ┌"_cp, rep("─"_cp, 42), edge}));
   WRITELN(cat({padded(cat({d ? "║ Wiederholung von Zeichen?  "_cp : "║ Repetitions of signs?      "_cp,
                            janein(X.wiederholung), " │"_cp,
                            d ? " Soll der PC eine Lösung vorgeben? "_cp : " Shall the computer ask a riddle? ",
                            janein(X.pc_stellt)}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({padded(cat({d ? "║ Sind Leerzeichen erlaubt?  "_cp : "║ Are vacant signs allowed?  "_cp,
                            janein(X.leerzeichen), " │"_cp, d ? " Lösung  "_cp : " Answer: ",
                            std::string(X.laenge, '.')}),
                       78),
-               V}));
+               edge}));
   WRITELN(cat({d ? "║ Ist die Lösung fest?       "_cp : "║ Is the answer fixed?       "_cp, janein(X.fest), " ╔"_cp,
                rep("═"_cp, 42), "╣"_cp}));
+}
 
-  // 20 to 22: the choice menu
+// Rows 20 to 22: the choice menu.
+void draw_menu() {
+  const bool d = SP_D;
   WRITELN(cat({"╠"_cp, rep("═"_cp, 34), "╝"_cp,
-               d ? " Bitte wählen Sie (1, 2, 3 oder 4): 1.    "_cp : " Please choose now (1, 2, 3 or 4):  1.    ", V}));
+               d ? " Bitte wählen Sie (1, 2, 3 oder 4): 1.    "_cp : " Please choose now (1, 2, 3 or 4):  1.    ", edge}));
   WRITELN(d ? "║ 1.: Spiel zu diesen Bed. -  2.: Revanche -  3.: Bed. ändern -  4.: Ende.    ║"_cp
             : "║ 1: Game on these conditions -  2: Rematch -  3: Change conditons -  4: End. ║"_cp);
   WRITELN(cat({"╠"_cp, rep("═"_cp, 77), "╣"_cp}));
+}
 
-  // 23 to 25: the players
+// Rows 23 to 25: the players.
+void draw_players() {
+  const bool d = SP_D;
   const std::string_view ok = d ? " O.K.? Ja." : " O.K.? Yes";
   WRITELN(cat({d ? "║ 1. Spieler, denkt sich Rätsel aus: "_cp : "║ 1st player,who devises the riddle: "_cp,
-               spielerfeld(X.name1, X.pc_stellt), ok, V}));
+               spielerfeld(X.name1, X.pc_stellt), ok, edge}));
   WRITELN(cat({d ? "║ 2. Spieler, knackt den Code      : "_cp : "║ 2nd player,who cracks the code   : "_cp,
-               spielerfeld(X.name2, X.pc_raet), ok, V}));
+               spielerfeld(X.name2, X.pc_raet), ok, edge}));
   WRITE(cat({"╚"_cp, rep("═"_cp, 77), "╝"_cp}));
+}
+
+// The next key of a field of the arc, small letters for capitals: Enter,
+// Backspace, Esc, Ctrl-C or a symbol; the last symbol is never the first.
+char read_symbol_key(char first, bool erstes_lesen) {
+  for (;;) {
+    char k = READKEY();
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
+    if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) return k;
+    if (!isSymbol(k)) continue;
+    if (!erstes_lesen && k == first) continue;  // the arc needs two ends
+    return k;
+  }
+}
+
+// The first and last symbol and the arc, rewritten whole.
+void show_arc() {
+  std::string bogen;
+  for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
+  SCHREIBE_STANDARD(30, 13, std::string(1, X.erstes));
+  SCHREIBE_STANDARD(30, 14, std::string(1, X.letztes));
+  SCHREIBE_STANDARD(30, 15, bogen);
+}
+
+// A new first symbol: the arc keeps its size and moves with it.
+void move_arc(char k) {
+  X.erstes = k;
+  FARBTABELLEN();
+  X.letztes = FARBARRAY[MAXFARBE];
+  show_arc();
+}
+
+// The last symbol k, and the arc's end moved from its m-th symbol to its
+// n-th: the symbols added written, those dropped blanked.
+void show_arc_end(char k, int n, int m) {
+  SCHREIBE_STANDARD(30, 14, std::string(1, k));
+  if (n > m) {
+    std::string dazu;
+    for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
+    SCHREIBE_STANDARD(30 + m, 15, dazu);
+  } else if (n < m) {
+    SCHREIBE_STANDARD(30 + n, 15, std::string(m - n, ' '));
+  }
+}
+
+// A new last symbol: the arc grows or shrinks to end at it.
+void end_arc_at(char k) {
+  const int n = NRFUNKTION(k);
+  show_arc_end(k, n, MAXFARBE);
+  X.letztes = k;
+  MAXFARBE = static_cast<uint8_t>(n);
+}
+
+}  // namespace
+
+void BILDSCHIRM() {
+  TEXTATTR = NORMALATTR;
+  CLRSCR();
+  WECHSEL0 = WECHSEL1 = WECHSEL2 = false;
+  draw_heading();
+  draw_capacity();
+  draw_time_limit();
+  draw_conditions();
+  draw_menu();
+  draw_players();
 }
 
 void JA_NEIN(char& key, bool& value, bool& changed) {
@@ -522,46 +644,12 @@ void JA_NEIN(char& key, bool& value, bool& changed) {
 
 void LESE_ZEICHEN(char first) {
   const bool erstes_lesen = first == '*';
-  for (;;) {
-    char k = READKEY();
-    if (k == KEY_EXT) {
-      READKEY();
-      continue;
-    }
-    if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
-    if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) {
-      A = k;
-      return;
-    }
-    if (!isSymbol(k)) continue;
-    if (!erstes_lesen && k == first) continue;  // the arc needs two ends
-    A = k;
-    if (k == (erstes_lesen ? X.erstes : X.letztes)) return;
-    if (erstes_lesen) {
-      // The arc keeps its size and moves with its first symbol.
-      X.erstes = k;
-      FARBTABELLEN();
-      X.letztes = FARBARRAY[MAXFARBE];
-      std::string bogen;
-      for (int n = 1; n <= MAXFARBE; ++n) bogen += FARBARRAY[n];
-      SCHREIBE_STANDARD(30, 13, std::string(1, X.erstes));
-      SCHREIBE_STANDARD(30, 14, std::string(1, X.letztes));
-      SCHREIBE_STANDARD(30, 15, bogen);
-    } else {
-      const int n = NRFUNKTION(k), m = MAXFARBE;
-      SCHREIBE_STANDARD(30, 14, std::string(1, k));
-      if (n > m) {
-        std::string dazu;
-        for (int i = m + 1; i <= n; ++i) dazu += FARBARRAY[i];
-        SCHREIBE_STANDARD(30 + m, 15, dazu);
-      } else if (n < m) {
-        SCHREIBE_STANDARD(30 + n, 15, std::string(m - n, ' '));
-      }
-      X.letztes = k;
-      MAXFARBE = static_cast<uint8_t>(n);
-    }
-    return;
-  }
+  const char k = read_symbol_key(first, erstes_lesen);
+  A = k;
+  if (k == KEY_ENTER || k == KEY_BS || k == KEY_ESC || k == KEY_CTRL_C) return;
+  if (k == (erstes_lesen ? X.erstes : X.letztes)) return;
+  if (erstes_lesen) move_arc(k);
+  else end_arc_at(k);
 }
 
 bool BEDINGUNGEN() {

@@ -128,10 +128,10 @@ void schreibeWahl(int wahl, bool markiert) {
   GOTOXY(3, zeile);
 }
 
-}  // namespace
 
-void KONFIGURATION() {
-  const Seite& s = seite(SPRACHE_D);
+// The page: its title, the terminal's hints, the text on the memory and
+// the eight choices.
+void draw_page(const Seite& s) {
   TEXTATTR = NORMALATTR;
   CLRSCR();
   WRITELN();
@@ -146,25 +146,37 @@ void KONFIGURATION() {
   for (std::string_view z : s.speicher) WRITELN(z);
   WRITELN();
   for (int k = 0; k < 8; ++k) SCHREIBE_ZEILE(s.wahl[k], NORMALATTR, HERVORATTR, k < 7);
+}
 
+// The choice after the next key, with `markiert` marked: Up and Down move
+// round the eight, a digit picks one, other keys change nothing; 0 when
+// Enter, Esc or Ctrl-C ends the choosing (the key is in A).
+int next_choice(int markiert) {
+  const char taste = READKEY();
+  if (taste == KEY_EXT) {
+    switch (static_cast<unsigned char>(READKEY())) {
+      case 72: case 141: case 152: return markiert == 1 ? 8 : markiert - 1;
+      case 80: case 145: case 160: return markiert == 8 ? 1 : markiert + 1;
+      default: return markiert;
+    }
+  }
+  if (taste >= '1' && taste <= '8') return taste - '0';
+  if (taste == KEY_ENTER || taste == KEY_ESC || taste == KEY_CTRL_C) {
+    A = taste;
+    return 0;
+  }
+  return markiert;
+}
+
+}  // namespace
+
+void KONFIGURATION() {
+  const Seite& s = seite(SPRACHE_D);
+  draw_page(s);
   if (SPEICHERWAHL < 1 || SPEICHERWAHL > 8) SPEICHERWAHL = 8;
   int markiert = SPEICHERWAHL;
   schreibeWahl(markiert, true);
-  for (;;) {
-    char taste = READKEY();
-    int wahl = markiert;
-    if (taste == KEY_EXT) {
-      switch (static_cast<unsigned char>(READKEY())) {
-        case 72: case 141: case 152: wahl = markiert == 1 ? 8 : markiert - 1; break;
-        case 80: case 145: case 160: wahl = markiert == 8 ? 1 : markiert + 1; break;
-        default: break;
-      }
-    } else if (taste >= '1' && taste <= '8') {
-      wahl = taste - '0';
-    } else if (taste == KEY_ENTER || taste == KEY_ESC || taste == KEY_CTRL_C) {
-      A = taste;
-      break;
-    }
+  while (const int wahl = next_choice(markiert)) {
     if (wahl != markiert) {
       schreibeWahl(markiert, false);
       schreibeWahl(wahl, true);

@@ -58,85 +58,96 @@ bool auf_dem_bogen(char c) {
   return ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) && NRARRAY[c] <= MAXFARBE;
 }
 
-}  // namespace
-
-void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
-  const int n = X.laenge;
-  if (NUMMER > 1) {
-    WRITE(std::string(n, '.'));
-    GOTOXY(WX, WY);
-  }
-  Arr<char, 1, 9> zeichen;
-  Arr<bool, 1, 9> leer;
-  for (int i = 1; i <= 9; ++i) {
-    zeichen[i] = ' ';
-    leer[i] = i <= n;
-  }
+// The proposal as typed so far: a symbol or an empty place per position,
+// and the position the cursor is on.
+struct proposal_field {
+  int length;
+  Arr<char, 1, 9> signs;
+  Arr<bool, 1, 9> empty;
   int pos = 1;
-  int offen = n;  // empty positions
-  gameClock().guessingOnTurn = true;
+  int open;  // empty positions
 
-  auto setzen = [&](char c) {
-    WRITE(c);
-    if (leer[pos]) --offen;
-    leer[pos] = false;
-    zeichen[pos] = c;
-  };
-  auto leeren = [&] {
-    WRITE('.');
-    if (!leer[pos]) ++offen;
-    leer[pos] = true;
-    zeichen[pos] = ' ';
-  };
-
-  while (offen > 0) {
-    key = taste();
-    if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
-    switch (key) {
-      case KEY_CTRL_C:
-      case KEY_ESC:
-        gameClock().guessingOnTurn = false;
-        abandonTurn(key);
-        return;
-      case LINKS:
-        --pos;
-        break;
-      case RECHTS:
-      case KEY_ENTER:
-        ++pos;
-        break;
-      case KEY_BS:
-        leeren();
-        --pos;
-        break;
-      case LEEREN_RECHTS:
-      case 127:
-        leeren();
-        ++pos;
-        break;
-      case ' ':
-      case '*':
-      case '+':
-      case '~':
-        if (X.leerzeichen) {
-          setzen('*');
-          ++pos;
-        }
-        break;
-      default:
-        if (auf_dem_bogen(key)) {
-          setzen(key);
-          ++pos;
-        }
-        break;
+  explicit proposal_field(int n) : length(n), open(n) {
+    for (int i = 1; i <= 9; ++i) {
+      signs[i] = ' ';
+      empty[i] = i <= n;
     }
-    if (pos == 0) pos = n;
-    if (pos == n + 1) pos = 1;
-    GOTOXY(WX - 1 + pos, WY);
   }
 
-  gameClock().guessingOnTurn = false;
-  for (int i = 1; i <= 9; ++i) proposal[i] = i <= n ? zeichen[i] : ' ';
+  void put(char c) {
+    if (empty[pos]) --open;
+    empty[pos] = false;
+    signs[pos] = c;
+  }
+
+  void clear() {
+    if (!empty[pos]) ++open;
+    empty[pos] = true;
+    signs[pos] = ' ';
+  }
+
+  // Left of the first position is the last, right of the last the first.
+  void wrap() {
+    if (pos == 0) pos = length;
+    if (pos == length + 1) pos = 1;
+  }
+};
+
+// A symbol typed at the cursor, shown and taken.
+void type_sign(proposal_field& field, char c) {
+  WRITE(c);
+  field.put(c);
+}
+
+// The cursor's position emptied, shown as a dot.
+void empty_place(proposal_field& field) {
+  WRITE('.');
+  field.clear();
+}
+
+// One key of the field other than Esc and Ctrl-C: the cursor moves, a
+// position is emptied, or a symbol of the arc (or the vacant sign, where
+// it is allowed) is typed.
+void edit(proposal_field& field, char key) {
+  switch (key) {
+    case LINKS:
+      --field.pos;
+      break;
+    case RECHTS:
+    case KEY_ENTER:
+      ++field.pos;
+      break;
+    case KEY_BS:
+      empty_place(field);
+      --field.pos;
+      break;
+    case LEEREN_RECHTS:
+    case 127:
+      empty_place(field);
+      ++field.pos;
+      break;
+    case ' ':
+    case '*':
+    case '+':
+    case '~':
+      if (X.leerzeichen) {
+        type_sign(field, '*');
+        ++field.pos;
+      }
+      break;
+    default:
+      if (auf_dem_bogen(key)) {
+        type_sign(field, key);
+        ++field.pos;
+      }
+      break;
+  }
+  field.wrap();
+}
+
+// The complete proposal gets its answer; against a fixed secret P and Z
+// are written here.
+void answer(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   GOTOXY(X3[half], K);
   if (!X.fest) {
     // The variable code (or the person who set the riddle) answers; it
@@ -148,7 +159,33 @@ void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
   WRITE_INT(P);
   GOTOXY(X4[half], K);
   WRITE_INT(Z);
-  if (P == n) gameClock().running = false;
+  if (P == X.laenge) gameClock().running = false;
+}
+
+}  // namespace
+
+void LESE_CODE(int half, code& proposal, uint8_t& P, uint8_t& Z, char& key) {
+  const int n = X.laenge;
+  if (NUMMER > 1) {
+    WRITE(std::string(n, '.'));
+    GOTOXY(WX, WY);
+  }
+  proposal_field field(n);
+  gameClock().guessingOnTurn = true;
+  while (field.open > 0) {
+    key = taste();
+    if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
+    if (key == KEY_CTRL_C || key == KEY_ESC) {
+      gameClock().guessingOnTurn = false;
+      abandonTurn(key);
+      return;
+    }
+    edit(field, key);
+    GOTOXY(WX - 1 + field.pos, WY);
+  }
+  gameClock().guessingOnTurn = false;
+  for (int i = 1; i <= 9; ++i) proposal[i] = i <= n ? field.signs[i] : ' ';
+  answer(half, proposal, P, Z, key);
 }
 
 }  // namespace qv

@@ -116,6 +116,163 @@ char menueTaste() {
   }
 }
 
+
+void draw_title_page() {
+  TEXTATTR = NORMALATTR;
+  CLRSCR();
+  if (SPRACHE_D) TITELD();
+  else TITELE();
+}
+
+// Menu item 2: the clock set by hand replaces a virtual date.
+void set_the_clock() {
+  gameClock().virtualDate = false;
+  SCHREIBE_ZEIT();
+  KORRIGIERE_ZEIT(SPRACHE_D, NORMALATTR, HERVORATTR);
+}
+
+// Menu item 3: the weekday calendar, which sets the virtual date.
+void show_the_calendar() {
+  SCHREIBE_ZEIT();
+  KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, gameClock().virtualDate, gameClock().virtualDay.year,
+           gameClock().virtualDay.month, gameClock().virtualDay.day, gameClock().virtualDay.weekday);
+}
+
+// Menu item 4: the colours; a pair the user picked is the file's pair too.
+void choose_the_colours() {
+  const uint8_t normal = NORMALATTR, hervor = HERVORATTR;
+  TEXTFARBE(SPRACHE_D, FARBSCHIRM, NORMALATTR, HERVORATTR);
+  if (NORMALATTR != normal || HERVORATTR != hervor) {
+    DATEI_NORMALFARBE = NORMALATTR;
+    DATEI_HERVORFARBE = HERVORATTR;
+  }
+  BEDINGUNGENSPEICHERN();
+}
+
+// The title page and its menu until the conditions screen is chosen
+// (true) or the program is to end (false).
+bool title_page() {
+  for (;;) {
+    draw_title_page();
+    switch (menueTaste()) {
+      case '1':
+        WAEHLE_SPRACHE();
+        if (SPRACHTASTE == KEY_ESC) return false;
+        break;
+      case '2':
+        set_the_clock();
+        break;
+      case '3':
+        show_the_calendar();
+        break;
+      case '4':
+        choose_the_colours();
+        break;
+      case '5':
+        return true;
+      case '6':
+        if (SPRACHE_D) KURZANLEITUNGD(NORMALATTR, HERVORATTR);
+        else KURZANLEITUNGE(NORMALATTR, HERVORATTR);
+        break;
+      case '7':
+        if (SPRACHE_D) SPIELANLEITUNGD(NORMALATTR, HERVORATTR);
+        else SPIELANLEITUNGE(NORMALATTR, HERVORATTR);
+        break;
+      case '8':
+        KONFIGURATION();
+        BEDINGUNGENSPEICHERN();
+        break;
+      case '9':
+        return false;
+    }
+  }
+}
+
+// Entering the conditions screen from the menu, and the games played from
+// it until it is left for the title page.
+void conditions_and_games() {
+  X.leerzeichen = LEER_WAHL;
+  SP_D = SPRACHE_D;
+  if (gameClock().virtualDate) {
+    ZWEITESDATUM();
+    gameClock().virtualFirstShown = true;
+  }
+  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
+  while (BEDINGUNGEN()) {
+    if (!SPIEL()) break;
+  }
+}
+
+
+// The clock: a year before 1980 or after 9999 is moved into range where
+// the clock may be set; what the clock then says is the start date.
+void take_the_date() {
+  GameClock& uhr = gameClock();
+  CalendarDay& heute = uhr.date;
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  if (heute.year < 1980) SETDATE(2000 + heute.year % 100, heute.month, heute.day);
+  else if (heute.year > 9999) SETDATE(9999, heute.month, heute.day);
+  // The clock's variables start from the date as it is now, and the time.
+  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
+  GETTIME(uhr.hour, uhr.minute, uhr.second, uhr.hundredths);
+}
+
+// The clock stands still, and the virtual date is the real one.
+void reset_the_clock() {
+  GameClock& uhr = gameClock();
+  uhr.running = false;
+  INITFELD();
+  uhr.virtualDate = false;
+  uhr.virtualFirstShown = true;
+  uhr.virtualDay = uhr.date;
+  ZWEITESDATUM();
+}
+
+// The conditions file is chosen and read, the random stream seeded.
+void read_the_conditions(const std::string& programPath) {
+  BEDINGUNGSDATEI_WAEHLEN(programPath);
+  RANDOMIZE();
+  NAMEN_UEBERSPRINGEN = true;
+
+  INITIALISIERE();
+  TON_MS = 500;
+  TON_HZ = 440;
+
+  BEDINGUNGENLESEN();
+}
+
+// The conditions read made consistent, with the board's columns and the
+// memory budget they ask for.
+void settle_the_conditions() {
+  LETZTEZAHL = 0;
+  X1 = {{42, 62}};
+  X3 = {{56, 76}};
+  X4 = {{58, 78}};
+  MERKEMEMAVAIL = -5;  // the first check of the budget finds it changed
+
+  REPARIERE();
+
+  SPEICHERWAHL = X.speicherstufe;
+  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
+
+  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, false);
+
+  LEER_WAHL = X.leerzeichen;
+
+  setTimeLimit(X.zeitlimit > 9 ? 6 : X.zeitlimit);
+
+  NAMEOK(false);
+}
+
+// The colours of the screen in force.
+void set_up_the_colours() {
+  FARBSCHIRM = con::colours();
+  farbenReparieren();
+
+  NORMALATTR = X.normalfarbe;
+  HERVORATTR = X.hervorfarbe;
+  TEXTATTR = NORMALATTR;
+}
 }  // namespace
 
 std::string EIGENER_PFAD(const char* argv0) {
@@ -145,61 +302,12 @@ void ANFANGEN(const std::string& programPath) {
   // Ctrl-C arrives as key 3: the terminal layer reads the keyboard raw.
   MERKE_TEXTATTR = TEXTATTR;
 
-  // The clock: a year before 1980 or after 9999 is moved into range where
-  // the clock may be set; what the clock then says is the start date.
-  GameClock& uhr = gameClock();
-  CalendarDay& heute = uhr.date;
-  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
-  if (heute.year < 1980) SETDATE(2000 + heute.year % 100, heute.month, heute.day);
-  else if (heute.year > 9999) SETDATE(9999, heute.month, heute.day);
-  // The clock's variables start from the date as it is now, and the time.
-  GETDATE(heute.year, heute.month, heute.day, heute.weekday);
-  GETTIME(uhr.hour, uhr.minute, uhr.second, uhr.hundredths);
-
+  take_the_date();
   CPU_ZEILE_BAUEN();
-
-  uhr.running = false;
-  INITFELD();
-  uhr.virtualDate = false;
-  uhr.virtualFirstShown = true;
-  uhr.virtualDay = heute;
-  ZWEITESDATUM();
-
-  BEDINGUNGSDATEI_WAEHLEN(programPath);
-  RANDOMIZE();
-  NAMEN_UEBERSPRINGEN = true;
-
-  INITIALISIERE();
-  TON_MS = 500;
-  TON_HZ = 440;
-
-  BEDINGUNGENLESEN();
-
-  LETZTEZAHL = 0;
-  X1 = {{42, 62}};
-  X3 = {{56, 76}};
-  X4 = {{58, 78}};
-  MERKEMEMAVAIL = -5;  // the first check of the budget finds it changed
-
-  REPARIERE();
-
-  SPEICHERWAHL = X.speicherstufe;
-  MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
-
-  KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, false);
-
-  LEER_WAHL = X.leerzeichen;
-
-  setTimeLimit(X.zeitlimit > 9 ? 6 : X.zeitlimit);
-
-  NAMEOK(false);
-
-  FARBSCHIRM = con::colours();
-  farbenReparieren();
-
-  NORMALATTR = X.normalfarbe;
-  HERVORATTR = X.hervorfarbe;
-  TEXTATTR = NORMALATTR;
+  reset_the_clock();
+  read_the_conditions(programPath);
+  settle_the_conditions();
+  set_up_the_colours();
   SCHREIBE_ZEIT();
 
   con::setEndHandler(endeVonAussen);
@@ -231,76 +339,14 @@ void QUORVANDELMIST(const std::string& programPath) {
   ANFANGEN(programPath);
   LEER_WAHL = X.leerzeichen;
   WAEHLE_SPRACHE();
-  bool ende = SPRACHTASTE == KEY_ESC;
-  while (!ende) {
-    // The title page, entered from outside the menu.
-    NAMEN_UEBERSPRINGEN = true;
-    X.leerzeichen = LEER_WAHL;
-    BEDINGUNGENSPEICHERN();
-
-    bool spielen = false;
-    while (!spielen && !ende) {
-      TEXTATTR = NORMALATTR;
-      CLRSCR();
-      if (SPRACHE_D) TITELD();
-      else TITELE();
-      switch (menueTaste()) {
-        case '1':
-          WAEHLE_SPRACHE();
-          ende = SPRACHTASTE == KEY_ESC;
-          break;
-        case '2':
-          gameClock().virtualDate = false;  // a clock set by hand replaces a virtual date
-          SCHREIBE_ZEIT();
-          KORRIGIERE_ZEIT(SPRACHE_D, NORMALATTR, HERVORATTR);
-          break;
-        case '3':
-          SCHREIBE_ZEIT();
-          KALENDER(SPRACHE_D, NORMALATTR, HERVORATTR, gameClock().virtualDate, gameClock().virtualDay.year,
-                   gameClock().virtualDay.month, gameClock().virtualDay.day, gameClock().virtualDay.weekday);
-          break;
-        case '4': {
-          const uint8_t normal = NORMALATTR, hervor = HERVORATTR;
-          TEXTFARBE(SPRACHE_D, FARBSCHIRM, NORMALATTR, HERVORATTR);
-          if (NORMALATTR != normal || HERVORATTR != hervor) {
-            DATEI_NORMALFARBE = NORMALATTR;  // the user picked another pair
-            DATEI_HERVORFARBE = HERVORATTR;
-          }
-          BEDINGUNGENSPEICHERN();
-          break;
-        }
-        case '5':
-          spielen = true;
-          break;
-        case '6':
-          if (SPRACHE_D) KURZANLEITUNGD(NORMALATTR, HERVORATTR);
-          else KURZANLEITUNGE(NORMALATTR, HERVORATTR);
-          break;
-        case '7':
-          if (SPRACHE_D) SPIELANLEITUNGD(NORMALATTR, HERVORATTR);
-          else SPIELANLEITUNGE(NORMALATTR, HERVORATTR);
-          break;
-        case '8':
-          KONFIGURATION();
-          BEDINGUNGENSPEICHERN();
-          break;
-        case '9':
-          ende = true;
-          break;
-      }
-    }
-    if (ende) break;
-
-    // Entering the conditions screen from the menu.
-    X.leerzeichen = LEER_WAHL;
-    SP_D = SPRACHE_D;
-    if (gameClock().virtualDate) {
-      ZWEITESDATUM();
-      gameClock().virtualFirstShown = true;
-    }
-    MEMAVAIL = SPEICHER_BUDGET(SPEICHERWAHL);
-    while (BEDINGUNGEN()) {
-      if (!SPIEL()) break;
+  if (SPRACHTASTE != KEY_ESC) {
+    for (;;) {
+      // The title page, entered from outside the menu.
+      NAMEN_UEBERSPRINGEN = true;
+      X.leerzeichen = LEER_WAHL;
+      BEDINGUNGENSPEICHERN();
+      if (!title_page()) break;
+      conditions_and_games();
     }
   }
   BEDINGUNGENSPEICHERN();

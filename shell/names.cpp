@@ -44,22 +44,10 @@ class NameEditor {
   // field ended it (full, or no room for another word).
   char type() {
     for (;;) {
-      GOTOXY(37 + i_, row_);
-      char k = READKEY();
-      if (k == KEY_EXT) {
-        READKEY();
-        continue;
-      }
-      if (k == '_') k = '-';
-      if (k == ':') k = '.';
+      const char k = readKey();
       const char prev = name_[i_ - 1];
       if (k == KEY_ENTER || k == KEY_ESC || k == KEY_CTRL_C) {
-        if (prev == '-') {
-          put(i_ - 1, ' ');
-          --i_;
-        } else if (i_ > 1) {
-          abbreviate();
-        }
+        closeName(prev);
         return k;
       }
       if (k == KEY_BS) {
@@ -67,35 +55,13 @@ class NameEditor {
           clear();
           return KEY_BS;
         }
-        // A period goes with the blank after it and the letter before it.
-        const int back = (i_ >= 4 && name_[i_ - 2] == '.') ? 3 : 1;
-        for (int b = 0; b < back; ++b) put(--i_, ' ');
+        eraseBack();
       } else if (separator(k)) {
-        const bool noRoom = i_ >= 30 || (i_ == 29 && capital(prev));
-        if (noRoom || separator(prev)) {
-          // Position 0 is no part of the name: nothing to replace there.
-          if (separator(prev) && prev != k && i_ > 1) put(i_ - 1, k);
-          if (noRoom && letter(prev)) {
-            if (capital(prev)) put(i_++, '.');
-            return 'x';
-          }
-        } else if (letter(prev) || prev == '.') {
-          abbreviate();
-          put(i_++, k);
-        }
+        if (typeSeparator(k, prev)) return 'x';
       } else if (k == '.') {
-        if (separator(prev)) continue;
-        if (i_ == 31) {
-          put(31, '.');
-          return 'x';
-        }
-        put(i_, '.');
-        put(i_ + 1, ' ');
-        i_ += 2;
-        if (i_ - 1 >= 30) return 'x';
+        if (typePeriod(prev)) return 'x';
       } else if (letter(k)) {
-        put(i_, (separator(prev) || i_ == 1) ? toCapital(k) : toSmall(k));
-        if (++i_ > 31) return 'x';
+        if (typeLetter(k, prev)) return 'x';
       }
     }
   }
@@ -132,6 +98,78 @@ class NameEditor {
     SCHREIBE_STANDARD(37 + p, row_, std::string_view(&c, 1));
   }
 
+  // The next key with the cursor on position i_; '_' counts as '-' and ':'
+  // as '.', an extended key (its code included) is dropped.
+  char readKey() {
+    for (;;) {
+      GOTOXY(37 + i_, row_);
+      char k = READKEY();
+      if (k == KEY_EXT) {
+        READKEY();
+        continue;
+      }
+      if (k == '_') k = '-';
+      if (k == ':') k = '.';
+      return k;
+    }
+  }
+
+  // The name ends: a hyphen at its end goes, a last one-letter word gets
+  // its period.
+  void closeName(char prev) {
+    if (prev == '-') {
+      put(i_ - 1, ' ');
+      --i_;
+    } else if (i_ > 1) {
+      abbreviate();
+    }
+  }
+
+  // Backspace after the first position. A period goes with the blank after
+  // it and the letter before it.
+  void eraseBack() {
+    const int back = (i_ >= 4 && name_[i_ - 2] == '.') ? 3 : 1;
+    for (int b = 0; b < back; ++b) put(--i_, ' ');
+  }
+
+  // A blank or a hyphen; true when the field ends (no room for another
+  // word).
+  bool typeSeparator(char k, char prev) {
+    const bool noRoom = i_ >= 30 || (i_ == 29 && capital(prev));
+    if (noRoom || separator(prev)) {
+      // Position 0 is no part of the name: nothing to replace there.
+      if (separator(prev) && prev != k && i_ > 1) put(i_ - 1, k);
+      if (noRoom && letter(prev)) {
+        if (capital(prev)) put(i_++, '.');
+        return true;
+      }
+    } else if (letter(prev) || prev == '.') {
+      abbreviate();
+      put(i_++, k);
+    }
+    return false;
+  }
+
+  // A period, with the blank after it; true when the field is full.
+  bool typePeriod(char prev) {
+    if (separator(prev)) return false;
+    if (i_ == 31) {
+      put(31, '.');
+      return true;
+    }
+    put(i_, '.');
+    put(i_ + 1, ' ');
+    i_ += 2;
+    return i_ - 1 >= 30;
+  }
+
+  // A letter: a capital at the start of a word, else a small one; true
+  // when the field is full.
+  bool typeLetter(char k, char prev) {
+    put(i_, (separator(prev) || i_ == 1) ? toCapital(k) : toSmall(k));
+    return ++i_ > 31;
+  }
+
   // A word of one letter gets its period.
   void abbreviate() {
     const char prev = name_[i_ - 1];
@@ -139,6 +177,35 @@ class NameEditor {
     if (letter(prev) && separator(before) && i_ <= 31) put(i_++, '.');
   }
 };
+
+
+// The name typed, then put in its normal form and shown. When the typing
+// left the field the key LESE_NAMEN gives back: Backspace on the first
+// position, 2 for Ctrl-C; else 0.
+char type_name(NameEditor& editor, namensfeld& name) {
+  const char end = editor.type();
+  if (end == KEY_BS) return KEY_BS;
+  if (end == KEY_CTRL_C) return 2;
+  CLEAR_NAME(name);
+  editor.show();
+  return 0;
+}
+
+// The confirmation, on the "Ja."/"Yes" of the row: the next key that means
+// something there, as JA_NEIN_TASTE reads it ('j', 'n', Enter, Backspace,
+// Esc or Ctrl-C).
+char read_confirmation(int row) {
+  for (;;) {
+    GOTOXY(76, row);
+    char k = READKEY();
+    if (k == KEY_EXT) {
+      READKEY();
+      continue;
+    }
+    const char c = JA_NEIN_TASTE(k);
+    if (c == 'j' || c == 'n' || c == KEY_ENTER || c == KEY_BS || c == KEY_ESC || c == KEY_CTRL_C) return c;
+  }
+}
 
 }  // namespace
 
@@ -208,50 +275,30 @@ void LESE_NAMEN(uint8_t nr, namensfeld& name, char& key) {
   bool typing = empty(name);
   for (;;) {
     if (typing) {
-      const char end = editor.type();
-      if (end == KEY_BS) {
+      if (const char left = type_name(editor, name)) {
+        key = left;
+        return;
+      }
+    }
+    switch (read_confirmation(row)) {
+      case 'j':
+      case KEY_ENTER:
+        key = 'j';
+        return;
+      case 'n':
+        editor.restart();
+        break;
+      case KEY_BS:
+        editor.continueAtTheEnd();
+        break;
+      case KEY_ESC:
         key = KEY_BS;
         return;
-      }
-      if (end == KEY_CTRL_C) {
-        key = 2;
+      case KEY_CTRL_C:
+        key = KEY_ESC;
         return;
-      }
-      CLEAR_NAME(name);
-      editor.show();
     }
-    // The confirmation, on the "Ja."/"Yes" of the row.
-    typing = false;
-    while (!typing) {
-      GOTOXY(76, row);
-      char k = READKEY();
-      if (k == KEY_EXT) {
-        READKEY();
-        continue;
-      }
-      switch (JA_NEIN_TASTE(k)) {
-        case 'j':
-        case KEY_ENTER:
-          key = 'j';
-          return;
-        case 'n':
-          editor.restart();
-          typing = true;
-          break;
-        case KEY_BS:
-          editor.continueAtTheEnd();
-          typing = true;
-          break;
-        case KEY_ESC:
-          key = KEY_BS;
-          return;
-        case KEY_CTRL_C:
-          key = KEY_ESC;
-          return;
-        default:
-          break;
-      }
-    }
+    typing = true;
   }
 }
 

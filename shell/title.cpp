@@ -105,12 +105,8 @@ void schreibeSeite(const std::vector<Textzeile>& rows) {
     SCHREIBE_ZEILE(rows[i], NORMALATTR, HERVORATTR, i + 1 < rows.size());
 }
 
-}  // namespace
-
-void TITELD() { schreibeSeite(titelDeutsch()); }
-void TITELE() { schreibeSeite(titelEnglisch()); }
-
-void WAEHLE_SPRACHE() {
+// The language page, in both languages.
+void draw_language_page() {
   const std::string banner = " ********  Quorvandelmist  ***  " + VERSIONSTEXT() + ".  ********";
   const std::vector<Textzeile> rows = {
       {H(banner)},
@@ -131,7 +127,10 @@ void WAEHLE_SPRACHE() {
   TEXTATTR = NORMALATTR;
   CLRSCR();
   schreibeSeite(rows);
+}
 
+// The key of the language page: 'd', 'e', or Esc (also for Ctrl-C).
+char read_language_key() {
   char taste;
   for (;;) {
     taste = READKEY();
@@ -144,6 +143,17 @@ void WAEHLE_SPRACHE() {
     if (taste == KEY_CTRL_C) taste = KEY_ESC;
     if (taste == 'd' || taste == 'e' || taste == KEY_ESC) break;
   }
+  return taste;
+}
+
+}  // namespace
+
+void TITELD() { schreibeSeite(titelDeutsch()); }
+void TITELE() { schreibeSeite(titelEnglisch()); }
+
+void WAEHLE_SPRACHE() {
+  draw_language_page();
+  const char taste = read_language_key();
   A = taste;
   SPRACHTASTE = taste;
   SPRACHE_D = taste != 'e';

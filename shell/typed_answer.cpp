@@ -85,6 +85,90 @@ bool naechsteTaste(char& k) {
   }
 }
 
+
+// What the classes leave of one value of the answer: the first that has a
+// count, and whether another has one too, so that the person types it.
+struct open_value {
+  int first;
+  bool typed;
+};
+
+// P: the first class with a count, in the order T = 0 .. n, P = 0 .. T.
+open_value open_p(int n, const uint32_t* klassen) {
+  int ersteP = -1;
+  bool andereP = false;
+  for (int t = 0; t <= n; ++t)
+    for (int p = 0; p <= t; ++p) {
+      if (klassen[KLASSE_INDEX(t, p)] == 0) continue;
+      if (ersteP < 0)
+        ersteP = p;
+      else if (p != ersteP)
+        andereP = true;
+    }
+  return {ersteP < 0 ? 0 : ersteP, andereP};
+}
+
+// Z after P = p; with n - 1 or n positions right Z is 0.
+open_value open_z(int n, const uint32_t* klassen, int p) {
+  if (p >= n - 1) return {0, false};
+  int ersteT = -1;
+  bool andereT = false;
+  for (int t = p; t <= n; ++t) {
+    if (klassen[KLASSE_INDEX(t, p)] == 0) continue;
+    if (ersteT < 0)
+      ersteT = t;
+    else
+      andereT = true;
+  }
+  return {ersteT < 0 ? 0 : ersteT - p, andereT};
+}
+
+// How the typing of a value ended.
+enum class typing_end { value, back, abandoned };
+
+// P typed: keys until a digit that some class allows.
+bool read_p(int n, const uint32_t* klassen, int& p) {
+  for (;;) {
+    char k;
+    if (!naechsteTaste(k)) return false;
+    const int d = static_cast<unsigned char>(k) - '0';
+    if (d >= 0 && d <= n && pMoeglich(n, klassen, d)) {
+      p = d;
+      return true;
+    }
+  }
+}
+
+// Z typed after P = p: a digit of a class with a count, or Backspace back
+// to P when P was typed as well.
+typing_end read_z(int n, const uint32_t* klassen, int p, bool pTyped, int& z) {
+  for (;;) {
+    char k;
+    if (!naechsteTaste(k)) return typing_end::abandoned;
+    if (k == KEY_BS) {
+      if (!pTyped) continue;
+      return typing_end::back;
+    }
+    const int d = static_cast<unsigned char>(k) - '0';
+    if (d >= 0 && d <= n - p && klassen[KLASSE_INDEX(p + d, p)] != 0) {
+      z = d;
+      return typing_end::value;
+    }
+  }
+}
+
+void show_value(int col, int row, int value) {
+  GOTOXY(col, row);
+  WRITE_INT(value);
+}
+
+// The P field emptied again, the cursor on it.
+void erase_value(int col, int row) {
+  GOTOXY(col, row);
+  WRITE(' ');
+  GOTOXY(col, row);
+}
+
 }  // namespace
 
 bool confirms_filled_value(char key) {
@@ -107,80 +191,31 @@ void forget_filled_values() { awaited_count = 0; }
 bool GETIPPTE_ANTWORT(int n, const uint32_t* klassen, int pCol, int zCol, int row, uint8_t& P,
                       uint8_t& T) {
   signalTone();
-  // The first class with a count, in the order T = 0 .. n, P = 0 .. T.
-  int ersteP = -1;
-  bool andereP = false;
-  for (int t = 0; t <= n; ++t)
-    for (int p = 0; p <= t; ++p) {
-      if (klassen[KLASSE_INDEX(t, p)] == 0) continue;
-      if (ersteP < 0)
-        ersteP = p;
-      else if (p != ersteP)
-        andereP = true;
-    }
-  if (ersteP < 0) ersteP = 0;
-
+  const open_value pOpen = open_p(n, klassen);
   for (;;) {
-    // P
-    int p = ersteP;
-    const bool pGetippt = andereP;
+    int p = pOpen.first;
     GOTOXY(pCol, row);
-    if (pGetippt) {
-      for (;;) {
-        char k;
-        if (!naechsteTaste(k)) return false;
-        const int d = static_cast<unsigned char>(k) - '0';
-        if (d >= 0 && d <= n && pMoeglich(n, klassen, d)) {
-          p = d;
-          break;
-        }
-      }
+    if (pOpen.typed) {
+      if (!read_p(n, klassen, p)) return false;
+    } else {
+      await_filled(p, false);
     }
-    if (!pGetippt) await_filled(p, false);
-    GOTOXY(pCol, row);
-    WRITE_INT(p);
+    show_value(pCol, row, p);
     GOTOXY(zCol, row);
 
-    // Z
-    int z = 0;
-    bool zurueck = false;
-    bool zGetippt = false;
-    if (p < n - 1) {
-      int ersteT = -1;
-      bool andereT = false;
-      for (int t = p; t <= n; ++t) {
-        if (klassen[KLASSE_INDEX(t, p)] == 0) continue;
-        if (ersteT < 0)
-          ersteT = t;
-        else
-          andereT = true;
+    const open_value zOpen = open_z(n, klassen, p);
+    int z = zOpen.first;
+    if (zOpen.typed) {
+      const typing_end z_key = read_z(n, klassen, p, pOpen.typed, z);
+      if (z_key == typing_end::abandoned) return false;
+      if (z_key == typing_end::back) {
+        erase_value(pCol, row);
+        continue;
       }
-      z = ersteT < 0 ? 0 : ersteT - p;
-      if (andereT) {
-        for (;;) {
-          char k;
-          if (!naechsteTaste(k)) return false;
-          if (k == KEY_BS) {
-            if (!pGetippt) continue;
-            GOTOXY(pCol, row);
-            WRITE(' ');
-            GOTOXY(pCol, row);
-            zurueck = true;
-            break;
-          }
-          const int d = static_cast<unsigned char>(k) - '0';
-          if (d >= 0 && d <= n - p && klassen[KLASSE_INDEX(p + d, p)] != 0) {
-            z = d;
-            zGetippt = true;
-            break;
-          }
-        }
-      }
+    } else {
+      await_filled(z, true);
     }
-    if (zurueck) continue;
-    if (!zGetippt) await_filled(z, true);
-    GOTOXY(zCol, row);
-    WRITE_INT(z);
+    show_value(zCol, row, z);
     GOTOXY(zCol, row);
     P = static_cast<uint8_t>(p);
     T = static_cast<uint8_t>(p + z);
