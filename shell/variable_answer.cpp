@@ -54,20 +54,19 @@ void INIT_NICHT_FEST(bool& ok) {
   GOTOXY(x, y);
 }
 
-bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8_t& P, uint8_t& Z,
-                        char& key) {
-  const int n = X.laenge;
-  const zahlenfeld trial = symbolNumbers(proposal, n);
+namespace {
 
-  // Only symbols known to be absent (or vacant signs): 0/0 at once.
+// The answer that needs no count of the codes: 0/0 when the trial holds only
+// symbols known to be absent (or vacant signs), and the answer of an equal
+// trial made before. false: the codes must be counted.
+bool answerWithoutCounting(const code& proposal, const zahlenfeld& trial, uint8_t& P, uint8_t& Z) {
+  const int n = X.laenge;
   bool moeglich = false;
   for (int i = 1; i <= n; ++i) moeglich |= trial[i] != 0 && ERL_FARBE[trial[i]] == 1;
   if (!moeglich) {
     P = Z = 0;
-    schreibeAntwort(pCol, zCol, row, 0, 0);
     return true;
   }
-  // A trial made before gets its answer again.
   const int bis = NUMMER - 1 < 30 ? NUMMER - 1 : 30;
   for (int k = 1; k <= bis; ++k) {
     const versuch& v = V30[k];
@@ -75,45 +74,27 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
     if (std::memcmp(&v.code_[1], &proposal[1], static_cast<std::size_t>(n)) != 0) continue;
     P = v.P;
     Z = v.Z;
-    schreibeAntwort(pCol, zCol, row, P, Z);
     return true;
   }
+  return false;
+}
 
-  // The classes of the remaining codes.
-  uint32_t klassen[kClassCount] = {};
+// The classes of the remaining codes for the trial, beside the board's
+// clock and keys. false: Esc or Ctrl-C (the turn is abandoned).
+bool countTheClasses(const zahlenfeld& trial, uint32_t* klassen, char& key) {
   Fortschritt fz;
-  if (!runAlongside(fz, Rechenart::Stille, [&](Fortschritt& f) {
+  if (runAlongside(fz, Rechenart::Stille, [&](Fortschritt& f) {
         ANTWORTKLASSEN_ZAEHLEN(trial, klassen, computeThreads(), f);
-      })) {
-    abandonTurn(key);
-    return false;
-  }
+      }))
+    return true;
+  abandonTurn(key);
+  return false;
+}
 
-  uint8_t t = 0;
-  if (X.pc_stellt) {
-    const TrialAnswer a = largestClassAnswer(klassen);
-    P = a.P;
-    t = a.T;
-    if (P == n) {
-      Z = 0;
-      LOESUNG = proposal;
-      schreibeAntwort(pCol, zCol, row, P, 0);
-      LISTEN_FREIGEBEN(true);
-      gameClock().running = false;
-      return true;
-    }
-  } else {
-    if (!GETIPPTE_ANTWORT(n, klassen, pCol, zCol, row, P, t)) {
-      key = KEY_ESC;
-      return false;
-    }
-  }
-  if (stopKeyWaiting()) {
-    abandonTurn(key);
-    return false;
-  }
-
-  // Only the codes of the answer's class stay.
+// Only the codes of the answer's class stay; with one code left it is the
+// secret. false: Esc or Ctrl-C (the turn is abandoned).
+bool keepTheAnswersClass(uint8_t P, uint8_t t, char& key) {
+  const int n = X.laenge;
   const uint8_t want = static_cast<uint8_t>(KENNEALLEFARBEN ? P : t * 16 + P);
   int64_t zahl = 0;
   uint32_t einer = NIL;
@@ -128,15 +109,57 @@ bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8
     const uint8_t* d = answerData(einer);
     for (int i = 1; i <= 9; ++i) LOESUNG[i] = i <= n ? FARBARRAY[d[i]] : ' ';
   }
-  if (P == n) LOESUNG = proposal;
+  return true;
+}
 
+// The proposal found: the secret it is, the store given back, the clock
+// stopped.
+void solvedBy(const code& proposal) {
+  LOESUNG = proposal;
+  LISTEN_FREIGEBEN(true);
+  gameClock().running = false;
+}
+
+}  // namespace
+
+bool ANTWORT_NICHT_FEST(const code& proposal, int pCol, int zCol, int row, uint8_t& P, uint8_t& Z,
+                        char& key) {
+  const int n = X.laenge;
+  const zahlenfeld trial = symbolNumbers(proposal, n);
+  if (answerWithoutCounting(proposal, trial, P, Z)) {
+    schreibeAntwort(pCol, zCol, row, P, Z);
+    return true;
+  }
+  uint32_t klassen[kClassCount] = {};
+  if (!countTheClasses(trial, klassen, key)) return false;
+
+  // The answer: the computer's keeps the largest class open, a person's is
+  // typed.
+  uint8_t t = 0;
+  if (X.pc_stellt) {
+    const TrialAnswer a = largestClassAnswer(klassen);
+    P = a.P;
+    t = a.T;
+    if (P == n) {
+      Z = 0;
+      schreibeAntwort(pCol, zCol, row, P, 0);
+      solvedBy(proposal);
+      return true;
+    }
+  } else if (!GETIPPTE_ANTWORT(n, klassen, pCol, zCol, row, P, t)) {
+    key = KEY_ESC;
+    return false;
+  }
+  if (stopKeyWaiting()) {
+    abandonTurn(key);
+    return false;
+  }
+
+  if (!keepTheAnswersClass(P, t, key)) return false;
   learnFromAnswer(trial, P, t);
   Z = static_cast<uint8_t>(t - P);
   if (X.pc_stellt) schreibeAntwort(pCol, zCol, row, P, Z);
-  if (P == n) {
-    LISTEN_FREIGEBEN(true);
-    gameClock().running = false;
-  }
+  if (P == n) solvedBy(proposal);
   return true;
 }
 
