@@ -38,33 +38,54 @@ void zeigeCode(const uint8_t* d) {
 }
 
 // The answer to the guess AKTUELL, and the narrowing.
+// The computer's answer to its own guess: from the fixed secret, from the
+// one secret left, or the one that keeps the largest class open; written
+// into the P and Z fields.
+void computersAnswer(const code& guess, uint8_t& P, uint8_t& Z) {
+  const int n = X.laenge;
+  if (X.fest) {
+    BEWERTE_LOESUNG(guess, P, Z);
+  } else if (ZAHL_ERLAUBT == 1) {
+    const uint8_t* d = guessData(ERLAUBT);
+    zahlenfeld c{};
+    farbfeld cnt{};
+    for (int i = 1; i <= n; ++i) c[i] = d[i];
+    for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
+    BEWERTE(symbolNumbers(guess, n), c, cnt, n, MAXFARBE, P, Z);
+  } else {
+    const TrialAnswer a = largestClassAnswer(KLASSEN);
+    P = a.P;
+    Z = static_cast<uint8_t>(a.T - a.P);
+  }
+  GOTOXY(WX, WY);
+  WRITE_INT(P);
+  GOTOXY(WX + 2, WY);
+  WRITE_INT(Z);
+  GOTOXY(WX + 2, WY);
+  if (P == n) signalTone();
+}
+
+// The narrowing after the answer e, beside the board: keys are looked at
+// only once it goes on past the solution and the last two secrets. false:
+// Esc or Ctrl-C.
+bool narrowBesideTheBoard(Eingrenzung& e, bool volleSuche, ptr bestPred) {
+  Fortschritt f1;
+  bool weiter = runAlongside(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, computeThreads(), f); });
+  if (weiter && !e.ende) {
+    Fortschritt f2;
+    weiter = runAlongside(f2, Rechenart::Rechnung,
+                          [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, computeThreads(), f); });
+  }
+  return weiter;
+}
+
 void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool volleSuche,
                            ptr bestPred) {
   const int n = X.laenge;
   Eingrenzung e;
   std::memcpy(e.g, guessData(AKTUELL) + 1, sizeof e.g);
-
   if (X.pc_stellt) {
-    if (X.fest) {
-      BEWERTE_LOESUNG(guess, P, Z);
-    } else if (ZAHL_ERLAUBT == 1) {
-      const uint8_t* d = guessData(ERLAUBT);
-      zahlenfeld c{};
-      farbfeld cnt{};
-      for (int i = 1; i <= n; ++i) c[i] = d[i];
-      for (int s = 1; s <= MAXFARBE; ++s) cnt[s] = d[FARBEPL + s];
-      BEWERTE(symbolNumbers(guess, n), c, cnt, n, MAXFARBE, P, Z);
-    } else {
-      const TrialAnswer a = largestClassAnswer(KLASSEN);
-      P = a.P;
-      Z = static_cast<uint8_t>(a.T - a.P);
-    }
-    GOTOXY(WX, WY);
-    WRITE_INT(P);
-    GOTOXY(WX + 2, WY);
-    WRITE_INT(Z);
-    GOTOXY(WX + 2, WY);
-    if (P == n) signalTone();
+    computersAnswer(guess, P, Z);
   } else {
     uint8_t t = 0;
     if (!GETIPPTE_ANTWORT(n, KLASSEN, WX, WX + 2, WY, P, t)) {
@@ -74,23 +95,13 @@ void antwortUndEingrenzung(code& guess, uint8_t& P, uint8_t& Z, char& key, bool 
     }
     Z = static_cast<uint8_t>(t - P);
   }
-
   gameClock().guessingOnTurn = true;
   gameClock().answerGiven();  // the next trial's time runs from here
   e.P = P;
   e.Z = Z;
   if (P == n)
     for (int i = 1; i <= 9; ++i) LOESUNG[i] = guess[i];
-  // Keys are looked at only once the narrowing goes on past the solution
-  // and the last two secrets.
-  Fortschritt f1;
-  bool weiter = runAlongside(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, computeThreads(), f); });
-  if (weiter && !e.ende) {
-    Fortschritt f2;
-    weiter = runAlongside(f2, Rechenart::Rechnung,
-                      [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, computeThreads(), f); });
-  }
-  if (!weiter) {
+  if (!narrowBesideTheBoard(e, volleSuche, bestPred)) {
     abandonTurn(key);
     return;
   }
