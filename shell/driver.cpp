@@ -103,14 +103,50 @@ void resetForNewGame() {
 
 namespace {
 
-void spielbeginn() {
-  // 1: the conditions of the game, saved
+// 1: the conditions of the game, corrected and saved.
+void settleTheConditions() {
   TEXTATTR = NORMALATTR;
   CLRSCR();
   MAXFARBE = NRFUNKTION(X.letztes);
   KORRIGIERE(MAXFARBE, X.laenge, X.wiederholung, X.leerzeichen, false, true);
   LEER_WAHL = X.leerzeichen;
   BEDINGUNGENSPEICHERN();
+}
+
+// 6 to 12: the board, the secret the computer draws, the clock started,
+// the cursor in the first code field.
+void setUpTheBoard() {
+  ZEICHNE_BRETT();
+  PL_0 = X.laenge < MAXFARBE ? X.laenge : MAXFARBE;
+  if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
+  gameClock().guessingOnTurn = X.pc_raet;
+  gameClock().guessingOnTurnBefore = gameClock().guessingOnTurn;
+  UHR_STARTEN();
+  SCHREIBE_STARTZEIT();
+  setze_feld(static_cast<uint8_t>(X2[1]), 9);
+  gameClock().running = true;
+  GOTOXY(WX, 9);
+}
+
+// 13: the engine's preparation, the variable code against a person or the
+// computer's guessing. false: Esc or no memory.
+bool prepareTheEngine() {
+  if (!X.fest && !X.pc_raet) {
+    // A person guesses against a variable code.
+    mit_merke_wdhg(true, INIT_NICHT_FEST);
+    if (!INIT_OK) return false;
+  }
+  if (X.pc_raet) {
+    mit_merke_wdhg(!X.fest, INIT_RATEN);
+    INITFELD();
+    if (!INIT_OK) return false;
+  }
+  if (X.fest && (X.pc_stellt || !X.pc_raet)) ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
+  return true;
+}
+
+void spielbeginn() {
+  settleTheConditions();
   // 2, 3, and the resets of 5, 9 and 13
   resetForNewGame();
   UHR_VORBEREITEN();
@@ -120,39 +156,11 @@ void spielbeginn() {
   // 5: two persons keep the secret typed on the conditions screen
   const bool zwei_personen_fest = X.fest && !X.pc_stellt && !X.pc_raet;
   for (int i = zwei_personen_fest ? X.laenge + 1 : 1; i <= 9; ++i) LOESUNG[i] = ' ';
-  // 6, 7
-  ZEICHNE_BRETT();
-  PL_0 = X.laenge < MAXFARBE ? X.laenge : MAXFARBE;
-  // 8
-  if (X.pc_stellt && X.fest) LOESUNG_ZIEHEN();
-  // 9
-  gameClock().guessingOnTurn = X.pc_raet;
-  gameClock().guessingOnTurnBefore = gameClock().guessingOnTurn;
-  // 10, 11
-  UHR_STARTEN();
-  SCHREIBE_STARTZEIT();
-  // 12
-  setze_feld(static_cast<uint8_t>(X2[1]), 9);
-  gameClock().running = true;
-  GOTOXY(WX, 9);
-  // 13: the engine
-  if (!X.fest && !X.pc_raet) {
-    // A person guesses against a variable code.
-    mit_merke_wdhg(true, INIT_NICHT_FEST);
-    if (!INIT_OK) {
-      ABBRUCH = true;
-      return;
-    }
+  setUpTheBoard();
+  if (!prepareTheEngine()) {
+    ABBRUCH = true;
+    return;
   }
-  if (X.pc_raet) {
-    mit_merke_wdhg(!X.fest, INIT_RATEN);
-    INITFELD();
-    if (!INIT_OK) {
-      ABBRUCH = true;
-      return;
-    }
-  }
-  if (X.fest && (X.pc_stellt || !X.pc_raet)) ZAEHLE_LOESUNGSFARBEN(LOESUNG, LOESUNGSFARBEN);
   // 14: a person is about to guess
   if (X.ton && !X.pc_raet) {
     SOUND(TON_HZ);
