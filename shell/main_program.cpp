@@ -28,8 +28,13 @@ namespace qv {
 
 namespace {
 
-std::string PROGRAMMPFAD;       // the program's own path, for the farewell text
-uint8_t MERKE_TEXTATTR = 7;     // the attribute found at start-up
+// What start-up finds and the farewell gives back.
+struct StartUp {
+  std::string PROGRAMMPFAD;    // the program's own path, for the farewell text
+  uint8_t MERKE_TEXTATTR = 7;  // the attribute found at start-up
+} startUp;
+constinit std::string& PROGRAMMPFAD = startUp.PROGRAMMPFAD;
+constinit uint8_t& MERKE_TEXTATTR = startUp.MERKE_TEXTATTR;
 
 bool vorderGleichHinter(uint8_t attr) { return (attr & 0x0F) == ((attr >> 4) & 0x07); }
 

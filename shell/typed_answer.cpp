@@ -37,8 +37,12 @@ struct filled_value {
   bool timed;
   int32_t since;
 };
-filled_value awaited[4];
-int awaited_count = 0;
+struct filled_values {
+  filled_value values[4];
+  int count = 0;
+} filled;
+constinit filled_value (&awaited)[4] = filled.values;
+constinit int& awaited_count = filled.count;
 
 int32_t clock_now() {
   int h, m, s, hs;
