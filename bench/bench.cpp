@@ -104,7 +104,7 @@ bool grosseTabelle() {
   const Gross g = grosseSuche({'0', '8', 8, true}, 2, "21077345", 512);
   std::printf("  %-22s %u secrets, %u candidates  one at a time %.3f G pairs/s  the search on one thread %.3f G pairs/s"
               " (ratio %.2f)  on %d threads %.3f G pairs/s (speed-up %.2f)  load %.1f%s\n",
-              g.was.c_str(), g.geheim, g.kandidaten, g.paareEinzeln / g.sekundenEinzeln / 1e9,
+              g.was.c_str(), g.geheim, g.candidates, g.paareEinzeln / g.sekundenEinzeln / 1e9,
               g.paareEins / g.sekundenEins / 1e9,
               (g.paareEins / g.sekundenEins) / (g.paareEinzeln / g.sekundenEinzeln), g.threads,
               g.paareAlle / g.sekundenAlle / 1e9, g.sekundenEins / g.sekundenAlle, machine_load(),

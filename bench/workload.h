@@ -261,7 +261,7 @@ inline Suche suche(const Bedingungen& b, uint64_t seed, const std::string& secre
 // ---- The search against a large table ------------------------------------------------
 struct Gross {
   std::string was;
-  uint32_t geheim = 0, kandidaten = 0;  // possible secrets, candidates scored
+  uint32_t geheim = 0, candidates = 0;  // possible secrets, candidates scored
   uint64_t paareEinzeln = 0, paareEins = 0, paareAlle = 0;
   double sekundenEinzeln = 0, sekundenEins = 0, sekundenAlle = 0;
   int threads = 1;
@@ -282,15 +282,15 @@ inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string&
   if (!eroeffnung(b, seed, secret, guess, P, Z, key)) return r;
   refreshSecretTable(r.threads);
   r.geheim = static_cast<uint32_t>(ZAHL_ERLAUBT);
-  std::vector<ptr> kandidaten;
-  for (ptr q = VERS; q != NIL && kandidaten.size() < zahl; q = guessLink(q)) kandidaten.push_back(q);
-  r.kandidaten = static_cast<uint32_t>(kandidaten.size());
+  std::vector<ptr> candidates;
+  for (ptr q = VERS; q != NIL && candidates.size() < zahl; q = guessLink(q)) candidates.push_back(q);
+  r.candidates = static_cast<uint32_t>(candidates.size());
 
   uint32_t klassen[kClassCount];
   Bewertet ohne;
   ohne.squares = OBERGRENZE;
   auto t0 = std::chrono::steady_clock::now();
-  for (ptr g : kandidaten) {
+  for (ptr g : candidates) {
     Bewertet m;
     scoreCandidate(guessData(g) + 1, ohne, klassen, m, r.paareEinzeln);
   }
@@ -298,8 +298,8 @@ inline Gross grosseSuche(const Bedingungen& b, uint64_t seed, const std::string&
 
   auto suchen = [&](int threads, uint64_t& paare, double& sekunden) {
     Suchauftrag a;
-    a.kandidaten = kandidaten.data();
-    a.zahl = r.kandidaten;
+    a.candidates = candidates.data();
+    a.count = r.candidates;
     a.threads = threads;
     Fortschritt f;
     const uint64_t vorher = PAARBEWERTUNGEN;

@@ -250,7 +250,7 @@ class Codebreaker {
   }
   // d points at data entry 1 of the guess (guessData(p) + 1). Counts are
   // kept only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
-  void VORBEREITEN(const uint8_t* d, Vorbereitet& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
+  void VORBEREITEN(const uint8_t* d, PreparedGuess& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
 
   // ---- The computer's turn as codebreaker (engine/computer_turn_plan.cpp) ------
   // The node to play at once when one secret is left (or one guess), else
@@ -296,7 +296,7 @@ class Codebreaker {
   // possible-solution list is narrowed, and with at most two secrets left
   // the guess list becomes them. On `threads` threads for a long list.
   bool LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt& f);
-  // The rest, unless e.ende: the chosen guess leaves the guess list (after
+  // The rest, unless e.finished: the chosen guess leaves the guess list (after
   // a full search, with its predecessor pred), the symbol knowledge, the
   // pruning of the guess list (over the pool in order, on `threads` threads).
   bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f);
@@ -331,9 +331,9 @@ class Codebreaker {
   // not valid and the budget has room for it, on `threads` threads; a stop
   // of f leaves it invalid.
   void refreshSecretTable(int threads = 1, const Fortschritt* f = nullptr);
-  // The search over the guess list. Progress: erledigt = candidates scored,
-  // bester = the best so far.
-  // f.entscheiden ends it after the candidates in hand; f.stop at once.
+  // The search over the guess list. Progress: done = candidates scored,
+  // best = the best so far.
+  // f.decideNow ends it after the candidates in hand; f.stop at once.
   // Without either, the guess and the random draws are those of one thread
   // walking the list in order.
   Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f);
@@ -355,36 +355,36 @@ class Codebreaker {
 
  private:
   // One search's shared state: its blocks, their merge, the best known.
-  class Suche;
+  class Search;
   // The kernel's table of the possible secrets, over LOESTABELLE_DATEN, and
   // what it was made for.
-  std::optional<SecretTable> tabelle;
+  std::optional<SecretTable> table;
   // The possible secrets in pieces, during a search without room for the table.
-  Stuecke stuecke;
+  Pieces pieces;
   // The classes of a guess against the possible-solution list itself (no
   // table), with the pruning of scoreCandidate; tKonst: the T of every
   // secret when KONST.
   template <int W, bool KONST>
-  bool bewerte(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+  bool scoreAgainstList(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
                uint64_t& pairs, const Halt& halt);
   template <bool KONST>
-  bool bewerteW(const Vorbereitet& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
+  bool scoreAgainstListOfWidth(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
                 uint64_t& pairs, const Halt& halt);
   // The pieces: their bits filled from the list or the pool, made for a
   // search on `threads` threads, one guess scored in full against them.
-  bool karteFuellen(int threads, const Fortschritt& f);
-  void stueckeAnlegen(int threads, const Fortschritt& f);
-  bool stueckeVoll(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt);
+  bool fillMap(int threads, const Fortschritt& f);
+  void makePieces(int threads, const Fortschritt& f);
+  bool scoreInPieces(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt);
   // Is the table valid and large (scored range by range, several guesses
   // at a time)?
-  bool grosseTabelle() const;
-  bool stapelBewerten(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
+  bool tableIsLarge() const;
+  bool scoreBatch(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
                       Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt);
   // f(i, q) for every node q of the pool, split among threads.
   template <class F>
-  void poolweise(int threads, const Fortschritt& fs, F f);
-  bool tabelleFuellen(SecretTable& t, int threads, const Fortschritt* f);
-  uint64_t* schluesselSammeln(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+  void forEachPoolNode(int threads, const Fortschritt& fs, F f);
+  bool fillTable(SecretTable& t, int threads, const Fortschritt* f);
+  uint64_t* collectKeys(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
                               const Fortschritt& f);
 
   RandomStream* random_;

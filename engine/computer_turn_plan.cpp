@@ -48,8 +48,8 @@ TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
       uint8_t q[36];
       ZIEHE_ANORDNUNG(q, &FARBENREIHENFOLGE[1], u, k);
       const int o = k > n ? k - n : 0;
-      for (int i = 0; i < o; ++i) plan.um.ausgeschlossen[q[i]] = true;
-      for (int i = o; i < k; ++i) plan.um.rang[q[i]] = static_cast<uint8_t>(i - o + 1);
+      for (int i = 0; i < o; ++i) plan.um.excluded[q[i]] = true;
+      for (int i = o; i < k; ++i) plan.um.rank[q[i]] = static_cast<uint8_t>(i - o + 1);
       if (k >= n) {
         // U, n fresh symbols in the admitted order, moves to the front of
         // the guess list when it is still there: the node of that code
@@ -66,36 +66,36 @@ TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
 Suchergebnis Codebreaker::searchTurn(TurnPlan& plan, Fortschritt& f) {
   Suchauftrag& auftrag = plan.auftrag;
   auftrag.um = plan.relabel ? &plan.um : nullptr;
-  uint32_t* kandidaten = nullptr;
+  uint32_t* candidates = nullptr;
   uint32_t zahl = 0;
-  auftrag.wieGelaufen = false;
+  auftrag.asWalked = false;
   if (plan.relabel) {
     if (plan.freshNode != NIL) moveToFront(plan.freshNode, auftrag.threads, f);
     // With the relabelling the admissible candidates are few: they are
     // found in the pool and put in list order, unless they are too many in
     // a large pool (a walk of the list costs less then) or the budget has
     // no room for them. The total is the admissible candidates either way.
-    uint32_t zulaessig = 0;
+    uint32_t admits = 0;
     const uint32_t grenze = static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8);
-    kandidaten = collectAdmissible(plan.um, auftrag.threads, grenze, zahl, zulaessig, f);
-    f.gesamt.store(kandidaten ? zahl : zulaessig);
+    candidates = collectAdmissible(plan.um, auftrag.threads, grenze, zahl, admits, f);
+    f.total.store(candidates ? zahl : admits);
     // More than the limit (kept in a small pool): they stand for the walk
     // of the list, and the search ends as the walk would.
-    auftrag.wieGelaufen = kandidaten && zahl > grenze;
+    auftrag.asWalked = candidates && zahl > grenze;
   }
   auftrag.start = plan.full ? VERS : ANFANG_PTR;
-  auftrag.kandidaten = kandidaten;
-  auftrag.zahl = zahl;
+  auftrag.candidates = candidates;
+  auftrag.count = zahl;
   Suchergebnis e = searchGuesses(auftrag, f);
-  if (kandidaten && e.ok) e.bestPred = guessPredecessor(e.best, auftrag.threads, f);
-  releaseBlock(kandidaten, std::size_t{zahl} * sizeof(uint32_t));
-  auftrag.kandidaten = nullptr;
+  if (candidates && e.ok) e.bestPred = guessPredecessor(e.best, auftrag.threads, f);
+  releaseBlock(candidates, std::size_t{zahl} * sizeof(uint32_t));
+  auftrag.candidates = nullptr;
   return e;
 }
 
 ptr Codebreaker::rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
   ptr bestPred = e.bestPred;
-  if (e.frueh && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
+  if (e.early && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
     const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
     VERS = guessLink(e.lastScored);
     guessLink(alterLetzter) = alterErster;

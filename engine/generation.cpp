@@ -10,7 +10,7 @@
 // and the guess list is the buckets one after another. The draws are made
 // on one thread in allocation order, each node's bucket and place noted in
 // a small ring that the threads writing the codes empty into the nodes;
-// the list is then made by passes over the pool (see gesamtliste), each
+// the list is then made by passes over the pool (see buildGuessList), each
 // bucket ordered once in a small work area by replaying its insertions.
 // The result is the order of inserting each node at its place at once.
 // Every pass but the draws runs on all the engine's threads, each on its
@@ -39,91 +39,91 @@ namespace {
 // A large store keeps them in MISCHZ and a bit table (small enough for the
 // cache); a small one in a hash table of its buckets in use, whose size
 // follows the store.
-struct Fach {
+struct BucketSlot {
   uint32_t bucket;  // bucket + 1; 0: a free place
-  uint8_t zaehler;
+  uint8_t counter;
 };
 
-class Mischung {
+class Shuffle {
  public:
-  explicit Mischung(Codebreaker& game) : game_(game), random_(game.randomStream()) {}
-  bool anlegen(int64_t knoten) {
-    if (knoten >= MISCHGROESSE / 16) {
-      belegt_ = static_cast<uint64_t*>(game_.takeBlock(BELEGT_BYTES, true));
-      if (!belegt_) return false;
-      std::memset(belegt_, 0, BELEGT_BYTES);
+  explicit Shuffle(Codebreaker& game) : game_(game), random_(game.randomStream()) {}
+  bool reserve(int64_t nodeCount) {
+    if (nodeCount >= MISCHGROESSE / 16) {
+      held_ = static_cast<uint64_t*>(game_.takeBlock(kHeldBytes, true));
+      if (!held_) return false;
+      std::memset(held_, 0, kHeldBytes);
       if (!game_.takeShuffleState()) return false;
-      zaehler_ = game_.MISCHZ;
+      counters_ = game_.MISCHZ;
       return true;
     }
-    plaetze_ = 1;
-    while (plaetze_ < 2 * static_cast<std::size_t>(knoten)) plaetze_ *= 2;
-    faecher_ = static_cast<Fach*>(game_.takeBlock(plaetze_ * sizeof(Fach), true));
-    if (!faecher_) return false;
-    std::memset(faecher_, 0, plaetze_ * sizeof(Fach));
+    places_ = 1;
+    while (places_ < 2 * static_cast<std::size_t>(nodeCount)) places_ *= 2;
+    slots_ = static_cast<BucketSlot*>(game_.takeBlock(places_ * sizeof(BucketSlot), true));
+    if (!slots_) return false;
+    std::memset(slots_, 0, places_ * sizeof(BucketSlot));
     return true;
   }
-  ~Mischung() { freigeben(); }
-  void freigeben() {
-    game_.releaseBlock(faecher_, plaetze_ * sizeof(Fach));
-    game_.releaseBlock(belegt_, BELEGT_BYTES);
-    faecher_ = nullptr;
-    belegt_ = nullptr;
-    zaehler_ = nullptr;
+  ~Shuffle() { release(); }
+  void release() {
+    game_.releaseBlock(slots_, places_ * sizeof(BucketSlot));
+    game_.releaseBlock(held_, kHeldBytes);
+    slots_ = nullptr;
+    held_ = nullptr;
+    counters_ = nullptr;
     game_.INITFELD();
   }
-  void vorholen(uint32_t b) const {
-    if (faecher_) {
-      __builtin_prefetch(&faecher_[platz(b)], 1);
+  void prefetch(uint32_t b) const {
+    if (slots_) {
+      __builtin_prefetch(&slots_[placeOf(b)], 1);
     } else {
-      __builtin_prefetch(&belegt_[b >> 6], 1);
-      __builtin_prefetch(&zaehler_[b], 1);
+      __builtin_prefetch(&held_[b >> 6], 1);
+      __builtin_prefetch(&counters_[b], 1);
     }
   }
   // A node goes into bucket b; returns its place r among the bucket's
   // nodes, drawn when the bucket already has some.
-  uint32_t einfuegen(uint32_t b) {
-    uint8_t* zaehler;
+  uint32_t insert(uint32_t b) {
+    uint8_t* counter;
     bool leer;
-    if (faecher_) {
-      std::size_t i = platz(b);
-      while (faecher_[i].bucket != 0 && faecher_[i].bucket != b + 1) i = (i + 1) & (plaetze_ - 1);
-      leer = faecher_[i].bucket == 0;
-      faecher_[i].bucket = b + 1;
-      zaehler = &faecher_[i].zaehler;
+    if (slots_) {
+      std::size_t i = placeOf(b);
+      while (slots_[i].bucket != 0 && slots_[i].bucket != b + 1) i = (i + 1) & (places_ - 1);
+      leer = slots_[i].bucket == 0;
+      slots_[i].bucket = b + 1;
+      counter = &slots_[i].counter;
     } else {
-      uint64_t& wort = belegt_[b >> 6];
+      uint64_t& wort = held_[b >> 6];
       const uint64_t bit = uint64_t{1} << (b & 63);
-      zaehler = &zaehler_[b];
+      counter = &counters_[b];
       leer = (wort & bit) == 0;
       wort |= bit;
     }
     if (leer) {
-      *zaehler = 0;
+      *counter = 0;
       return 0;
     }
-    const uint32_t m = *zaehler + 1u;
+    const uint32_t m = *counter + 1u;
     const uint32_t r = random_.below(m + 1);
-    *zaehler = static_cast<uint8_t>(*zaehler < 255 ? *zaehler + 1 : *zaehler - 1);
+    *counter = static_cast<uint8_t>(*counter < 255 ? *counter + 1 : *counter - 1);
     return r;
   }
 
  private:
-  static constexpr std::size_t BELEGT_BYTES = MISCHGROESSE / 8;
-  std::size_t platz(uint32_t b) const { return (b * 2654435761u) & (plaetze_ - 1); }
+  static constexpr std::size_t kHeldBytes = MISCHGROESSE / 8;
+  std::size_t placeOf(uint32_t b) const { return (b * 2654435761u) & (places_ - 1); }
   Codebreaker& game_;
   RandomStream& random_;
-  Fach* faecher_ = nullptr;
-  std::size_t plaetze_ = 0;
-  uint64_t* belegt_ = nullptr;
-  uint8_t* zaehler_ = nullptr;  // the bucket counters of a large store (the game's MISCHZ)
+  BucketSlot* slots_ = nullptr;
+  std::size_t places_ = 0;
+  uint64_t* held_ = nullptr;
+  uint8_t* counters_ = nullptr;  // the bucket counters of a large store (the game's MISCHZ)
 };
 
 // The guess list is made from what each node notes while the draws are
 // made, in its guess link: its bucket b and its place r (below
-// 2^PLATZBITS; it never exceeds 256). The buckets fall into GRUPPEN groups
-// of 2^GRUPPENBITS neighbouring buckets, the pool into pieces of
-// 2^STUECKBITS nodes, and the draws count the nodes of each group in each
+// 2^kPlaceBits; it never exceeds 256). The buckets fall into kGroups groups
+// of 2^kGroupBits neighbouring buckets, the pool into pieces of
+// 2^kPieceBits nodes, and the draws count the nodes of each group in each
 // piece. Then:
 //  1. Spreading: node q goes to the next free slot of its group's range of
 //     slots (the groups one after another, each in allocation order): the
@@ -139,99 +139,99 @@ class Mischung {
 //     read in order, each node written where it is (writes that do not
 //     wait for one another, unlike a walk along the list).
 //  4. The possible-solution list, in allocation order.
-constexpr int PLATZBITS = 9;
-constexpr uint32_t PLATZMASKE = (1u << PLATZBITS) - 1;
-constexpr int GRUPPENBITS = 10;
-constexpr uint32_t GRUPPENMASKE = (1u << GRUPPENBITS) - 1;
-constexpr uint32_t GRUPPEN = MISCHGROESSE >> GRUPPENBITS;
-constexpr int STUECKBITS = 20;
-// The draws are made into a ring of chunks of 2^HAPPENBITS nodes, which the
-// writers of the nodes empty: RINGHAPPEN chunks when they run beside the
+constexpr int kPlaceBits = 9;
+constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
+constexpr int kGroupBits = 10;
+constexpr uint32_t kGroupMask = (1u << kGroupBits) - 1;
+constexpr uint32_t kGroups = MISCHGROESSE >> kGroupBits;
+constexpr int kPieceBits = 20;
+// The draws are made into a ring of chunks of 2^kChunkBits nodes, which the
+// writers of the nodes empty: kRingChunks chunks when they run beside the
 // draws, one when the same thread does both.
-constexpr int HAPPENBITS = 14;
-constexpr uint32_t RINGHAPPEN = 16;
+constexpr int kChunkBits = 14;
+constexpr uint32_t kRingChunks = 16;
 // Writers beside the draws: enough to keep up with them.
-constexpr int SCHREIBER = 4;
+constexpr int kWriters = 4;
 // The stop flag is looked at after every so many nodes of a pass.
-constexpr uint32_t HALTSCHRITT = 4096;
+constexpr uint32_t kStopCheck = 4096;
 // A store smaller than this is made on one thread.
-constexpr uint32_t KLEIN = 1u << 18;
-using Gruppenzahlen = std::array<uint32_t, GRUPPEN + 1>;
+constexpr uint32_t kSmallPool = 1u << 18;
+using GroupStarts = std::array<uint32_t, kGroups + 1>;
 
-struct Ablage {
-  uint32_t knoten;
+struct PoolView {
+  uint32_t nodeCount;
   uint8_t* pool;
-  std::size_t groesse;
+  std::size_t nodeBytes;
   uint32_t& link(ptr q, int at) const {
-    return *reinterpret_cast<uint32_t*>(pool + std::size_t{q - 1} * groesse + at);
+    return *reinterpret_cast<uint32_t*>(pool + std::size_t{q - 1} * nodeBytes + at);
   }
 };
 
-// Thread t's share [anteil(m, t, T), anteil(m, t + 1, T)) of m units.
-uint32_t anteil(uint32_t menge, int t, int faeden) {
+// Thread t's share [shareOf(m, t, T), shareOf(m, t + 1, T)) of m units.
+uint32_t shareOf(uint32_t menge, int t, int faeden) {
   return static_cast<uint32_t>(uint64_t{menge} * static_cast<uint32_t>(t) / static_cast<uint32_t>(faeden));
 }
 
-// Nodes of each group in each piece: zahl[piece * GRUPPEN + group]; and
-// in the same block the ring of `ringHappen` chunks into which the draws
+// Nodes of each group in each piece: count[piece * kGroups + group]; and
+// in the same block the ring of `ringChunks` chunks into which the draws
 // are made before the nodes are written.
-struct Zaehlung {
-  explicit Zaehlung(Codebreaker& game) : game(game) {}
+struct BucketCounts {
+  explicit BucketCounts(Codebreaker& game) : game(game) {}
   Codebreaker& game;
-  uint32_t* zahl = nullptr;
+  uint32_t* count = nullptr;
   uint32_t* ring = nullptr;
-  uint32_t stuecke = 0, ringHappen = 0;
+  uint32_t pieces = 0, ringChunks = 0;
   std::size_t bytes = 0;
-  bool anlegen(uint32_t knoten, uint32_t happen) {
-    stuecke = (knoten >> STUECKBITS) + 1;
-    ringHappen = happen;
-    const std::size_t zahlen = std::size_t{stuecke} * GRUPPEN;
-    const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << HAPPENBITS, knoten);
+  bool reserve(uint32_t nodeCount, uint32_t happen) {
+    pieces = (nodeCount >> kPieceBits) + 1;
+    ringChunks = happen;
+    const std::size_t zahlen = std::size_t{pieces} * kGroups;
+    const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << kChunkBits, nodeCount);
     bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
-    zahl = static_cast<uint32_t*>(game.takeBlock(bytes, true));
-    if (!zahl) return false;
-    std::memset(zahl, 0, zahlen * sizeof(uint32_t));
-    ring = zahl + zahlen;
+    count = static_cast<uint32_t*>(game.takeBlock(bytes, true));
+    if (!count) return false;
+    std::memset(count, 0, zahlen * sizeof(uint32_t));
+    ring = count + zahlen;
     return true;
   }
-  uint32_t* notizen(uint32_t happen) const { return ring + (std::size_t{happen % ringHappen} << HAPPENBITS); }
-  ~Zaehlung() { freigeben(); }
-  void freigeben() {
-    game.releaseBlock(zahl, bytes);
-    zahl = nullptr;
+  uint32_t* notes(uint32_t happen) const { return ring + (std::size_t{happen % ringChunks} << kChunkBits); }
+  ~BucketCounts() { release(); }
+  void release() {
+    game.releaseBlock(count, bytes);
+    count = nullptr;
   }
 };
 
 // Pass 1. anfang[g]: the slot before the first of group g.
-bool verteilen(const Ablage& a, const Gruppenzahlen& anfang, const Zaehlung& z, int faeden,
+bool distribute(const PoolView& a, const GroupStarts& anfang, const BucketCounts& z, int faeden,
                const Fortschritt& f) {
   onEveryThread(faeden, [&](int t) {
-    const uint32_t von = anteil(z.stuecke, t, faeden), bis = anteil(z.stuecke, t + 1, faeden);
-    Gruppenzahlen naechster;
-    for (uint32_t g = 0; g < GRUPPEN; ++g) {
+    const uint32_t von = shareOf(z.pieces, t, faeden), bis = shareOf(z.pieces, t + 1, faeden);
+    GroupStarts naechster;
+    for (uint32_t g = 0; g < kGroups; ++g) {
       naechster[g] = anfang[g];
-      for (uint32_t s = 0; s < von; ++s) naechster[g] += z.zahl[s * GRUPPEN + g];
+      for (uint32_t s = 0; s < von; ++s) naechster[g] += z.count[s * kGroups + g];
     }
-    const ptr erster = (von << STUECKBITS) + 1;
-    const ptr letzter = std::min(bis << STUECKBITS, a.knoten);
-    constexpr uint32_t VORAUS = 8;
+    const ptr erster = (von << kPieceBits) + 1;
+    const ptr letzter = std::min(bis << kPieceBits, a.nodeCount);
+    constexpr uint32_t kAhead = 8;
     for (ptr q = erster; q <= letzter; ++q) {
-      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
-      if (q + VORAUS <= letzter) {
-        const uint32_t v = a.link(q + VORAUS, 4);
-        __builtin_prefetch(&a.link(naechster[(v >> PLATZBITS) >> GRUPPENBITS] + 1, 0), 1);
+      if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
+      if (q + kAhead <= letzter) {
+        const uint32_t v = a.link(q + kAhead, 4);
+        __builtin_prefetch(&a.link(naechster[(v >> kPlaceBits) >> kGroupBits] + 1, 0), 1);
       }
       const uint32_t v = a.link(q, 4);
-      const uint32_t b = v >> PLATZBITS;
-      const ptr slot = ++naechster[b >> GRUPPENBITS];
+      const uint32_t b = v >> kPlaceBits;
+      const ptr slot = ++naechster[b >> kGroupBits];
       a.link(slot, 0) = q;
-      a.link(slot, 8) = ((b & GRUPPENMASKE) << PLATZBITS) | (v & PLATZMASKE);
+      a.link(slot, 8) = ((b & kGroupMask) << kPlaceBits) | (v & kPlaceMask);
     }
   });
   return !f.halt();
 }
 
-struct Eintrag {
+struct NodeAndPlace {
   ptr q;
   uint32_t r;
 };
@@ -246,54 +246,54 @@ inline void put_at_place(ptr* ord, uint32_t j, ptr q, uint32_t r) {
 
 // A group of no more than this many nodes is sorted by its buckets with a
 // comparison sort; a larger one counts its nodes in each of its
-// 2^GRUPPENBITS buckets. A small store leaves about one node in each
+// 2^kGroupBits buckets. A small store leaves about one node in each
 // group, so that its cost follows the nodes, not the buckets.
 constexpr uint32_t small_group = 64;
 
-// Pass 2 for the group in slots erster + 1 .. erster + zahl; paare and ord
-// hold zahl entries.
-void gruppeOrdnen(const Ablage& a, uint32_t erster, uint32_t zahl, Eintrag* paare, ptr* ord) {
-  if (zahl <= small_group) {
+// Pass 2 for the group in slots erster + 1 .. erster + count; paare and ord
+// hold count entries.
+void sortGroup(const PoolView& a, uint32_t erster, uint32_t count, NodeAndPlace* paare, ptr* ord) {
+  if (count <= small_group) {
     // The slots by bucket, in allocation order within a bucket: the key is
     // the bucket above the slot's number within the group.
-    static_assert(small_group < (1u << (32 - GRUPPENBITS)));
+    static_assert(small_group < (1u << (32 - kGroupBits)));
     uint32_t keys[small_group];
-    for (uint32_t k = 1; k <= zahl; ++k)
-      keys[k - 1] = ((a.link(erster + k, 8) >> PLATZBITS) << (32 - GRUPPENBITS)) | k;
-    std::sort(keys, keys + zahl);
-    constexpr uint32_t slot_mask = (1u << (32 - GRUPPENBITS)) - 1;
+    for (uint32_t k = 1; k <= count; ++k)
+      keys[k - 1] = ((a.link(erster + k, 8) >> kPlaceBits) << (32 - kGroupBits)) | k;
+    std::sort(keys, keys + count);
+    constexpr uint32_t slot_mask = (1u << (32 - kGroupBits)) - 1;
     uint32_t anfang = 0;
-    for (uint32_t i = 0; i < zahl; ++i) {
-      if (i > 0 && (keys[i] >> (32 - GRUPPENBITS)) != (keys[i - 1] >> (32 - GRUPPENBITS))) anfang = i;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i > 0 && (keys[i] >> (32 - kGroupBits)) != (keys[i - 1] >> (32 - kGroupBits))) anfang = i;
       const uint32_t k = keys[i] & slot_mask;
-      put_at_place(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & PLATZMASKE);
+      put_at_place(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & kPlaceMask);
     }
-    for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+    for (uint32_t k = 0; k < count; ++k) a.link(erster + 1 + k, 8) = ord[k];
     return;
   }
-  uint32_t ende[GRUPPENMASKE + 2] = {};
-  for (uint32_t k = 1; k <= zahl; ++k) ++ende[(a.link(erster + k, 8) >> PLATZBITS) + 1];
-  for (uint32_t i = 1; i <= GRUPPENMASKE + 1; ++i) ende[i] += ende[i - 1];
-  for (uint32_t k = 1; k <= zahl; ++k) {
+  uint32_t ende[kGroupMask + 2] = {};
+  for (uint32_t k = 1; k <= count; ++k) ++ende[(a.link(erster + k, 8) >> kPlaceBits) + 1];
+  for (uint32_t i = 1; i <= kGroupMask + 1; ++i) ende[i] += ende[i - 1];
+  for (uint32_t k = 1; k <= count; ++k) {
     const uint32_t w = a.link(erster + k, 8);
-    paare[ende[w >> PLATZBITS]++] = {a.link(erster + k, 0), w & PLATZMASKE};
+    paare[ende[w >> kPlaceBits]++] = {a.link(erster + k, 0), w & kPlaceMask};
   }
   // ende[i] is now the end of bucket i.
   uint32_t anfang = 0;
-  for (uint32_t i = 0; i <= GRUPPENMASKE; ++i) {
+  for (uint32_t i = 0; i <= kGroupMask; ++i) {
     ptr* o = ord + anfang;
-    const Eintrag* e = paare + anfang;
+    const NodeAndPlace* e = paare + anfang;
     const uint32_t m = ende[i] - anfang;
     for (uint32_t j = 0; j < m; ++j) put_at_place(o, j, e[j].q, e[j].r);
     anfang = ende[i];
   }
-  for (uint32_t k = 0; k < zahl; ++k) a.link(erster + 1 + k, 8) = ord[k];
+  for (uint32_t k = 0; k < count; ++k) a.link(erster + 1 + k, 8) = ord[k];
 }
 
-bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fortschritt& f, Codebreaker& game) {
+bool sortGroups(const PoolView& a, const GroupStarts& anfang, int faeden, const Fortschritt& f, Codebreaker& game) {
   uint32_t groesste = 0;
-  for (uint32_t g = 0; g < GRUPPEN; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
-  const std::size_t je = std::size_t{groesste} * (sizeof(Eintrag) + sizeof(ptr));
+  for (uint32_t g = 0; g < kGroups; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
+  const std::size_t je = std::size_t{groesste} * (sizeof(NodeAndPlace) + sizeof(ptr));
   // A work area per thread; with less room, fewer threads.
   uint8_t* arbeit = nullptr;
   for (; faeden >= 1 && !arbeit; faeden /= 2) {
@@ -302,24 +302,24 @@ bool ordnen(const Ablage& a, const Gruppenzahlen& anfang, int faeden, const Fort
   }
   if (!arbeit) return false;
   onEveryThread(faeden, [&](int t) {
-    auto* paare = reinterpret_cast<Eintrag*>(arbeit + je * static_cast<std::size_t>(t));
-    auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(Eintrag));
-    for (uint32_t g = anteil(GRUPPEN, t, faeden); g < anteil(GRUPPEN, t + 1, faeden) && !f.halt(); ++g)
-      gruppeOrdnen(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
+    auto* paare = reinterpret_cast<NodeAndPlace*>(arbeit + je * static_cast<std::size_t>(t));
+    auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(NodeAndPlace));
+    for (uint32_t g = shareOf(kGroups, t, faeden); g < shareOf(kGroups, t + 1, faeden) && !f.halt(); ++g)
+      sortGroup(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
   });
   game.releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
   return !f.halt();
 }
 
 // Pass 3; the list's first and last node into erster and letzter.
-bool verketten(const Ablage& a, int faeden, const Fortschritt& f, ptr& erster, ptr& letzter) {
-  const uint32_t n = a.knoten;
+bool linkGuessList(const PoolView& a, int faeden, const Fortschritt& f, ptr& erster, ptr& letzter) {
+  const uint32_t n = a.nodeCount;
   onEveryThread(faeden, [&](int t) {
-    const uint32_t bis = anteil(n, t + 1, faeden);
-    constexpr uint32_t VORAUS = 32;
-    for (uint32_t p = anteil(n, t, faeden) + 1; p <= bis; ++p) {
-      if ((p & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
-      if (p + VORAUS <= bis) __builtin_prefetch(&a.link(a.link(p + VORAUS, 8), 0), 1);
+    const uint32_t bis = shareOf(n, t + 1, faeden);
+    constexpr uint32_t kAhead = 32;
+    for (uint32_t p = shareOf(n, t, faeden) + 1; p <= bis; ++p) {
+      if ((p & (kStopCheck - 1)) == 0 && f.halt()) return;
+      if (p + kAhead <= bis) __builtin_prefetch(&a.link(a.link(p + kAhead, 8), 0), 1);
       const ptr q = a.link(p, 8);
       a.link(q, 0) = (p - 1) * RANGABSTAND;
       a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
@@ -330,32 +330,32 @@ bool verketten(const Ablage& a, int faeden, const Fortschritt& f, ptr& erster, p
   return !f.halt();
 }
 
-bool gesamtliste(const Ablage& a, const Gruppenzahlen& anfang, Zaehlung& z, int faeden, const Fortschritt& f,
+bool buildGuessList(const PoolView& a, const GroupStarts& anfang, BucketCounts& z, int faeden, const Fortschritt& f,
                  ptr& erster, ptr& letzter) {
-  if (!verteilen(a, anfang, z, faeden, f)) return false;
-  z.freigeben();  // room for the work areas
-  return ordnen(a, anfang, faeden, f, z.game) && verketten(a, faeden, f, erster, letzter);
+  if (!distribute(a, anfang, z, faeden, f)) return false;
+  z.release();  // room for the work areas
+  return sortGroups(a, anfang, faeden, f, z.game) && linkGuessList(a, faeden, f, erster, letzter);
 }
 
 // Pass 4: the possible-solution list in allocation-chain order, newest
 // first; each thread links its share, the shares are joined after. The
 // game gives the data layout and gets the list.
-bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& f, Codebreaker& game) {
+bool buildSecretList(const PoolView& a, bool vacant, int faeden, const Fortschritt& f, Codebreaker& game) {
   const bool wiederholung = game.X.wiederholung != 0;
   const int FARBE0 = game.FARBE0, FARBE1 = game.FARBE1, ENDFARBE = game.ENDFARBE;
   const bool alle = wiederholung && !vacant;
-  struct Teil {
-    ptr erster = NIL, letzter = NIL;
-    int32_t zahl = 0;
+  struct Part {
+    ptr first = NIL, last = NIL;
+    int32_t count = 0;
   };
-  Teil teile[64];
+  Part teile[64];
   faeden = std::min(faeden, 64);
   onEveryThread(faeden, [&](int t) {
-    Teil& teil = teile[t];
-    const ptr unten = anteil(a.knoten, t, faeden);
-    for (ptr q = anteil(a.knoten, t + 1, faeden); q > unten; --q) {
-      if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
-      const uint8_t* d = a.pool + std::size_t{q - 1} * a.groesse + (LINKBYTES_RATEN - 1);
+    Part& teil = teile[t];
+    const ptr unten = shareOf(a.nodeCount, t, faeden);
+    for (ptr q = shareOf(a.nodeCount, t + 1, faeden); q > unten; --q) {
+      if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
+      const uint8_t* d = a.pool + std::size_t{q - 1} * a.nodeBytes + (LINKBYTES_RATEN - 1);
       bool moeglich = true;
       if (!alle) {
         if (vacant && d[FARBE0] != 0) moeglich = false;
@@ -370,12 +370,12 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
         a.link(q, 8) = KEINE_LOESUNG;
         continue;
       }
-      if (teil.letzter != NIL)
-        a.link(teil.letzter, 8) = q;
+      if (teil.last != NIL)
+        a.link(teil.last, 8) = q;
       else
-        teil.erster = q;
-      teil.letzter = q;
-      ++teil.zahl;
+        teil.first = q;
+      teil.last = q;
+      ++teil.count;
     }
   });
   ptr last = NIL;
@@ -384,14 +384,14 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
   for (int t = faeden - 1; t >= 0; --t) {
-    const Teil& teil = teile[t];
-    if (teil.erster == NIL) continue;
+    const Part& teil = teile[t];
+    if (teil.first == NIL) continue;
     if (last != NIL)
-      a.link(last, 8) = teil.erster;
+      a.link(last, 8) = teil.first;
     else
-      ERLAUBT = teil.erster;
-    last = teil.letzter;
-    ZAHL_ERLAUBT += teil.zahl;
+      ERLAUBT = teil.first;
+    last = teil.last;
+    ZAHL_ERLAUBT += teil.count;
   }
   if (last != NIL) a.link(last, 8) = NIL;
   return !f.halt();
@@ -399,13 +399,13 @@ bool loesungsliste(const Ablage& a, bool vacant, int faeden, const Fortschritt& 
 
 // The pool's memory made present before it is written, in parts, on every
 // thread: a fault per page would cost about as much as all the passes.
-bool vorbelegen(const Ablage& a, int faeden, const Fortschritt& f) {
-  constexpr std::size_t TEIL = std::size_t{64} << 20;
-  const std::size_t bytes = std::size_t{a.knoten} * a.groesse;
-  const std::size_t teile = (bytes + TEIL - 1) / TEIL;
+bool prefaultPool(const PoolView& a, int faeden, const Fortschritt& f) {
+  constexpr std::size_t kPart = std::size_t{64} << 20;
+  const std::size_t bytes = std::size_t{a.nodeCount} * a.nodeBytes;
+  const std::size_t teile = (bytes + kPart - 1) / kPart;
   onEveryThread(faeden, [&](int t) {
     for (auto i = static_cast<std::size_t>(t); i < teile && !f.halt(); i += static_cast<std::size_t>(faeden))
-      prefaultBlock(a.pool, i * TEIL, std::min(bytes, (i + 1) * TEIL));
+      prefaultBlock(a.pool, i * kPart, std::min(bytes, (i + 1) * kPart));
   });
   return !f.halt();
 }
@@ -414,7 +414,7 @@ bool vorbelegen(const Ablage& a, int faeden, const Fortschritt& f) {
 // (position 1 the fastest digit), relabelled, with their counts, and in the
 // guess link what the draws noted for each; the game gives the length,
 // the symbols, the permutations and the data layout.
-void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notizen, bool vacant,
+void writeNodes(const PoolView& a, uint32_t von, uint32_t bis, const uint32_t* notes, bool vacant,
              const Fortschritt& f, const Codebreaker& game) {
   const int n = game.X.laenge;
   const int fz = game.MAXFARBE;
@@ -436,70 +436,70 @@ void fuellen(const Ablage& a, uint32_t von, uint32_t bis, const uint32_t* notize
     d[PERMZTM[p]] = PERMFTM[c[p]];
     ++d[FARBEPL + PERMFTM[c[p]]];
   }
-  auto setze = [&](int p, uint8_t v) {
+  auto setDigit = [&](int p, uint8_t v) {
     --d[FARBEPL + PERMFTM[c[p]]];
     ++d[FARBEPL + PERMFTM[v]];
     d[PERMZTM[p]] = PERMFTM[v];
     c[p] = v;
   };
-  const std::size_t groesse = a.groesse;
+  const std::size_t nodeBytes = a.nodeBytes;
   for (ptr q = von + 1; q <= bis; ++q) {
-    if ((q & (HALTSCHRITT - 1)) == 0 && f.halt()) return;
-    uint8_t* node = a.pool + std::size_t{q - 1} * groesse;
-    std::memcpy(bild + 4, &notizen[q - von - 1], 4);
+    if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
+    uint8_t* node = a.pool + std::size_t{q - 1} * nodeBytes;
+    std::memcpy(bild + 4, &notes[q - von - 1], 4);
     // The node's size is a multiple of 16 up to 64: copied in whole words.
-    switch (groesse) {
+    switch (nodeBytes) {
       case 32: std::memcpy(node, bild, 32); break;
       case 48: std::memcpy(node, bild, 48); break;
       case 64: std::memcpy(node, bild, 64); break;
-      default: std::memcpy(node, bild, groesse); break;
+      default: std::memcpy(node, bild, nodeBytes); break;
     }
     // Next code: position 1 is the fastest digit.
     int j = 1;
     while (j <= n && c[j] == fz) {
-      setze(j, static_cast<uint8_t>(lo));
+      setDigit(j, static_cast<uint8_t>(lo));
       ++j;
     }
-    if (j <= n) setze(j, static_cast<uint8_t>(c[j] + 1));
+    if (j <= n) setDigit(j, static_cast<uint8_t>(c[j] + 1));
   }
 }
 
 // The draws of every node and the writing of the nodes, chunk by chunk:
 // on this thread alone (schreiber = 0), or with the draws on this thread
 // and `schreiber` writers beside it. false: stopped.
-bool drawAndWrite(const Ablage& a, Zaehlung& z, Mischung& mischung, int schreiber, bool vacant, Fortschritt& f,
+bool drawAndWrite(const PoolView& a, BucketCounts& z, Shuffle& shuffle, int schreiber, bool vacant, Fortschritt& f,
                   Codebreaker& game) {
-  const uint32_t knoten = a.knoten;
-  const uint32_t happen = ((knoten - 1) >> HAPPENBITS) + 1;
+  const uint32_t nodeCount = a.nodeCount;
+  const uint32_t happen = ((nodeCount - 1) >> kChunkBits) + 1;
   RandomStream& random = game.randomStream();
   auto nodes = [&](uint32_t c) {
-    return std::pair<uint32_t, uint32_t>{c << HAPPENBITS, std::min((c + 1) << HAPPENBITS, knoten)};
+    return std::pair<uint32_t, uint32_t>{c << kChunkBits, std::min((c + 1) << kChunkBits, nodeCount)};
   };
   // The draws of chunk c, in allocation order.
-  auto ziehen = [&](uint32_t c) {
+  auto draw = [&](uint32_t c) {
     const auto [von, bis] = nodes(c);
-    uint32_t* notiz = z.notizen(c);
-    uint32_t* zahl = z.zahl + std::size_t{von >> STUECKBITS} * GRUPPEN;
+    uint32_t* notiz = z.notes(c);
+    uint32_t* count = z.count + std::size_t{von >> kPieceBits} * kGroups;
     for (ptr q = von + 1; q <= bis; ++q) {
       if ((q & 255) == 1) {
-        f.erledigt.store(q - 1, std::memory_order_relaxed);
+        f.done.store(q - 1, std::memory_order_relaxed);
         if (f.halt()) return false;
       }
       const uint32_t b = random.below(MISCHGROESSE);
-      mischung.vorholen(b);
-      *notiz++ = (b << PLATZBITS) | mischung.einfuegen(b);
-      ++zahl[b >> GRUPPENBITS];
+      shuffle.prefetch(b);
+      *notiz++ = (b << kPlaceBits) | shuffle.insert(b);
+      ++count[b >> kGroupBits];
     }
     return true;
   };
-  auto schreiben = [&](uint32_t c) {
+  auto write = [&](uint32_t c) {
     const auto [von, bis] = nodes(c);
-    fuellen(a, von, bis, z.notizen(c), vacant, f, game);
+    writeNodes(a, von, bis, z.notes(c), vacant, f, game);
   };
   if (schreiber == 0) {
     for (uint32_t c = 0; c < happen; ++c) {
-      if (!ziehen(c)) return false;
-      schreiben(c);
+      if (!draw(c)) return false;
+      write(c);
     }
   } else {
     // This thread draws; writer w (1 ..) writes the chunks w - 1,
@@ -509,19 +509,19 @@ bool drawAndWrite(const Ablage& a, Zaehlung& z, Mischung& mischung, int schreibe
     // and draws_over once the draws are over (none follow). A thread that
     // waits for the other side looks briefly, then sleeps until woken.
     constexpr uint32_t draws_over = 1u << 31;
-    std::array<std::atomic<uint32_t>, SCHREIBER + 1> fertig{};
+    std::array<std::atomic<uint32_t>, kWriters + 1> fertig{};
     std::atomic<uint32_t> gezogen{0};
     const auto s = static_cast<uint32_t>(schreiber);
     onEveryThread(schreiber + 1, [&](int t) {
       if (t == 0) {
         for (uint32_t c = 0; c < happen; ++c) {
-          if (c >= RINGHAPPEN) {
+          if (c >= kRingChunks) {
             // The chunk drawn into last at this place has been written.
-            const uint32_t frueher = c - RINGHAPPEN;
+            const uint32_t frueher = c - kRingChunks;
             std::atomic<uint32_t>& w = fertig[frueher % s + 1];
             for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
           }
-          if (!ziehen(c)) break;
+          if (!draw(c)) break;
           gezogen.store(c + 1, std::memory_order_release);
           gezogen.notify_all();
         }
@@ -534,7 +534,7 @@ bool drawAndWrite(const Ablage& a, Zaehlung& z, Mischung& mischung, int schreibe
           if (v & draws_over) return;
           wait_for_change(gezogen, v);
         }
-        schreiben(c);
+        write(c);
         fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
         fertig[static_cast<std::size_t>(t)].notify_all();
       }
@@ -590,8 +590,8 @@ ptr Codebreaker::codeNode(const uint8_t* code) {
   int64_t index = 0;
   for (int p = n; p >= 1; --p) index = index * basis + (symbol[code[PERMZTM[p]]] - lo);
   // Node 1 holds the first code made (index 0, or 1 past the all-vacant code).
-  const int64_t knoten = vacant ? index : index + 1;
-  return knoten >= 1 && knoten <= RATEKNOTEN ? static_cast<ptr>(knoten) : NIL;
+  const int64_t nodeCount = vacant ? index : index + 1;
+  return nodeCount >= 1 && nodeCount <= RATEKNOTEN ? static_cast<ptr>(nodeCount) : NIL;
 }
 
 bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
@@ -600,30 +600,30 @@ bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const bool vacant = X.leerzeichen != 0;
   const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
   const int64_t anzahl = KANDIDATEN_ZAHL();
-  f.gesamt.store(anzahl);
+  f.total.store(anzahl);
   if (SIZERATEN < knotenBytes || !reserveGuessPool(anzahl)) return false;
-  const uint32_t knoten = static_cast<uint32_t>(anzahl);
-  const Ablage a{knoten, RATEPOOL, SIZERATEN};
-  const int faeden = knoten < KLEIN ? 1 : computeThreads();
+  const uint32_t nodeCount = static_cast<uint32_t>(anzahl);
+  const PoolView a{nodeCount, RATEPOOL, SIZERATEN};
+  const int faeden = nodeCount < kSmallPool ? 1 : computeThreads();
 
-  if (!vorbelegen(a, faeden, f)) return false;
-  RATEKNOTEN = VERSLOE = knoten;
-  const int schreiber = std::min(faeden - 1, SCHREIBER);
-  Zaehlung z(*this);
-  Gruppenzahlen anfang{};
+  if (!prefaultPool(a, faeden, f)) return false;
+  RATEKNOTEN = VERSLOE = nodeCount;
+  const int schreiber = std::min(faeden - 1, kWriters);
+  BucketCounts z(*this);
+  GroupStarts anfang{};
   {
-    Mischung mischung(*this);
-    if (!z.anlegen(knoten, schreiber == 0 ? 1 : RINGHAPPEN) || !mischung.anlegen(knoten)) return false;
-    if (!drawAndWrite(a, z, mischung, schreiber, vacant, f, *this)) return false;
+    Shuffle shuffle(*this);
+    if (!z.reserve(nodeCount, schreiber == 0 ? 1 : kRingChunks) || !shuffle.reserve(nodeCount)) return false;
+    if (!drawAndWrite(a, z, shuffle, schreiber, vacant, f, *this)) return false;
   }
-  for (uint32_t s = 0; s < z.stuecke; ++s)
-    for (uint32_t g = 0; g < GRUPPEN; ++g) anfang[g + 1] += z.zahl[s * GRUPPEN + g];
-  for (uint32_t g = 1; g <= GRUPPEN; ++g) anfang[g] += anfang[g - 1];
+  for (uint32_t s = 0; s < z.pieces; ++s)
+    for (uint32_t g = 0; g < kGroups; ++g) anfang[g + 1] += z.count[s * kGroups + g];
+  for (uint32_t g = 1; g <= kGroups; ++g) anfang[g] += anfang[g - 1];
 
-  f.erledigt.store(anzahl);
+  f.done.store(anzahl);
   f.phase.store(1);
-  if (!gesamtliste(a, anfang, z, faeden, f, VERS, SCHLUSSLICHT)) return false;
-  return loesungsliste(a, vacant, faeden, f, *this);
+  if (!buildGuessList(a, anfang, z, faeden, f, VERS, SCHLUSSLICHT)) return false;
+  return buildSecretList(a, vacant, faeden, f, *this);
 }
 
 }  // namespace qv

@@ -17,30 +17,30 @@ namespace qv {
 
 namespace {
 
-// A block of GROSS bytes or more is mapped from the system by itself,
+// A block of kLargeBlock bytes or more is mapped from the system by itself,
 // aligned to a large page and advised to use large pages, so that its
 // pages can be made in large steps (prefaultBlock); smaller ones come
 // from the heap. A mapped block has one page more behind it than it needs,
 // for the margin (mapped memory is zero).
-constexpr std::size_t GROSS = std::size_t{16} << 20;
-constexpr std::size_t GROSSE_SEITE = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{16} << 20;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-std::size_t seite() {
+std::size_t pageSize() {
   static const std::size_t s = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return s;
 }
 
-std::size_t abgebildet(std::size_t bytes) { return (bytes + seite() - 1) / seite() * seite() + seite(); }
+std::size_t mappedBytes(std::size_t bytes) { return (bytes + pageSize() - 1) / pageSize() * pageSize() + pageSize(); }
 
-void* abbilden(std::size_t bytes) {
-  const std::size_t laenge = abgebildet(bytes);
-  void* roh = mmap(nullptr, laenge + GROSSE_SEITE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (roh == MAP_FAILED) return nullptr;
+void* mapLarge(std::size_t bytes) {
+  const std::size_t laenge = mappedBytes(bytes);
+  void* raw = mmap(nullptr, laenge + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
   // Kept: laenge bytes from the first large-page boundary on.
-  const auto anfang = reinterpret_cast<uintptr_t>(roh);
-  const uintptr_t block = (anfang + GROSSE_SEITE - 1) & ~uintptr_t{GROSSE_SEITE - 1};
-  const uintptr_t ende = anfang + laenge + GROSSE_SEITE;
-  if (block > anfang) munmap(roh, block - anfang);
+  const auto anfang = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t block = (anfang + kLargePage - 1) & ~uintptr_t{kLargePage - 1};
+  const uintptr_t ende = anfang + laenge + kLargePage;
+  if (block > anfang) munmap(raw, block - anfang);
   if (ende > block + laenge) munmap(reinterpret_cast<void*>(block + laenge), ende - block - laenge);
 #ifdef MADV_HUGEPAGE
   madvise(reinterpret_cast<void*>(block), laenge, MADV_HUGEPAGE);
@@ -48,9 +48,9 @@ void* abbilden(std::size_t bytes) {
   return reinterpret_cast<void*>(block);
 }
 
-void zurueckgeben(void* block, std::size_t bytes) {
-  if (bytes >= GROSS)
-    munmap(block, abgebildet(bytes));
+void giveBack(void* block, std::size_t bytes) {
+  if (bytes >= kLargeBlock)
+    munmap(block, mappedBytes(bytes));
   else
     std::free(block);
 }
@@ -60,61 +60,61 @@ void zurueckgeben(void* block, std::size_t bytes) {
 // it); blocks given back meanwhile queue behind it. The next block is
 // taken only once they are all back, so that the memory in use never
 // holds both.
-struct Rueckgabe {
+struct PendingRelease {
   void* block;
   std::size_t bytes;
 };
-constexpr int WARTEPLAETZE = 16;
+constexpr int kPendingPlaces = 16;
 // The process's one queue of large blocks on their way back to the system
 // (every game's): it belongs to the process as the system's memory does.
-struct Rueckgaben {
-  std::mutex sperre;
-  Rueckgabe zurueck[WARTEPLAETZE] = {};  // large blocks still to give back
-  int zahl = 0;
-  bool laeuft = false;
-  Nebenfaden* faden = nullptr;  // made for the first large block
-} rueckgaben;
+struct PendingReleases {
+  std::mutex mutex;
+  PendingRelease blocks[kPendingPlaces] = {};  // large blocks still to give back
+  int count = 0;
+  bool running = false;
+  SideThread* worker = nullptr;  // made for the first large block
+} pendingReleases;
 
-void freigeben(void* block, std::size_t bytes) {
-  std::unique_lock<std::mutex> lock(rueckgaben.sperre);
-  if (bytes < GROSS || rueckgaben.zahl == WARTEPLAETZE) {
+void releaseLater(void* block, std::size_t bytes) {
+  std::unique_lock<std::mutex> lock(pendingReleases.mutex);
+  if (bytes < kLargeBlock || pendingReleases.count == kPendingPlaces) {
     lock.unlock();
-    zurueckgeben(block, bytes);
+    giveBack(block, bytes);
     return;
   }
-  rueckgaben.zurueck[rueckgaben.zahl++] = {block, bytes};
-  if (rueckgaben.laeuft) return;
-  rueckgaben.laeuft = true;
-  if (!rueckgaben.faden) rueckgaben.faden = new Nebenfaden;
-  rueckgaben.faden->starte([] {
+  pendingReleases.blocks[pendingReleases.count++] = {block, bytes};
+  if (pendingReleases.running) return;
+  pendingReleases.running = true;
+  if (!pendingReleases.worker) pendingReleases.worker = new SideThread;
+  pendingReleases.worker->start([] {
     for (;;) {
-      Rueckgabe r;
+      PendingRelease r;
       {
-        std::lock_guard<std::mutex> l(rueckgaben.sperre);
-        if (rueckgaben.zahl == 0) {
-          rueckgaben.laeuft = false;
+        std::lock_guard<std::mutex> l(pendingReleases.mutex);
+        if (pendingReleases.count == 0) {
+          pendingReleases.running = false;
           return;
         }
-        r = rueckgaben.zurueck[--rueckgaben.zahl];
+        r = pendingReleases.blocks[--pendingReleases.count];
       }
-      zurueckgeben(r.block, r.bytes);
+      giveBack(r.block, r.bytes);
     }
   });
 }
 
-void freigabeAbwarten() {
-  Nebenfaden* f;
+void awaitReleases() {
+  SideThread* f;
   {
-    std::lock_guard<std::mutex> lock(rueckgaben.sperre);
-    f = rueckgaben.faden;
+    std::lock_guard<std::mutex> lock(pendingReleases.mutex);
+    f = pendingReleases.worker;
   }
-  if (f) f->warte();
+  if (f) f->wait();
 }
 
 }  // namespace
 
 void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std::size_t margin) {
-  freigabeAbwarten();
+  awaitReleases();
   std::lock_guard<std::mutex> lock(lock_);
   ++ZUTEILUNGEN;
   if (VERWEIGERE_BLOCK != 0 && ZUTEILUNGEN == VERWEIGERE_BLOCK) return nullptr;
@@ -123,13 +123,13 @@ void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std:
   const bool imBudget = charged_ + b <= budget;
   int platz = 0;
   if (!imBudget) {
-    if (!fromFixed || fixedCharged_ + b > static_cast<int64_t>(FESTER_TEIL)) return nullptr;
+    if (!fromFixed || fixedCharged_ + b > static_cast<int64_t>(kFixedPart)) return nullptr;
     while (platz < kFixedPlaces && fixedBlocks_[platz]) ++platz;
     if (platz == kFixedPlaces) return nullptr;
   }
   unsigned char* block;
-  if (bytes >= GROSS) {
-    block = static_cast<unsigned char*>(abbilden(bytes));
+  if (bytes >= kLargeBlock) {
+    block = static_cast<unsigned char*>(mapLarge(bytes));
     if (!block) return nullptr;
   } else {
     block = static_cast<unsigned char*>(std::malloc(bytes + margin + 1));
@@ -148,7 +148,7 @@ void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std:
 
 void MemoryBudget::release(void* block, std::size_t bytes) {
   if (!block) return;
-  freigeben(block, bytes);
+  releaseLater(block, bytes);
   std::lock_guard<std::mutex> lock(lock_);
   const int64_t b = static_cast<int64_t>(bytes);
   for (void*& f : fixedBlocks_)
@@ -164,8 +164,8 @@ void prefaultBlock(void* block, std::size_t von, std::size_t bis) {
 #ifdef MADV_POPULATE_WRITE
   // Whole pages inside [von, bis): the block's own pages only.
   auto* b = static_cast<unsigned char*>(block);
-  const auto a = (reinterpret_cast<uintptr_t>(b + von) + seite() - 1) & ~uintptr_t{seite() - 1};
-  const auto e = reinterpret_cast<uintptr_t>(b + bis) & ~uintptr_t{seite() - 1};
+  const auto a = (reinterpret_cast<uintptr_t>(b + von) + pageSize() - 1) & ~uintptr_t{pageSize() - 1};
+  const auto e = reinterpret_cast<uintptr_t>(b + bis) & ~uintptr_t{pageSize() - 1};
   if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
 #else
   (void)block;

@@ -17,7 +17,7 @@ namespace qv {
 // store leaves no room in the budget (the largest stores fill it exactly;
 // the bits of 7 of 13 take 7.5 MiB). It is one block of the program, not
 // a share of the user's budget.
-constexpr std::size_t FESTER_TEIL = std::size_t{9} << 20;
+constexpr std::size_t kFixedPart = std::size_t{9} << 20;
 
 // A game's account of the blocks it holds: the bytes charged to its
 // budget (the game's MEMGES, given to each call) and to its fixed part.

@@ -31,19 +31,19 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
   const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
   const int t = kurz ? 1 : moeglich;
   // A cache line each: the threads write their parts all the time.
-  struct alignas(64) Teil {
-    ptr erster = NIL, letzter = NIL;
-    int32_t zahl = 0;
+  struct alignas(64) Part {
+    ptr first = NIL, last = NIL;
+    int32_t count = 0;
   };
-  std::vector<Teil> teile(static_cast<std::size_t>(t));
-  auto behalten = [&](Teil& teil, ptr q) {
+  std::vector<Part> teile(static_cast<std::size_t>(t));
+  auto keepOrDrop = [&](Part& teil, ptr q) {
     if (keep(guessNode(q) + LINKBYTES_RATEN)) {
-      if (teil.letzter != NIL)
-        secretLink(teil.letzter) = q;
+      if (teil.last != NIL)
+        secretLink(teil.last) = q;
       else
-        teil.erster = q;
-      teil.letzter = q;
-      ++teil.zahl;
+        teil.first = q;
+      teil.last = q;
+      ++teil.count;
     } else {
       secretLink(q) = KEINE_LOESUNG;
     }
@@ -56,7 +56,7 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
         if (f.halt()) return false;
       }
       const ptr next = secretLink(q);
-      behalten(teile[0], q);
+      keepOrDrop(teile[0], q);
       q = next;
     }
   } else {
@@ -66,21 +66,21 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
       const uint32_t von = knoten - static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t) + 1;
       for (uint32_t q = bis; q >= von; --q) {
         if ((q & 65535) == 0 && f.halt()) return;
-        if (isPossibleSecret(q)) behalten(teile[static_cast<std::size_t>(i)], q);
+        if (isPossibleSecret(q)) keepOrDrop(teile[static_cast<std::size_t>(i)], q);
       }
     });
     if (f.halt()) return false;
   }
   ptr neu = NIL, letzter = NIL;
   int32_t zahl = 0;
-  for (const Teil& teil : teile) {
-    if (teil.erster == NIL) continue;
+  for (const Part& teil : teile) {
+    if (teil.first == NIL) continue;
     if (letzter != NIL)
-      secretLink(letzter) = teil.erster;
+      secretLink(letzter) = teil.first;
     else
-      neu = teil.erster;
-    letzter = teil.letzter;
-    zahl += teil.zahl;
+      neu = teil.first;
+    letzter = teil.last;
+    zahl += teil.count;
   }
   if (letzter != NIL) secretLink(letzter) = NIL;
   ERLAUBT = neu;
@@ -94,7 +94,7 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
 // past the nodes that leave (their links are not changed here, so threads
 // working on other parts may follow them at the same time). The list is
 // shuffled over the pool, so each step of a chain is a read from anywhere
-// in it: KETTEN chains are followed at once, each one's next node fetched
+// in it: kChains chains are followed at once, each one's next node fetched
 // ahead, so that the reads overlap instead of waiting one after the other.
 // Returns the node that now ends the list when it lies in von..bis (else
 // nil); stops early when f's stop flag is set, looking at it at least
@@ -102,14 +102,14 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
 // (a step waits on memory: some 0.1 us, several times that on a busy
 // machine, so that an Esc is seen within a millisecond or two).
 ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& f) {
-  constexpr int KETTEN = 32;
-  ptr anfang[KETTEN], weiter[KETTEN];
+  constexpr int kChains = 32;
+  ptr anfang[kChains], weiter[kChains];
   ptr letzter = NIL;
   uint32_t q = von;
   uint32_t schritte = 0;
   bool gestoppt = false;
   // The next node of the part that stays, into chain s; false at the end.
-  auto fuellen = [&](int s) {
+  auto startChain = [&](int s) {
     for (; q <= bis; ++q) {
       if ((q & 8191) == 0 && f.halt()) {
         gestoppt = true;
@@ -125,7 +125,7 @@ ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& 
     return false;
   };
   int aktiv = 0;
-  while (aktiv < KETTEN && fuellen(aktiv)) ++aktiv;
+  while (aktiv < kChains && startChain(aktiv)) ++aktiv;
   while (aktiv > 0 && !gestoppt) {
     for (int s = 0; s < aktiv;) {
       const ptr w = weiter[s];
@@ -137,7 +137,7 @@ ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& 
       }
       guessLink(anfang[s]) = w;
       if (w == NIL) letzter = anfang[s];
-      if (fuellen(s)) {
+      if (startChain(s)) {
         ++s;
         continue;
       }
@@ -155,7 +155,7 @@ ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& 
   return letzter;
 }
 
-// Removes from the guess list every node holding a symbol of e.weg: the
+// Removes from the guess list every node holding a symbol of e.eliminated: the
 // pool is walked in order twice, split among threads, once to mark the
 // nodes that leave and once to link each node that stays to the next one
 // that stays. The list keeps its order.
@@ -171,8 +171,8 @@ bool Codebreaker::pruneGuessList(const Eingrenzung& e, int threads, Fortschritt&
       if ((q & 8191) == 0 && f.halt()) return;
       if (!inGuessList(q)) continue;
       const uint8_t* d = guessData(q);
-      for (int j = 0; j < e.zahlWeg; ++j)
-        if (d[FARBEPL + e.weg[j]] > 0) {
+      for (int j = 0; j < e.eliminatedCount; ++j)
+        if (d[FARBEPL + e.eliminated[j]] > 0) {
           leaveGuessList(q);
           ++k;
           break;
@@ -201,10 +201,10 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
   if (P > 0 || Z > 0) AEQUI_KLASSE = false;
-  e.zahlWeg = 0;
-  e.ende = false;
+  e.eliminatedCount = 0;
+  e.finished = false;
   if (P == n) {
-    e.ende = true;
+    e.finished = true;
     return true;
   }
   if (P == 0 && Z == 0) {
@@ -213,18 +213,18 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
       if (ERL_FARBE[s] != 1) continue;
       if (e.e(FARBEPL + s) > 0) {
         ERL_FARBE[s] = 0;
-        e.weg[e.zahlWeg++] = static_cast<uint8_t>(s);
+        e.eliminated[e.eliminatedCount++] = static_cast<uint8_t>(s);
       } else {
         ++ZAEHLE_VORH_FARBE;
       }
     }
-    if (e.zahlWeg > 0) {
-      FEHLZEICHEN = e.weg[e.zahlWeg - 1];
-      const uint8_t* weg = e.weg;
-      const int zahlWeg = e.zahlWeg;
+    if (e.eliminatedCount > 0) {
+      FEHLZEICHEN = e.eliminated[e.eliminatedCount - 1];
+      const uint8_t* weg = e.eliminated;
+      const int eliminatedCount = e.eliminatedCount;
       if (!keepPossibleSecrets(
               [&](const uint8_t* d) {
-                for (int i = 0; i < zahlWeg; ++i)
+                for (int i = 0; i < eliminatedCount; ++i)
                   if (d[FARBEPL + weg[i] - 1] != 0) return false;
                 return true;
               },
@@ -232,7 +232,7 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
         return false;
     }
   } else {
-    Vorbereitet v;
+    PreparedGuess v;
     VORBEREITEN(e.g, v);
     const int want = KLASSE_INDEX(P + Z, P);
     const bool ok = KENNEALLEFARBEN ? keepPossibleSecrets([&](const uint8_t* d) { return NUR_P(v, d) == P; }, threads, f)
@@ -250,13 +250,13 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
       guessLink(VERS) = SCHLUSSLICHT;
     }
     if (SCHLUSSLICHT != NIL) guessLink(SCHLUSSLICHT) = NIL;
-    e.ende = true;
+    e.finished = true;
   }
   return true;
 }
 
 bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
-  if (e.ende) return true;
+  if (e.finished) return true;
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
   if (volleSuche) {
@@ -303,25 +303,25 @@ bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred
       for (int s = MAXFARBE; s >= 1; --s)
         if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
           ERL_FARBE[s] = 0;
-          e.weg[e.zahlWeg++] = static_cast<uint8_t>(s);
+          e.eliminated[e.eliminatedCount++] = static_cast<uint8_t>(s);
         }
   }
   if (f.halt()) return false;
 
-  if (e.zahlWeg > 0) {
+  if (e.eliminatedCount > 0) {
     int moeglich = 0;
     for (int s = 1; s <= MAXFARBE; ++s) moeglich += ERL_FARBE[s] == 1;
     if (moeglich < 3 && n > 3 && !ALLE_F_LOESCHEN) {
       // One absent symbol stays in the guesses as a filler.
       ALLE_F_LOESCHEN = true;
-      --e.zahlWeg;
+      --e.eliminatedCount;
     }
-    if (e.zahlWeg > 0 && FEHLZ_BENUTZT) {
+    if (e.eliminatedCount > 0 && FEHLZ_BENUTZT) {
       // The absent symbol now serves as the filler instead of the vacant sign.
-      e.weg[e.zahlWeg - 1] = 0;
+      e.eliminated[e.eliminatedCount - 1] = 0;
       FEHLZ_BENUTZT = false;
     }
-    if (e.zahlWeg > 0 && !pruneGuessList(e, threads, f)) return false;
+    if (e.eliminatedCount > 0 && !pruneGuessList(e, threads, f)) return false;
   }
   return true;
 }

@@ -19,9 +19,9 @@ namespace qv {
 struct Eingrenzung {
   uint8_t g[64] = {};
   int P = 0, Z = 0;
-  uint8_t weg[37] = {};
-  int zahlWeg = 0;
-  bool ende = false;  // solved, or at most two possible secrets left
+  uint8_t eliminated[37] = {};
+  int eliminatedCount = 0;
+  bool finished = false;  // solved, or at most two possible secrets left
   int e(int entry) const { return g[entry - 1]; }
 };
 

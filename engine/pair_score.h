@@ -24,36 +24,36 @@ constexpr int KLASSE_T(int index) { return index & 15; }
 // The kernel counts every class of a code of up to 9 positions.
 static_assert(KLASSE_INDEX(9, 9) < kClassCount);
 
-struct Vorbereitet {
+struct PreparedGuess {
   alignas(16) uint8_t code[16];      // the guess's code in bytes 0 .. n-1
-  alignas(16) uint8_t sechzehn[16];  // 16 in bytes 0 .. n-1, else 0
-  alignas(16) uint8_t eins[16];      // 1 in bytes 0 .. n-1, else 0
-  alignas(16) uint8_t anzahl[48];    // its counts where the secret keeps counts, else 0
-  int worte = 1;                     // 16-byte words to read: 1..3
+  alignas(16) uint8_t sixteens[16];  // 16 in bytes 0 .. n-1, else 0
+  alignas(16) uint8_t ones[16];      // 1 in bytes 0 .. n-1, else 0
+  alignas(16) uint8_t counts[48];    // its counts where the secret keeps counts, else 0
+  int words = 1;                     // 16-byte words to read: 1..3
   int n = 0;
 };
 
 // The scoring's view of the guess whose data entry 1 is at d, for length n
 // and the data layout FARBEPL..ENDFARBE of the store: counts are kept only
 // for the symbols s with possible[s] = 1 (never for the vacant sign).
-inline void prepareGuess(const uint8_t* d, Vorbereitet& v, int n, int farbePl, int endFarbe, const farbfeld& possible) {
+inline void prepareGuess(const uint8_t* d, PreparedGuess& v, int n, int farbePl, int endFarbe, const farbfeld& possible) {
   v.n = n;
   std::memset(v.code, 0xFF, sizeof v.code);
-  std::memset(v.anzahl, 0, sizeof v.anzahl);
+  std::memset(v.counts, 0, sizeof v.counts);
   std::memcpy(v.code, d, static_cast<std::size_t>(n));
-  std::memset(v.sechzehn, 0, sizeof v.sechzehn);
-  std::memset(v.sechzehn, 16, static_cast<std::size_t>(n));
-  std::memset(v.eins, 0, sizeof v.eins);
-  std::memset(v.eins, 1, static_cast<std::size_t>(n));
+  std::memset(v.sixteens, 0, sizeof v.sixteens);
+  std::memset(v.sixteens, 16, static_cast<std::size_t>(n));
+  std::memset(v.ones, 0, sizeof v.ones);
+  std::memset(v.ones, 1, static_cast<std::size_t>(n));
   for (int e = farbePl + 1; e <= endFarbe; ++e)
-    if (possible[e - farbePl] == 1) v.anzahl[e - 1] = d[e - 1];
+    if (possible[e - farbePl] == 1) v.counts[e - 1] = d[e - 1];
   const int w = (endFarbe + 15) / 16;
-  v.worte = w < 1 ? 1 : w;
+  v.words = w < 1 ? 1 : w;
 }
 
 // The answer class of the secret whose data entry 1 is at s; W words.
 template <int W>
-inline int KLASSE(const Vorbereitet& v, const uint8_t* s) {
+inline int KLASSE(const PreparedGuess& v, const uint8_t* s) {
 #if defined(__SSE2__)
   // Bytes 0 .. n-1: 16 where the positions agree (the guess's counts are 0
   // there); the other bytes: the smaller of the two counts. The sum is
@@ -61,14 +61,14 @@ inline int KLASSE(const Vorbereitet& v, const uint8_t* s) {
   const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
   const __m128i gleich = _mm_and_si128(
       _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
-      _mm_load_si128(reinterpret_cast<const __m128i*>(v.sechzehn)));
-  __m128i mn = _mm_add_epi8(gleich, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl))));
+      _mm_load_si128(reinterpret_cast<const __m128i*>(v.sixteens)));
+  __m128i mn = _mm_add_epi8(gleich, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts))));
   if constexpr (W >= 2)
     mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl + 16))));
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 16))));
   if constexpr (W >= 3)
     mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.anzahl + 32))));
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 32))));
   const __m128i summe = _mm_sad_epu8(mn, _mm_setzero_si128());
   const int idx = _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
   // No common symbol: no agreeing position is counted either.
@@ -76,18 +76,18 @@ inline int KLASSE(const Vorbereitet& v, const uint8_t* s) {
 #else
   int p = 0, t = 0;
   for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];
-  for (int i = 0; i < 16 * W; ++i) t += s[i] < v.anzahl[i] ? s[i] : v.anzahl[i];
+  for (int i = 0; i < 16 * W; ++i) t += s[i] < v.counts[i] ? s[i] : v.counts[i];
   return KLASSE_INDEX(t, t ? p : 0);
 #endif
 }
 
 // Only P, for a known T (every secret has the same symbol counts).
-inline int NUR_P(const Vorbereitet& v, const uint8_t* s) {
+inline int NUR_P(const PreparedGuess& v, const uint8_t* s) {
 #if defined(__SSE2__)
   const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
   const __m128i gleich = _mm_and_si128(
       _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
-      _mm_load_si128(reinterpret_cast<const __m128i*>(v.eins)));
+      _mm_load_si128(reinterpret_cast<const __m128i*>(v.ones)));
   // Positions 1..8 are summed in the low half, position 9 in the high one.
   const __m128i summe = _mm_sad_epu8(gleich, _mm_setzero_si128());
   return _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
@@ -99,8 +99,8 @@ inline int NUR_P(const Vorbereitet& v, const uint8_t* s) {
 }
 
 // Generic form for any W.
-inline int KLASSE_W(const Vorbereitet& v, const uint8_t* s) {
-  switch (v.worte) {
+inline int KLASSE_W(const PreparedGuess& v, const uint8_t* s) {
+  switch (v.words) {
     case 1:
       return KLASSE<1>(v, s);
     case 2:

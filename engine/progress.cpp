@@ -1,32 +1,32 @@
-// The step-by-step mode of a computation for tests (Takt).
+// The step-by-step mode of a computation for tests (Pacer).
 #include "engine/progress.h"
 
 namespace qv {
 
-void Takt::schritt() {
+void Pacer::step() {
   std::unique_lock<std::mutex> lock(m_);
-  bereit_ = true;
-  gesehen_ = false;
+  ready_ = true;
+  seen_ = false;
   cv_.notify_all();
-  cv_.wait(lock, [&] { return gesehen_; });
+  cv_.wait(lock, [&] { return seen_; });
 }
 
-bool Takt::warte() {
+bool Pacer::awaitStep() {
   std::unique_lock<std::mutex> lock(m_);
-  cv_.wait(lock, [&] { return bereit_ || fertig_; });
-  return bereit_;
+  cv_.wait(lock, [&] { return ready_ || over_; });
+  return ready_;
 }
 
-void Takt::weiter() {
+void Pacer::resume() {
   std::lock_guard<std::mutex> lock(m_);
-  bereit_ = false;
-  gesehen_ = true;
+  ready_ = false;
+  seen_ = true;
   cv_.notify_all();
 }
 
-void Takt::ende() {
+void Pacer::finish() {
   std::lock_guard<std::mutex> lock(m_);
-  fertig_ = true;
+  over_ = true;
   cv_.notify_all();
 }
 

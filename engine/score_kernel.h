@@ -31,7 +31,7 @@
 //   Measures m;
 //   if (scoreGuess(table, guessData(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
 //     // groesste = m.largest, quadrate = m.squares, gruppen = m.classes,
-//     // selbst = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
+//     // maybeSecret = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
 //   }  // else: rejected, it cannot beat or tie best; counts are partial
 //
 // A guess may also be scored in pieces: call scoreGuess for consecutive

@@ -54,7 +54,7 @@ uint8_t* poolBlock(MemoryBudget& memory, int64_t count, int size, int64_t budget
   return block;
 }
 
-void poolFreigeben(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+void releasePool(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
   memory.release(pool, bytes);
   pool = nullptr;
   knoten = kapazitaet = 0;
@@ -64,13 +64,13 @@ void poolFreigeben(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint3
 }  // namespace
 
 bool Codebreaker::reserveGuessPool(int64_t count) {
-  poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+  releasePool(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
   RATEPOOL = poolBlock(memory, count, SIZERATEN, MEMGES, RATEKAPAZITAET, rateBytes);
   return RATEPOOL != nullptr;
 }
 
 bool Codebreaker::reserveAnswerPool(int64_t count) {
-  poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+  releasePool(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
   MOGELPOOL = poolBlock(memory, count, SIZEMOGELN, MEMGES, MOGELKAPAZITAET, mogelBytes);
   return MOGELPOOL != nullptr;
 }
@@ -83,8 +83,8 @@ bool Codebreaker::storeIsEmpty() const { return RATEPOOL == nullptr && MOGELPOOL
 void Codebreaker::LISTEN_FREIGEBEN(bool release) {
   if (release) {
     // Every node of a kind lives in its one pool: the release is one free.
-    poolFreigeben(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
-    poolFreigeben(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
+    releasePool(memory, RATEPOOL, RATEKNOTEN, RATEKAPAZITAET, rateBytes);
+    releasePool(memory, MOGELPOOL, MOGELKNOTEN, MOGELKAPAZITAET, mogelBytes);
     VERS = VERSLOE = NIL;
     ERLAUBT = SCHLUSSLICHT = AKTUELL = NIL;
     ZAHLGESAMTVERSUCHE = ZAHL_ERLAUBT = 0;

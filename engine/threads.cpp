@@ -17,12 +17,12 @@
 namespace qv {
 
 namespace {
-int vorgabe = 0;
+int chosenThreads = 0;
 
 // The cores this process may run on (a process confined to some of the
 // machine's cores, by taskset or a container, uses those), else the
 // machine's.
-int kerneDesProzesses() {
+int processCores() {
 #ifdef __linux__
   cpu_set_t erlaubt;
   if (sched_getaffinity(0, sizeof erlaubt, &erlaubt) == 0) {
@@ -33,17 +33,17 @@ int kerneDesProzesses() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-int ausDerUmgebung() {
-  int kerne = kerneDesProzesses();
-  if (kerne < 1) kerne = 1;
+int threadsFromEnvironment() {
+  int cores = processCores();
+  if (cores < 1) cores = 1;
   // A number the user gives is taken only when it is a plain positive
   // number below the cores; anything else leaves the machine's choice.
   if (const char* e = std::getenv("QUORVANDELMIST_THREADS")) {
     char* end = nullptr;
     const long v = std::strtol(e, &end, 10);
-    if (end != e && *end == '\0' && v >= 1 && v < kerne) kerne = static_cast<int>(v);
+    if (end != e && *end == '\0' && v >= 1 && v < cores) cores = static_cast<int>(v);
   }
-  return kerne;
+  return cores;
 }
 
 // How long a thread keeps looking for the next job (or for the end of a
@@ -64,8 +64,8 @@ constexpr auto look_time = std::chrono::microseconds(25);
 // confined to one core sleeps at once and leaves the core to the thread
 // it waits for.
 bool looking_helps() {
-  static const bool mehrere = kerneDesProzesses() > 1;
-  return mehrere;
+  static const bool several = processCores() > 1;
+  return several;
 }
 
 // A short rest between two looks, that leaves the core's other work and
@@ -80,7 +80,7 @@ inline void rest_a_moment() {
 // Looking pauses the core between looks and yields it now and then, so
 // that a thread ready on the same core is not held up.
 template <class T>
-T warteAuf(const std::atomic<T>& wert, T alt) {
+T awaitChange(const std::atomic<T>& wert, T alt) {
   T v = wert.load(std::memory_order_acquire);
   if (v != alt) return v;
   if (looking_helps()) {
@@ -105,52 +105,52 @@ T warteAuf(const std::atomic<T>& wert, T alt) {
 // needs are woken.
 class Pool {
  public:
-  void laufen(int threads, const std::function<void(int)>& job) {
+  void run(int threads, const std::function<void(int)>& job) {
     std::lock_guard<std::mutex> lock(m_);
-    while (static_cast<int>(faeden_.size()) < threads - 1) {
-      faeden_.push_back(std::make_unique<Faden>());
-      std::thread([this, f = faeden_.back().get(), nr = static_cast<int>(faeden_.size())] { faden(*f, nr); })
+    while (static_cast<int>(workers_.size()) < threads - 1) {
+      workers_.push_back(std::make_unique<Worker>());
+      std::thread([this, f = workers_.back().get(), nr = static_cast<int>(workers_.size())] { workerLoop(*f, nr); })
           .detach();
     }
     job_ = &job;
-    offen_.store(threads - 1, std::memory_order_relaxed);
+    pending_.store(threads - 1, std::memory_order_relaxed);
     for (int i = 0; i < threads - 1; ++i) {
-      faeden_[static_cast<std::size_t>(i)]->runde.fetch_add(1, std::memory_order_release);
-      faeden_[static_cast<std::size_t>(i)]->runde.notify_one();
+      workers_[static_cast<std::size_t>(i)]->round.fetch_add(1, std::memory_order_release);
+      workers_[static_cast<std::size_t>(i)]->round.notify_one();
     }
     job(0);
-    for (int v; (v = offen_.load(std::memory_order_acquire)) != 0;) warteAuf(offen_, v);
+    for (int v; (v = pending_.load(std::memory_order_acquire)) != 0;) awaitChange(pending_, v);
     job_ = nullptr;
   }
 
  private:
-  struct alignas(64) Faden {
-    std::atomic<uint32_t> runde{0};
+  struct alignas(64) Worker {
+    std::atomic<uint32_t> round{0};
   };
 
-  void faden(const Faden& f, int nr) {
+  void workerLoop(const Worker& f, int nr) {
     uint32_t gesehen = 0;
     for (;;) {
-      gesehen = warteAuf(f.runde, gesehen);
+      gesehen = awaitChange(f.round, gesehen);
       (*job_)(nr);
-      if (offen_.fetch_sub(1, std::memory_order_acq_rel) == 1) offen_.notify_one();
+      if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
     }
   }
 
   std::mutex m_;  // one job at a time
-  std::vector<std::unique_ptr<Faden>> faeden_;
+  std::vector<std::unique_ptr<Worker>> workers_;
   const std::function<void(int)>* job_ = nullptr;
-  alignas(64) std::atomic<int> offen_{0};  // threads of the round still at work
+  alignas(64) std::atomic<int> pending_{0};  // threads of the round still at work
 };
 
 }  // namespace
 
 int computeThreads() {
-  static const int maschine = ausDerUmgebung();
-  return vorgabe > 0 ? vorgabe : maschine;
+  static const int machine = threadsFromEnvironment();
+  return chosenThreads > 0 ? chosenThreads : machine;
 }
 
-void setComputeThreads(int threads) { vorgabe = threads > 0 ? threads : 0; }
+void setComputeThreads(int threads) { chosenThreads = threads > 0 ? threads : 0; }
 
 int threads_for_work(int threads, int64_t work, int64_t per_thread) {
   if (threads <= 1 || per_thread <= 0 || work < 2 * per_thread) return 1;
@@ -158,7 +158,7 @@ int threads_for_work(int threads, int64_t work, int64_t per_thread) {
   return shares < threads ? static_cast<int>(shares) : threads;
 }
 
-uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen) { return warteAuf(word, seen); }
+uint32_t wait_for_change(const std::atomic<uint32_t>& word, uint32_t seen) { return awaitChange(word, seen); }
 
 void onEveryThread(int threads, const std::function<void(int)>& job) {
   if (threads <= 1) {
@@ -171,37 +171,37 @@ void onEveryThread(int threads, const std::function<void(int)>& job) {
   // One job at a time: a second game's job waits for the first's threads.
   static std::mutex oneJob;
   std::lock_guard<std::mutex> lock(oneJob);
-  pool->laufen(threads, job);
+  pool->run(threads, job);
 }
 
-struct Nebenfaden::Zustand {
+struct SideThread::State {
   std::function<void()> job;
-  alignas(64) std::atomic<uint32_t> gestartet{0};
-  alignas(64) std::atomic<uint32_t> gelaufen{0};
+  alignas(64) std::atomic<uint32_t> started{0};
+  alignas(64) std::atomic<uint32_t> finished{0};
 };
 
-Nebenfaden::Nebenfaden() : z_(new Zustand) {
+SideThread::SideThread() : z_(new State) {
   std::thread([z = z_] {
     uint32_t gesehen = 0;
     for (;;) {
-      gesehen = warteAuf(z->gestartet, gesehen);
+      gesehen = awaitChange(z->started, gesehen);
       std::function<void()> job = std::move(z->job);
       job();
-      z->gelaufen.store(gesehen, std::memory_order_release);
-      z->gelaufen.notify_all();
+      z->finished.store(gesehen, std::memory_order_release);
+      z->finished.notify_all();
     }
   }).detach();
 }
 
-void Nebenfaden::starte(std::function<void()> job) {
+void SideThread::start(std::function<void()> job) {
   z_->job = std::move(job);
-  z_->gestartet.fetch_add(1, std::memory_order_release);
-  z_->gestartet.notify_all();
+  z_->started.fetch_add(1, std::memory_order_release);
+  z_->started.notify_all();
 }
 
-void Nebenfaden::warte() {
-  const uint32_t ziel = z_->gestartet.load(std::memory_order_relaxed);
-  for (uint32_t v; (v = z_->gelaufen.load(std::memory_order_acquire)) != ziel;) warteAuf(z_->gelaufen, v);
+void SideThread::wait() {
+  const uint32_t ziel = z_->started.load(std::memory_order_relaxed);
+  for (uint32_t v; (v = z_->finished.load(std::memory_order_acquire)) != ziel;) awaitChange(z_->finished, v);
 }
 
 }  // namespace qv

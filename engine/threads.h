@@ -38,18 +38,18 @@ void onEveryThread(int threads, const std::function<void(int)>& job);
 
 // One thread that runs one job at a time beside the caller. It lives
 // until the program ends (never destroyed: make it with new).
-class Nebenfaden {
+class SideThread {
  public:
-  Nebenfaden();
-  Nebenfaden(const Nebenfaden&) = delete;
-  Nebenfaden& operator=(const Nebenfaden&) = delete;
+  SideThread();
+  SideThread(const SideThread&) = delete;
+  SideThread& operator=(const SideThread&) = delete;
   // Starts job on the thread.
-  void starte(std::function<void()> job);
-  void warte();  // until the job has run
+  void start(std::function<void()> job);
+  void wait();  // until the job has run
 
  private:
-  struct Zustand;
-  Zustand* z_;
+  struct State;
+  State* z_;
 };
 
 }  // namespace qv

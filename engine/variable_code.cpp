@@ -39,7 +39,7 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   const int fz = MAXFARBE;
   const bool wdh = X.wiederholung != 0;
   const int64_t anzahl = ANTWORTCODES_ZAHL();
-  f.gesamt.store(anzahl);
+  f.total.store(anzahl);
   if (SIZEMOGELN < n + 9 || !reserveAnswerPool(anzahl)) return false;
   // Odometer over the codes; without repetitions codes with a repeated
   // symbol are passed over.
@@ -72,7 +72,7 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   int64_t gemacht = 0;
   while (mehr) {
     if ((gemacht & 255) == 0) {
-      f.erledigt.store(gemacht, std::memory_order_relaxed);
+      f.done.store(gemacht, std::memory_order_relaxed);
       if (f.halt()) return false;
     }
     const ptr_o_f q = newAnswerNode();
@@ -84,7 +84,7 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
     do mehr = weiter();
     while (mehr && !gueltig());
   }
-  f.erledigt.store(gemacht);
+  f.done.store(gemacht);
   return true;
 }
 
@@ -123,7 +123,7 @@ bool Codebreaker::ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klas
 
 bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) {
   const int n = X.laenge;
-  std::atomic<int64_t> behalten{0};
+  std::atomic<int64_t> kept{0};
   std::atomic<uint32_t> einer{NIL};
   aufgeteilt(MOGELKNOTEN, threads, [&](uint64_t von, uint64_t bis) {
     int64_t k = 0;
@@ -138,9 +138,9 @@ bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& za
         einer.store(static_cast<uint32_t>(q), std::memory_order_relaxed);
       }
     }
-    behalten.fetch_add(k);
+    kept.fetch_add(k);
   });
-  zahl = behalten.load();
+  zahl = kept.load();
   last = einer.load();
   return !f.halt();
 }

@@ -71,7 +71,7 @@ void computersAnswer(const code& guess, uint8_t& P, uint8_t& Z) {
 bool narrowBesideTheBoard(Eingrenzung& e, bool volleSuche, ptr bestPred) {
   Fortschritt f1;
   bool weiter = runAlongside(f1, Rechenart::Stille, [&](Fortschritt& f) { LOESUNGEN_EINGRENZEN(e, computeThreads(), f); });
-  if (weiter && !e.ende) {
+  if (weiter && !e.finished) {
     Fortschritt f2;
     weiter = runAlongside(f2, Rechenart::Rechnung,
                           [&](Fortschritt& f) { RATELISTE_EINGRENZEN(e, volleSuche, bestPred, computeThreads(), f); });
@@ -187,7 +187,7 @@ void playLastCode(ptr q, code& guess, uint8_t& P, uint8_t& Z) {
 // Ctrl-C.
 bool searchBesideTheBoard(TurnPlan& plan, Suchergebnis& e) {
   Fortschritt f;
-  f.gesamt.store(gameClock().candidatesToDo);
+  f.total.store(gameClock().candidatesToDo);
   return runAlongside(f, plan.full ? Rechenart::Suche : Rechenart::Eroeffnung,
                   [&](Fortschritt& fs) { e = searchTurn(plan, fs); });
 }
@@ -248,8 +248,8 @@ void RATE_CODE(code& guess, uint8_t& P, uint8_t& Z, char& key) {
     abandonTurn(key);
     return;
   }
-  uhr.candidatesDone = e.bewertet;
-  if (!e.frueh) uhr.candidatesToDo = e.bewertet;
+  uhr.candidatesDone = e.scored;
+  if (!e.early) uhr.candidatesToDo = e.scored;
   AKTUELL = e.best;
   AKTUELL_CODE = guessData(AKTUELL) + 1;
   const ptr bestPred = rotateAfterEarlyDecision(e, plan.full);

@@ -138,7 +138,7 @@ inline bool takeShuffleState() { return currentGame.takeShuffleState(); }
 inline void INITFELD() { currentGame.INITFELD(); }
 inline bool storeIsEmpty() { return currentGame.storeIsEmpty(); }
 inline int dataWords() { return currentGame.dataWords(); }
-inline void VORBEREITEN(const uint8_t* d, Vorbereitet& v) { currentGame.VORBEREITEN(d, v); }
+inline void VORBEREITEN(const uint8_t* d, PreparedGuess& v) { currentGame.VORBEREITEN(d, v); }
 inline uint32_t RANDOM(uint32_t n) { return currentGame.RANDOM(n); }
 
 inline ptr lastCodeLeft() { return currentGame.lastCodeLeft(); }

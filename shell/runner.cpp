@@ -54,7 +54,7 @@ class Aufsicht {
   // The keys typed since the last look (one per look in step with a test
   // clock; a bounded number otherwise). true: Esc or Ctrl-C.
   bool tasten() {
-    for (int i = 0; i < (f_.takt ? 1 : 32) && KEYPRESSED(); ++i) {
+    for (int i = 0; i < (f_.pacer ? 1 : 32) && KEYPRESSED(); ++i) {
       const char k = READKEY();
       if (k == KEY_CTRL_C || k == KEY_ESC) return true;
       if (k == KEY_EXT) {
@@ -75,8 +75,8 @@ class Aufsicht {
   // The progress record into the clock's counters, the stars, the best
   // guess so far.
   void fortschritt() {
-    const int64_t done = f_.erledigt.load(std::memory_order_relaxed);
-    const int64_t total = f_.gesamt.load(std::memory_order_relaxed);
+    const int64_t done = f_.done.load(std::memory_order_relaxed);
+    const int64_t total = f_.total.load(std::memory_order_relaxed);
     GameClock& uhr = gameClock();
     uhr.candidatesDone = static_cast<int32_t>(done);
     uhr.candidatesToDo = static_cast<int32_t>(total);
@@ -84,10 +84,10 @@ class Aufsicht {
       uhr.takeCandidateTime = true;
       zuletzt_ = done;
     }
-    const uint32_t stand = f_.besterStand.load(std::memory_order_acquire);
+    const uint32_t stand = f_.bestChanges.load(std::memory_order_acquire);
     if (stand != stand_) {
       stand_ = stand;
-      AKTUELL = f_.bester.load(std::memory_order_relaxed);
+      AKTUELL = f_.best.load(std::memory_order_relaxed);
       AKTUELL_CODE = guessData(AKTUELL) + 1;
       NEUER_KANDIDAT = true;
     }
@@ -129,7 +129,7 @@ class Aufsicht {
     }
     if (ende) {
       entschieden_ = true;
-      f_.entscheiden.store(true, std::memory_order_relaxed);
+      f_.decideNow.store(true, std::memory_order_relaxed);
     }
   }
 
@@ -153,25 +153,25 @@ bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortsc
   const bool imTakt = IM_TAKT && art == Rechenart::Suche;
   // A stop already typed ends it before it begins.
   if (!imTakt && art != Rechenart::Stille && aufsicht.tasten()) return false;
-  Takt takt;
-  if (imTakt) f.takt = &takt;
+  Pacer takt;
+  if (imTakt) f.pacer = &takt;
   std::atomic<bool> fertig{false};
   // One thread for every computation of the run.
-  static Nebenfaden* const worker = new Nebenfaden;
-  worker->starte([&] {
+  static SideThread* const worker = new SideThread;
+  worker->start([&] {
     arbeit(f);
-    if (f.takt) f.takt->ende();
+    if (f.pacer) f.pacer->finish();
     fertig.store(true);
     con::wakeWaiter();
   });
   bool gestoppt = false;
   if (imTakt) {
-    while (takt.warte()) {
+    while (takt.awaitStep()) {
       if (aufsicht.schauen()) {
         gestoppt = true;
         f.stop.store(true);
       }
-      takt.weiter();
+      takt.resume();
     }
   } else {
     // The main thread sleeps until a key comes (or a held Esc counts), the
@@ -187,8 +187,8 @@ bool runAlongside(Fortschritt& f, Rechenart art, const std::function<void(Fortsc
       }
     }
   }
-  worker->warte();
-  f.takt = nullptr;
+  worker->wait();
+  f.pacer = nullptr;
   // Keys typed while it ran count too.
   if (!gestoppt && !imTakt && art != Rechenart::Stille && aufsicht.schauen()) gestoppt = true;
   return !gestoppt && !f.halt();

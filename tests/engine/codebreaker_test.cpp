@@ -131,7 +131,7 @@ TEST_F(Codebreaker, AStopEndsAGenerationWrittenBesideItsDraws) {
       Fortschritt f;
       std::atomic<bool> fertig{false};
       std::thread wache([&] {
-        while (!fertig.load() && f.erledigt.load() < nach) std::this_thread::yield();
+        while (!fertig.load() && f.done.load() < nach) std::this_thread::yield();
         f.stop.store(true);
       });
       if (nach == 0) f.stop.store(true);
@@ -222,23 +222,23 @@ TEST_F(Codebreaker, RedrawnOpeningUsesTheAbsentSymbolAsFiller) {
 // and last nodes among them), the pool split among one thread or four.
 TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
   struct Fall {
-    std::string weg;
+    std::string eliminated;
     int threads;
   };
   const Fall faelle[] = {{"3", 1}, {"3", 4}, {"12457", 1}, {"12457", 4}, {"1245", 4}};
   for (const Fall& c : faelle) {
-    SCOPED_TRACE(testing::Message() << "symbols " << c.weg << " leave, threads " << c.threads);
+    SCOPED_TRACE(testing::Message() << "symbols " << c.eliminated << " leave, threads " << c.threads);
     game.startAsComputerGuesses('1', '8', 6, true);
     game.seed(11);
     ASSERT_TRUE(game.prepareGuessing());
     ASSERT_EQ(game.RATEKNOTEN, 262144u);  // parts of 65,536 nodes for four threads
     std::vector<ptr> expected;
     for (ptr q : rateliste(game))
-      if (nummern(game, game.guessData(q)).find_first_of(c.weg) == std::string::npos) expected.push_back(q);
+      if (nummern(game, game.guessData(q)).find_first_of(c.eliminated) == std::string::npos) expected.push_back(q);
     ASSERT_FALSE(expected.empty());
     Eingrenzung e;
-    for (char s : c.weg) {
-      e.weg[e.zahlWeg++] = static_cast<uint8_t>(s - '0');
+    for (char s : c.eliminated) {
+      e.eliminated[e.eliminatedCount++] = static_cast<uint8_t>(s - '0');
       game.ERL_FARBE[s - '0'] = 0;
     }
     Fortschritt f;
@@ -258,16 +258,16 @@ TEST_F(Codebreaker, LeavingSymbolsKeepTheOrderOfTheRestOfTheGuessList) {
 
 // The rule applied one candidate after the other, each scored in full
 // against the possible secrets; the chosen one (nil: one failed to score).
-ptr nachDerRegelEinzeln(TestGame& game, const std::vector<ptr>& kandidaten) {
+ptr nachDerRegelEinzeln(TestGame& game, const std::vector<ptr>& candidates) {
   Bewertet best, ohne;
   best.squares = ohne.squares = game.OBERGRENZE;
   ptr gewaehlt = NIL;
   uint32_t m = 2, klassen[kClassCount];
   uint64_t paare = 0;
   const auto schluessel = [](const Bewertet& b) {
-    return std::make_tuple(b.largest, b.squares, -b.classes, !b.selbst);
+    return std::make_tuple(b.largest, b.squares, -b.classes, !b.maybeSecret);
   };
-  for (ptr g : kandidaten) {
+  for (ptr g : candidates) {
     Bewertet r;
     if (!game.scoreCandidate(game.guessData(g) + 1, ohne, klassen, r, paare)) return NIL;
     bool gewonnen = false;
@@ -299,16 +299,16 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
   uint8_t P = 0, Z = 0;
   ASSERT_TRUE(game.playTurn(P, Z));  // the opening: some 10^5 secrets remain
   ASSERT_GT(game.ZAHL_ERLAUBT, 100000);
-  std::vector<ptr> kandidaten;
+  std::vector<ptr> candidates;
   // Enough for four threads of the search (4 M pairs each).
   const std::size_t genug = static_cast<std::size_t>((int64_t{4} << 22) / game.ZAHL_ERLAUBT + 1);
-  for (ptr q = game.VERS; q != NIL && kandidaten.size() < genug; q = game.guessLink(q)) kandidaten.push_back(q);
-  ASSERT_EQ(kandidaten.size(), genug);
+  for (ptr q = game.VERS; q != NIL && candidates.size() < genug; q = game.guessLink(q)) candidates.push_back(q);
+  ASSERT_EQ(candidates.size(), genug);
 
   // The rule one by one, each candidate scored in full along the list.
   game.LOESTABELLE_GUELTIG = false;
   game.seed(7);
-  const ptr erwartet = nachDerRegelEinzeln(game, kandidaten);
+  const ptr erwartet = nachDerRegelEinzeln(game, candidates);
   ASSERT_NE(erwartet, NIL);
   const uint32_t danach = game.RANDOM(1000000);
 
@@ -317,8 +317,8 @@ TEST_F(Codebreaker, SearchOverALargeTableChoosesAsOneByOne) {
     game.LOESTABELLE_GUELTIG = false;
     game.seed(7);
     Suchauftrag a;
-    a.kandidaten = kandidaten.data();
-    a.zahl = static_cast<uint32_t>(kandidaten.size());
+    a.candidates = candidates.data();
+    a.count = static_cast<uint32_t>(candidates.size());
     a.threads = threads;
     Fortschritt f;
     const Suchergebnis e = game.searchGuesses(a, f);
@@ -340,12 +340,12 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
   game.fixedSecret("12345");
   uint8_t P, Z;
   EXPECT_TRUE(game.playTurn(P, Z));
-  std::vector<ptr> kandidaten;
-  for (ptr q = game.VERS; q != NIL; q = game.guessLink(q)) kandidaten.push_back(q);
-  ASSERT_GT(kandidaten.size(), 20000u);  // past the 252 growing blocks
+  std::vector<ptr> candidates;
+  for (ptr q = game.VERS; q != NIL; q = game.guessLink(q)) candidates.push_back(q);
+  ASSERT_GT(candidates.size(), 20000u);  // past the 252 growing blocks
 
   game.seed(11);
-  const ptr erwartet = nachDerRegelEinzeln(game, kandidaten);
+  const ptr erwartet = nachDerRegelEinzeln(game, candidates);
   ASSERT_NE(erwartet, NIL);
   const uint32_t danach = game.RANDOM(1000000);
 
@@ -356,16 +356,16 @@ TEST_F(Codebreaker, EveryCandidateOfALongListIsScoredOnce) {
       Suchauftrag a;
       a.start = game.VERS;
       if (gegeben) {
-        a.kandidaten = kandidaten.data();
-        a.zahl = static_cast<uint32_t>(kandidaten.size());
+        a.candidates = candidates.data();
+        a.count = static_cast<uint32_t>(candidates.size());
       }
       a.threads = threads;
       Fortschritt f;
       const Suchergebnis e = game.searchGuesses(a, f);
       ASSERT_TRUE(e.ok);
-      EXPECT_EQ(e.bewertet, static_cast<int32_t>(kandidaten.size()));
-      EXPECT_FALSE(e.frueh);
-      EXPECT_EQ(e.lastScored, kandidaten.back());
+      EXPECT_EQ(e.scored, static_cast<int32_t>(candidates.size()));
+      EXPECT_FALSE(e.early);
+      EXPECT_EQ(e.lastScored, candidates.back());
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(game.RANDOM(1000000), danach);
     }
@@ -387,18 +387,18 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
   EXPECT_TRUE(game.playTurn(P, Z));
   ASSERT_GE(int64_t{game.ZAHLGESAMTVERSUCHE} * 8, int64_t{game.RATEKNOTEN});
   struct Fall {
-    std::vector<int> ausgeschlossen, reihe;  // symbols excluded; the admitted order
+    std::vector<int> excluded, reihe;  // symbols excluded; the admitted order
   };
   const int m = game.MAXFARBE;
   const Fall faelle[] = {{{}, {3, 4, 5, 6, 7}}, {{m}, {m - 1, 2, m - 3, 1, m - 2}}, {{1, 2}, {m, 3}}};
   for (const Fall& c : faelle) {
     Umbenennung um;
-    for (int s : c.ausgeschlossen) um.ausgeschlossen[s] = true;
-    for (std::size_t i = 0; i < c.reihe.size(); ++i) um.rang[c.reihe[i]] = static_cast<uint8_t>(i + 1);
+    for (int s : c.excluded) um.excluded[s] = true;
+    for (std::size_t i = 0; i < c.reihe.size(); ++i) um.rank[c.reihe[i]] = static_cast<uint8_t>(i + 1);
     // A late admissible candidate to the front, so that the places are
     // not the order of the nodes' making.
     std::vector<ptr> liste = rateliste(game);
-    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.zulaessig(game.guessData(q), game.X.laenge); });
+    const auto hinten = std::find_if(liste.rbegin(), liste.rend(), [&](ptr q) { return um.admits(game.guessData(q), game.X.laenge); });
     ASSERT_NE(hinten, liste.rend());
     const ptr spaet = *hinten;
     Fortschritt vorn;
@@ -408,7 +408,7 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
     std::vector<ptr> zulaessig;
     std::vector<ptr> vorgaenger;
     for (std::size_t i = 0; i < liste.size(); ++i)
-      if (um.zulaessig(game.guessData(liste[i]), game.X.laenge)) {
+      if (um.admits(game.guessData(liste[i]), game.X.laenge)) {
         zulaessig.push_back(liste[i]);
         vorgaenger.push_back(i == 0 ? NIL : liste[i - 1]);
       }
@@ -446,8 +446,8 @@ TEST_F(Codebreaker, TheAdmissibleCandidatesAreScoredInListOrder) {
       a.threads = threads;
       const Suchergebnis e = game.searchGuesses(a, f);
       ASSERT_TRUE(e.ok);
-      EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
-      EXPECT_FALSE(e.frueh);
+      EXPECT_EQ(e.scored, static_cast<int32_t>(zulaessig.size()));
+      EXPECT_FALSE(e.early);
       EXPECT_EQ(e.lastScored, zulaessig.back());
       EXPECT_EQ(e.best, erwartet);
       EXPECT_EQ(e.bestPred, erwartetVor);
@@ -469,55 +469,55 @@ TEST_F(Codebreaker, AnEarlyDecisionAfterTheLastAdmissibleCandidateEndsAsTheWalk)
   uint8_t P, Z;
   EXPECT_TRUE(game.playTurn(P, Z));
   Umbenennung um;
-  um.ausgeschlossen[game.MAXFARBE] = true;
-  for (int s = 1; s <= 4; ++s) um.rang[s] = static_cast<uint8_t>(s);
+  um.excluded[game.MAXFARBE] = true;
+  for (int s = 1; s <= 4; ++s) um.rank[s] = static_cast<uint8_t>(s);
   std::vector<ptr> zulaessig;
   for (ptr q : rateliste(game))
-    if (um.zulaessig(game.guessData(q), game.X.laenge)) zulaessig.push_back(q);
+    if (um.admits(game.guessData(q), game.X.laenge)) zulaessig.push_back(q);
   ASSERT_FALSE(zulaessig.empty());
   ASSERT_NE(zulaessig.back(), game.SCHLUSSLICHT);
   // Decided at the look after the last admissible candidate.
   const auto suche = [&](const Suchauftrag& a) {
-    Takt takt;
+    Pacer takt;
     Fortschritt f;
-    f.takt = &takt;
+    f.pacer = &takt;
     Suchergebnis e;
     std::thread rechnung([&] {
       e = game.searchGuesses(a, f);
-      takt.ende();
+      takt.finish();
     });
-    while (takt.warte()) {
-      if (f.erledigt.load() >= static_cast<int64_t>(zulaessig.size())) f.entscheiden.store(true);
-      takt.weiter();
+    while (takt.awaitStep()) {
+      if (f.done.load() >= static_cast<int64_t>(zulaessig.size())) f.decideNow.store(true);
+      takt.resume();
     }
     rechnung.join();
     return e;
   };
   struct Fall {
-    bool gegeben, wieGelaufen, walk;  // walk: the list walked (no room to collect)
-    bool frueh;
+    bool gegeben, asWalked, walk;  // walk: the list walked (no room to collect)
+    bool early;
   };
   const Fall faelle[] = {{false, false, true, true}, {false, false, false, true}, {true, true, false, true},
                          {true, false, false, false}};
   for (const Fall& c : faelle) {
     SCOPED_TRACE(testing::Message() << (c.gegeben ? "given" : c.walk ? "walked" : "collected")
-                                    << (c.wieGelaufen ? ", for the walk" : ""));
+                                    << (c.asWalked ? ", for the walk" : ""));
     game.memory.SYSTEMGRENZE = c.walk ? int64_t{game.RATEKNOTEN} * 4 : -1;  // room for the table, not for a key per node
     game.seed(9);
     Suchauftrag a;
     a.start = game.VERS;
     a.um = &um;
     if (c.gegeben) {
-      a.kandidaten = zulaessig.data();
-      a.zahl = static_cast<uint32_t>(zulaessig.size());
-      a.wieGelaufen = c.wieGelaufen;
+      a.candidates = zulaessig.data();
+      a.count = static_cast<uint32_t>(zulaessig.size());
+      a.asWalked = c.asWalked;
     }
     const Suchergebnis e = suche(a);
     game.memory.SYSTEMGRENZE = -1;
     ASSERT_TRUE(e.ok);
-    EXPECT_EQ(e.bewertet, static_cast<int32_t>(zulaessig.size()));
+    EXPECT_EQ(e.scored, static_cast<int32_t>(zulaessig.size()));
     EXPECT_EQ(e.lastScored, zulaessig.back());
-    EXPECT_EQ(e.frueh, c.frueh);
+    EXPECT_EQ(e.early, c.early);
   }
 }
 

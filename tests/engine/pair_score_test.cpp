@@ -55,7 +55,7 @@ TEST(PairScore, ClassAndPositionCountAgreeWithTheRule) {
     alignas(16) uint8_t g[64], s[64];
     knoten(game, c.guess, g);
     knoten(game, c.secret, s);
-    Vorbereitet v;
+    PreparedGuess v;
     game.VORBEREITEN(g, v);
     EXPECT_EQ(KLASSE_W(v, s), KLASSE_INDEX(c.T, c.P));
     EXPECT_EQ(NUR_P(v, s), c.P);

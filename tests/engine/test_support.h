@@ -144,7 +144,7 @@ struct TestGame : OwnStream, Codebreaker {
     if (P == n) LOESUNG = guess;
     Fortschritt secrets, guesses;
     LOESUNGEN_EINGRENZEN(answer, computeThreads(), secrets);
-    if (!answer.ende) RATELISTE_EINGRENZEN(answer, plan.full, bestPred, computeThreads(), guesses);
+    if (!answer.finished) RATELISTE_EINGRENZEN(answer, plan.full, bestPred, computeThreads(), guesses);
     endOfTurn(answer);
     if (P == n) LISTEN_FREIGEBEN(true);
     return true;

@@ -439,11 +439,11 @@ std::string gewaehlt_nach_der_regel() {
   bool reduce = ZAEHLE_VORH_FARBE > 2;
   bool opening = AEQUI_KLASSE;
   if (ZAHLGESAMTVERSUCHE == 2 || ZAHL_ERLAUBT == 2) reduce = opening = false;
-  std::vector<std::string> kandidaten;
+  std::vector<std::string> candidates;
   if (opening)
-    kandidaten.push_back(nummern(guessData(ANFANG_PTR)));
+    candidates.push_back(nummern(guessData(ANFANG_PTR)));
   else
-    for (ptr q : rateliste()) kandidaten.push_back(nummern(guessData(q)));
+    for (ptr q : rateliste()) candidates.push_back(nummern(guessData(q)));
   if (reduce && !opening) {
     std::vector<int> work, q;
     for (int s = 1; s <= MAXFARBE; ++s)
@@ -471,13 +471,13 @@ std::string gewaehlt_nach_der_regel() {
       if (k >= n) {
         std::string u;
         for (int i = o; i < o + n; ++i) u += static_cast<char>('0' + q[i]);
-        auto it = std::find(kandidaten.begin(), kandidaten.end(), u);
-        if (it != kandidaten.end()) std::rotate(kandidaten.begin(), it, it + 1);
+        auto it = std::find(candidates.begin(), candidates.end(), u);
+        if (it != candidates.end()) std::rotate(candidates.begin(), it, it + 1);
       }
       std::vector<std::string> z;
-      for (const std::string& g : kandidaten)
+      for (const std::string& g : candidates)
         if (zulaessig(g)) z.push_back(g);
-      kandidaten = z;
+      candidates = z;
     }
   }
   std::vector<std::string> secrets;
@@ -487,7 +487,7 @@ std::string gewaehlt_nach_der_regel() {
   best.sumsq = INT64_MAX;
   std::string gewaehlt;
   uint32_t m = 2;
-  for (const std::string& g : kandidaten) {
+  for (const std::string& g : candidates) {
     Measures r;
     for (const std::string& s : secrets) {
       int t = 0, p = 0;
