@@ -281,9 +281,9 @@ class Codebreaker {
   // entries 1..n, 0 the vacant sign) into klassen[KLASSE_INDEX(T, P)], each
   // code's class stored in it (T * 16 + P, or P alone while KENNEALLEFARBEN).
   bool ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f);
-  // Keeps the codes whose stored class is `want`; zahl: how many, last: one
+  // Keeps the codes whose stored class is `want`; count: how many, last: one
   // of them (nil when none).
-  bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f);
+  bool ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& count, uint32_t& last, Fortschritt& f);
   // What an answer P/T to the trial tells of the symbols: all of the trial's
   // symbols when T = n, none of them when T = 0; without repetitions, every
   // symbol once no more are possible than positions (ERL_FARBE,
@@ -299,7 +299,7 @@ class Codebreaker {
   // The rest, unless e.finished: the chosen guess leaves the guess list (after
   // a full search, with its predecessor pred), the symbol knowledge, the
   // pruning of the guess list (over the pool in order, on `threads` threads).
-  bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f);
+  bool RATELISTE_EINGRENZEN(Eingrenzung& e, bool fullSearch, ptr pred, int threads, Fortschritt& f);
   // The turn's end: the opening re-drawn while every answer was 0/0, the
   // symbols known, the guess's symbols played.
   void endOfTurn(const Eingrenzung& e);
@@ -336,22 +336,22 @@ class Codebreaker {
   // f.decideNow ends it after the candidates in hand; f.stop at once.
   // Without either, the guess and the random draws are those of one thread
   // walking the list in order.
-  Suchergebnis searchGuesses(const Suchauftrag& auftrag, Fortschritt& f);
+  Suchergebnis searchGuesses(const Suchauftrag& request, Fortschritt& f);
   // The predecessor of a node of the guess list (nil for the first), found
   // in the pool.
   ptr guessPredecessor(ptr node, int threads, Fortschritt& f);
   // Moves a node of the guess list to its front.
   void moveToFront(ptr node, int threads, Fortschritt& f);
   // The admissible nodes of the guess list in list order, found in the pool
-  // in order: a block charged to the budget of `zahl` nodes; null when there
-  // are more than grenze (only in a pool of more than 2^20 nodes: a smaller
+  // in order: a block charged to the budget of `count` nodes; null when there
+  // are more than limit (only in a pool of more than 2^20 nodes: a smaller
   // one is scanned in one pass, and a walk of its list would cost more),
   // when the budget has no room, or when stopped.
-  // Given back with releaseBlock(block, zahl * 4). gefunden: the
+  // Given back with releaseBlock(block, count * 4). found: the
   // admissible nodes counted, also when the block is null (unless stopped):
   // the candidates a walk of the list will score.
-  uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
-                              uint32_t& gefunden, Fortschritt& f);
+  uint32_t* collectAdmissible(const Umbenennung& um, int threads, uint32_t limit, uint32_t& count,
+                              uint32_t& found, Fortschritt& f);
 
  private:
   // One search's shared state: its blocks, their merge, the best known.
@@ -384,7 +384,7 @@ class Codebreaker {
   template <class F>
   void forEachPoolNode(int threads, const Fortschritt& fs, F f);
   bool fillTable(SecretTable& t, int threads, const Fortschritt* f);
-  uint64_t* collectKeys(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+  uint64_t* collectKeys(const Umbenennung& um, int threads, uint32_t& count, std::size_t& bytes,
                               const Fortschritt& f);
 
   RandomStream* random_;
@@ -394,17 +394,17 @@ class Codebreaker {
   // whether and then the admissible candidates of the list collected in
   // list order (null: the list is walked), and the chosen guess's classes
   // scored in full.
-  int searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const;
-  bool scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e);
-  bool collectsInListOrder(const Suchauftrag& auftrag) const;
-  uint32_t* collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl, std::size_t& blockBytes,
+  int searchThreads(const Suchauftrag& request, const Fortschritt& f) const;
+  bool scoreOnlyCandidateInPieces(const Suchauftrag& request, Fortschritt& f, Suchergebnis& e);
+  bool collectsInListOrder(const Suchauftrag& request) const;
+  uint32_t* collectInListOrder(const Suchauftrag& request, int threads, uint32_t& count, std::size_t& blockBytes,
                                Fortschritt& f);
   void scoreChoiceInFull(Suchergebnis& e, Fortschritt& f);
 
   // The narrowing's steps (engine/narrowing.cpp).
   template <class F>
   bool keepPossibleSecrets(F keep, int threads, Fortschritt& f);
-  ptr relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& f);
+  ptr relinkGuessPart(uint32_t from, uint32_t to, const Fortschritt& f);
   bool pruneGuessList(const Eingrenzung& e, int threads, Fortschritt& f);
 
 };

@@ -18,7 +18,7 @@ ptr Codebreaker::lastCodeLeft() {
 }
 
 const uint8_t* TurnPlan::shownCode(Codebreaker& game) const {
-  return freshCode[1] != 0 ? freshCode : game.guessData(auftrag.start);
+  return freshCode[1] != 0 ? freshCode : game.guessData(request.start);
 }
 
 void TurnPlan::dropRelabelling() {
@@ -35,8 +35,8 @@ TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
   }
   plan.full = !AEQUI_KLASSE;
   if (!plan.full) relabel = false;
-  plan.auftrag.start = plan.full ? VERS : ANFANG_PTR;
-  plan.auftrag.threads = threads;
+  plan.request.start = plan.full ? VERS : ANFANG_PTR;
+  plan.request.threads = threads;
   if (relabel) {
     uint8_t u[36];
     int k = 0;
@@ -64,44 +64,44 @@ TurnPlan Codebreaker::planTurn(bool relabel, int threads) {
 }
 
 Suchergebnis Codebreaker::searchTurn(TurnPlan& plan, Fortschritt& f) {
-  Suchauftrag& auftrag = plan.auftrag;
-  auftrag.um = plan.relabel ? &plan.um : nullptr;
+  Suchauftrag& request = plan.request;
+  request.um = plan.relabel ? &plan.um : nullptr;
   uint32_t* candidates = nullptr;
-  uint32_t zahl = 0;
-  auftrag.asWalked = false;
+  uint32_t count = 0;
+  request.asWalked = false;
   if (plan.relabel) {
-    if (plan.freshNode != NIL) moveToFront(plan.freshNode, auftrag.threads, f);
+    if (plan.freshNode != NIL) moveToFront(plan.freshNode, request.threads, f);
     // With the relabelling the admissible candidates are few: they are
     // found in the pool and put in list order, unless they are too many in
     // a large pool (a walk of the list costs less then) or the budget has
     // no room for them. The total is the admissible candidates either way.
     uint32_t admits = 0;
-    const uint32_t grenze = static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8);
-    candidates = collectAdmissible(plan.um, auftrag.threads, grenze, zahl, admits, f);
-    f.total.store(candidates ? zahl : admits);
+    const uint32_t limit = static_cast<uint32_t>(ZAHLGESAMTVERSUCHE / 8);
+    candidates = collectAdmissible(plan.um, request.threads, limit, count, admits, f);
+    f.total.store(candidates ? count : admits);
     // More than the limit (kept in a small pool): they stand for the walk
     // of the list, and the search ends as the walk would.
-    auftrag.asWalked = candidates && zahl > grenze;
+    request.asWalked = candidates && count > limit;
   }
-  auftrag.start = plan.full ? VERS : ANFANG_PTR;
-  auftrag.candidates = candidates;
-  auftrag.count = zahl;
-  Suchergebnis e = searchGuesses(auftrag, f);
-  if (candidates && e.ok) e.bestPred = guessPredecessor(e.best, auftrag.threads, f);
-  releaseBlock(candidates, std::size_t{zahl} * sizeof(uint32_t));
-  auftrag.candidates = nullptr;
+  request.start = plan.full ? VERS : ANFANG_PTR;
+  request.candidates = candidates;
+  request.count = count;
+  Suchergebnis e = searchGuesses(request, f);
+  if (candidates && e.ok) e.bestPred = guessPredecessor(e.best, request.threads, f);
+  releaseBlock(candidates, std::size_t{count} * sizeof(uint32_t));
+  request.candidates = nullptr;
   return e;
 }
 
 ptr Codebreaker::rotateAfterEarlyDecision(const Suchergebnis& e, bool full) {
   ptr bestPred = e.bestPred;
   if (e.early && full && ZAHLGESAMTVERSUCHE > 2 && e.lastScored != SCHLUSSLICHT) {
-    const ptr alterErster = VERS, alterLetzter = SCHLUSSLICHT;
+    const ptr oldFirst = VERS, oldLast = SCHLUSSLICHT;
     VERS = guessLink(e.lastScored);
-    guessLink(alterLetzter) = alterErster;
+    guessLink(oldLast) = oldFirst;
     guessLink(e.lastScored) = NIL;
     SCHLUSSLICHT = e.lastScored;
-    if (bestPred == NIL) bestPred = alterLetzter;
+    if (bestPred == NIL) bestPred = oldLast;
   }
   return bestPred;
 }

@@ -17,7 +17,7 @@ struct TurnPlan {
   bool full = false;      // the whole guess list (else the opening alone)
   bool relabel = false;   // only the candidates admissible under `um`
   Umbenennung um;
-  Suchauftrag auftrag;  // its relabelling is set to um by searchTurn
+  Suchauftrag request;  // its relabelling is set to um by searchTurn
   uint8_t freshCode[10] = {};  // n fresh symbols in the admitted order (entries 1..n)
   ptr freshNode = NIL;         // the node of freshCode, moved to the front of the list
   // The code the board shows as the search begins (symbol numbers from

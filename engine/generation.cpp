@@ -84,21 +84,21 @@ class Shuffle {
   // nodes, drawn when the bucket already has some.
   uint32_t insert(uint32_t b) {
     uint8_t* counter;
-    bool leer;
+    bool empty;
     if (slots_) {
       std::size_t i = placeOf(b);
       while (slots_[i].bucket != 0 && slots_[i].bucket != b + 1) i = (i + 1) & (places_ - 1);
-      leer = slots_[i].bucket == 0;
+      empty = slots_[i].bucket == 0;
       slots_[i].bucket = b + 1;
       counter = &slots_[i].counter;
     } else {
-      uint64_t& wort = held_[b >> 6];
+      uint64_t& word = held_[b >> 6];
       const uint64_t bit = uint64_t{1} << (b & 63);
       counter = &counters_[b];
-      leer = (wort & bit) == 0;
-      wort |= bit;
+      empty = (word & bit) == 0;
+      word |= bit;
     }
-    if (leer) {
+    if (empty) {
       *counter = 0;
       return 0;
     }
@@ -168,8 +168,8 @@ struct PoolView {
 };
 
 // Thread t's share [shareOf(m, t, T), shareOf(m, t + 1, T)) of m units.
-uint32_t shareOf(uint32_t menge, int t, int faeden) {
-  return static_cast<uint32_t>(uint64_t{menge} * static_cast<uint32_t>(t) / static_cast<uint32_t>(faeden));
+uint32_t shareOf(uint32_t amount, int t, int threads) {
+  return static_cast<uint32_t>(uint64_t{amount} * static_cast<uint32_t>(t) / static_cast<uint32_t>(threads));
 }
 
 // Nodes of each group in each piece: count[piece * kGroups + group]; and
@@ -182,19 +182,19 @@ struct BucketCounts {
   uint32_t* ring = nullptr;
   uint32_t pieces = 0, ringChunks = 0;
   std::size_t bytes = 0;
-  bool reserve(uint32_t nodeCount, uint32_t happen) {
+  bool reserve(uint32_t nodeCount, uint32_t chunks) {
     pieces = (nodeCount >> kPieceBits) + 1;
-    ringChunks = happen;
-    const std::size_t zahlen = std::size_t{pieces} * kGroups;
-    const std::size_t ringplaetze = std::min<std::size_t>(std::size_t{happen} << kChunkBits, nodeCount);
-    bytes = (zahlen + ringplaetze) * sizeof(uint32_t);
+    ringChunks = chunks;
+    const std::size_t countEntries = std::size_t{pieces} * kGroups;
+    const std::size_t ringPlaces = std::min<std::size_t>(std::size_t{chunks} << kChunkBits, nodeCount);
+    bytes = (countEntries + ringPlaces) * sizeof(uint32_t);
     count = static_cast<uint32_t*>(game.takeBlock(bytes, true));
     if (!count) return false;
-    std::memset(count, 0, zahlen * sizeof(uint32_t));
-    ring = count + zahlen;
+    std::memset(count, 0, countEntries * sizeof(uint32_t));
+    ring = count + countEntries;
     return true;
   }
-  uint32_t* notes(uint32_t happen) const { return ring + (std::size_t{happen % ringChunks} << kChunkBits); }
+  uint32_t* notes(uint32_t chunks) const { return ring + (std::size_t{chunks % ringChunks} << kChunkBits); }
   ~BucketCounts() { release(); }
   void release() {
     game.releaseBlock(count, bytes);
@@ -202,28 +202,28 @@ struct BucketCounts {
   }
 };
 
-// Pass 1. anfang[g]: the slot before the first of group g.
-bool distribute(const PoolView& a, const GroupStarts& anfang, const BucketCounts& z, int faeden,
+// Pass 1. starts[g]: the slot before the first of group g.
+bool distribute(const PoolView& a, const GroupStarts& starts, const BucketCounts& z, int threads,
                const Fortschritt& f) {
-  onEveryThread(faeden, [&](int t) {
-    const uint32_t von = shareOf(z.pieces, t, faeden), bis = shareOf(z.pieces, t + 1, faeden);
-    GroupStarts naechster;
+  onEveryThread(threads, [&](int t) {
+    const uint32_t from = shareOf(z.pieces, t, threads), to = shareOf(z.pieces, t + 1, threads);
+    GroupStarts next;
     for (uint32_t g = 0; g < kGroups; ++g) {
-      naechster[g] = anfang[g];
-      for (uint32_t s = 0; s < von; ++s) naechster[g] += z.count[s * kGroups + g];
+      next[g] = starts[g];
+      for (uint32_t s = 0; s < from; ++s) next[g] += z.count[s * kGroups + g];
     }
-    const ptr erster = (von << kPieceBits) + 1;
-    const ptr letzter = std::min(bis << kPieceBits, a.nodeCount);
+    const ptr first = (from << kPieceBits) + 1;
+    const ptr last = std::min(to << kPieceBits, a.nodeCount);
     constexpr uint32_t kAhead = 8;
-    for (ptr q = erster; q <= letzter; ++q) {
+    for (ptr q = first; q <= last; ++q) {
       if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
-      if (q + kAhead <= letzter) {
+      if (q + kAhead <= last) {
         const uint32_t v = a.link(q + kAhead, 4);
-        __builtin_prefetch(&a.link(naechster[(v >> kPlaceBits) >> kGroupBits] + 1, 0), 1);
+        __builtin_prefetch(&a.link(next[(v >> kPlaceBits) >> kGroupBits] + 1, 0), 1);
       }
       const uint32_t v = a.link(q, 4);
       const uint32_t b = v >> kPlaceBits;
-      const ptr slot = ++naechster[b >> kGroupBits];
+      const ptr slot = ++next[b >> kGroupBits];
       a.link(slot, 0) = q;
       a.link(slot, 8) = ((b & kGroupMask) << kPlaceBits) | (v & kPlaceMask);
     }
@@ -236,12 +236,12 @@ struct NodeAndPlace {
   uint32_t r;
 };
 
-// Bucket i's nodes, oldest first, at ord[0 ..]: each put at its place,
+// Bucket i's nodes, oldest first, at order[0 ..]: each put at its place,
 // the later ones moved up.
-inline void put_at_place(ptr* ord, uint32_t j, ptr q, uint32_t r) {
+inline void put_at_place(ptr* order, uint32_t j, ptr q, uint32_t r) {
   r = std::min(r, j);
-  for (uint32_t k = j; k > r; --k) ord[k] = ord[k - 1];
-  ord[r] = q;
+  for (uint32_t k = j; k > r; --k) order[k] = order[k - 1];
+  order[r] = q;
 }
 
 // A group of no more than this many nodes is sorted by its buckets with a
@@ -250,132 +250,132 @@ inline void put_at_place(ptr* ord, uint32_t j, ptr q, uint32_t r) {
 // group, so that its cost follows the nodes, not the buckets.
 constexpr uint32_t small_group = 64;
 
-// Pass 2 for the group in slots erster + 1 .. erster + count; paare and ord
+// Pass 2 for the group in slots first + 1 .. first + count; pairs and order
 // hold count entries.
-void sortGroup(const PoolView& a, uint32_t erster, uint32_t count, NodeAndPlace* paare, ptr* ord) {
+void sortGroup(const PoolView& a, uint32_t first, uint32_t count, NodeAndPlace* pairs, ptr* order) {
   if (count <= small_group) {
     // The slots by bucket, in allocation order within a bucket: the key is
     // the bucket above the slot's number within the group.
     static_assert(small_group < (1u << (32 - kGroupBits)));
     uint32_t keys[small_group];
     for (uint32_t k = 1; k <= count; ++k)
-      keys[k - 1] = ((a.link(erster + k, 8) >> kPlaceBits) << (32 - kGroupBits)) | k;
+      keys[k - 1] = ((a.link(first + k, 8) >> kPlaceBits) << (32 - kGroupBits)) | k;
     std::sort(keys, keys + count);
     constexpr uint32_t slot_mask = (1u << (32 - kGroupBits)) - 1;
-    uint32_t anfang = 0;
+    uint32_t starts = 0;
     for (uint32_t i = 0; i < count; ++i) {
-      if (i > 0 && (keys[i] >> (32 - kGroupBits)) != (keys[i - 1] >> (32 - kGroupBits))) anfang = i;
+      if (i > 0 && (keys[i] >> (32 - kGroupBits)) != (keys[i - 1] >> (32 - kGroupBits))) starts = i;
       const uint32_t k = keys[i] & slot_mask;
-      put_at_place(ord + anfang, i - anfang, a.link(erster + k, 0), a.link(erster + k, 8) & kPlaceMask);
+      put_at_place(order + starts, i - starts, a.link(first + k, 0), a.link(first + k, 8) & kPlaceMask);
     }
-    for (uint32_t k = 0; k < count; ++k) a.link(erster + 1 + k, 8) = ord[k];
+    for (uint32_t k = 0; k < count; ++k) a.link(first + 1 + k, 8) = order[k];
     return;
   }
-  uint32_t ende[kGroupMask + 2] = {};
-  for (uint32_t k = 1; k <= count; ++k) ++ende[(a.link(erster + k, 8) >> kPlaceBits) + 1];
-  for (uint32_t i = 1; i <= kGroupMask + 1; ++i) ende[i] += ende[i - 1];
+  uint32_t ends[kGroupMask + 2] = {};
+  for (uint32_t k = 1; k <= count; ++k) ++ends[(a.link(first + k, 8) >> kPlaceBits) + 1];
+  for (uint32_t i = 1; i <= kGroupMask + 1; ++i) ends[i] += ends[i - 1];
   for (uint32_t k = 1; k <= count; ++k) {
-    const uint32_t w = a.link(erster + k, 8);
-    paare[ende[w >> kPlaceBits]++] = {a.link(erster + k, 0), w & kPlaceMask};
+    const uint32_t w = a.link(first + k, 8);
+    pairs[ends[w >> kPlaceBits]++] = {a.link(first + k, 0), w & kPlaceMask};
   }
-  // ende[i] is now the end of bucket i.
-  uint32_t anfang = 0;
+  // ends[i] is now the end of bucket i.
+  uint32_t starts = 0;
   for (uint32_t i = 0; i <= kGroupMask; ++i) {
-    ptr* o = ord + anfang;
-    const NodeAndPlace* e = paare + anfang;
-    const uint32_t m = ende[i] - anfang;
+    ptr* o = order + starts;
+    const NodeAndPlace* e = pairs + starts;
+    const uint32_t m = ends[i] - starts;
     for (uint32_t j = 0; j < m; ++j) put_at_place(o, j, e[j].q, e[j].r);
-    anfang = ende[i];
+    starts = ends[i];
   }
-  for (uint32_t k = 0; k < count; ++k) a.link(erster + 1 + k, 8) = ord[k];
+  for (uint32_t k = 0; k < count; ++k) a.link(first + 1 + k, 8) = order[k];
 }
 
-bool sortGroups(const PoolView& a, const GroupStarts& anfang, int faeden, const Fortschritt& f, Codebreaker& game) {
-  uint32_t groesste = 0;
-  for (uint32_t g = 0; g < kGroups; ++g) groesste = std::max(groesste, anfang[g + 1] - anfang[g]);
-  const std::size_t je = std::size_t{groesste} * (sizeof(NodeAndPlace) + sizeof(ptr));
+bool sortGroups(const PoolView& a, const GroupStarts& starts, int threads, const Fortschritt& f, Codebreaker& game) {
+  uint32_t largest = 0;
+  for (uint32_t g = 0; g < kGroups; ++g) largest = std::max(largest, starts[g + 1] - starts[g]);
+  const std::size_t perThread = std::size_t{largest} * (sizeof(NodeAndPlace) + sizeof(ptr));
   // A work area per thread; with less room, fewer threads.
-  uint8_t* arbeit = nullptr;
-  for (; faeden >= 1 && !arbeit; faeden /= 2) {
-    arbeit = static_cast<uint8_t*>(game.takeBlock(je * static_cast<std::size_t>(faeden), true));
-    if (arbeit) break;
+  uint8_t* workArea = nullptr;
+  for (; threads >= 1 && !workArea; threads /= 2) {
+    workArea = static_cast<uint8_t*>(game.takeBlock(perThread * static_cast<std::size_t>(threads), true));
+    if (workArea) break;
   }
-  if (!arbeit) return false;
-  onEveryThread(faeden, [&](int t) {
-    auto* paare = reinterpret_cast<NodeAndPlace*>(arbeit + je * static_cast<std::size_t>(t));
-    auto* ord = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(paare) + std::size_t{groesste} * sizeof(NodeAndPlace));
-    for (uint32_t g = shareOf(kGroups, t, faeden); g < shareOf(kGroups, t + 1, faeden) && !f.halt(); ++g)
-      sortGroup(a, anfang[g], anfang[g + 1] - anfang[g], paare, ord);
+  if (!workArea) return false;
+  onEveryThread(threads, [&](int t) {
+    auto* pairs = reinterpret_cast<NodeAndPlace*>(workArea + perThread * static_cast<std::size_t>(t));
+    auto* order = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(pairs) + std::size_t{largest} * sizeof(NodeAndPlace));
+    for (uint32_t g = shareOf(kGroups, t, threads); g < shareOf(kGroups, t + 1, threads) && !f.halt(); ++g)
+      sortGroup(a, starts[g], starts[g + 1] - starts[g], pairs, order);
   });
-  game.releaseBlock(arbeit, je * static_cast<std::size_t>(faeden));
+  game.releaseBlock(workArea, perThread * static_cast<std::size_t>(threads));
   return !f.halt();
 }
 
-// Pass 3; the list's first and last node into erster and letzter.
-bool linkGuessList(const PoolView& a, int faeden, const Fortschritt& f, ptr& erster, ptr& letzter) {
+// Pass 3; the list's first and last node into first and last.
+bool linkGuessList(const PoolView& a, int threads, const Fortschritt& f, ptr& first, ptr& last) {
   const uint32_t n = a.nodeCount;
-  onEveryThread(faeden, [&](int t) {
-    const uint32_t bis = shareOf(n, t + 1, faeden);
+  onEveryThread(threads, [&](int t) {
+    const uint32_t to = shareOf(n, t + 1, threads);
     constexpr uint32_t kAhead = 32;
-    for (uint32_t p = shareOf(n, t, faeden) + 1; p <= bis; ++p) {
+    for (uint32_t p = shareOf(n, t, threads) + 1; p <= to; ++p) {
       if ((p & (kStopCheck - 1)) == 0 && f.halt()) return;
-      if (p + kAhead <= bis) __builtin_prefetch(&a.link(a.link(p + kAhead, 8), 0), 1);
+      if (p + kAhead <= to) __builtin_prefetch(&a.link(a.link(p + kAhead, 8), 0), 1);
       const ptr q = a.link(p, 8);
       a.link(q, 0) = (p - 1) * RANGABSTAND;
       a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
     }
   });
-  erster = n > 0 ? a.link(1, 8) : NIL;
-  letzter = n > 0 ? a.link(n, 8) : NIL;
+  first = n > 0 ? a.link(1, 8) : NIL;
+  last = n > 0 ? a.link(n, 8) : NIL;
   return !f.halt();
 }
 
-bool buildGuessList(const PoolView& a, const GroupStarts& anfang, BucketCounts& z, int faeden, const Fortschritt& f,
-                 ptr& erster, ptr& letzter) {
-  if (!distribute(a, anfang, z, faeden, f)) return false;
+bool buildGuessList(const PoolView& a, const GroupStarts& starts, BucketCounts& z, int threads, const Fortschritt& f,
+                 ptr& first, ptr& last) {
+  if (!distribute(a, starts, z, threads, f)) return false;
   z.release();  // room for the work areas
-  return sortGroups(a, anfang, faeden, f, z.game) && linkGuessList(a, faeden, f, erster, letzter);
+  return sortGroups(a, starts, threads, f, z.game) && linkGuessList(a, threads, f, first, last);
 }
 
 // Pass 4: the possible-solution list in allocation-chain order, newest
 // first; each thread links its share, the shares are joined after. The
 // game gives the data layout and gets the list.
-bool buildSecretList(const PoolView& a, bool vacant, int faeden, const Fortschritt& f, Codebreaker& game) {
+bool buildSecretList(const PoolView& a, bool vacant, int threads, const Fortschritt& f, Codebreaker& game) {
   const bool wiederholung = game.X.wiederholung != 0;
   const int FARBE0 = game.FARBE0, FARBE1 = game.FARBE1, ENDFARBE = game.ENDFARBE;
-  const bool alle = wiederholung && !vacant;
+  const bool all = wiederholung && !vacant;
   struct Part {
     ptr first = NIL, last = NIL;
     int32_t count = 0;
   };
-  Part teile[64];
-  faeden = std::min(faeden, 64);
-  onEveryThread(faeden, [&](int t) {
-    Part& teil = teile[t];
-    const ptr unten = shareOf(a.nodeCount, t, faeden);
-    for (ptr q = shareOf(a.nodeCount, t + 1, faeden); q > unten; --q) {
+  Part parts[64];
+  threads = std::min(threads, 64);
+  onEveryThread(threads, [&](int t) {
+    Part& part = parts[t];
+    const ptr unten = shareOf(a.nodeCount, t, threads);
+    for (ptr q = shareOf(a.nodeCount, t + 1, threads); q > unten; --q) {
       if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
       const uint8_t* d = a.pool + std::size_t{q - 1} * a.nodeBytes + (LINKBYTES_RATEN - 1);
-      bool moeglich = true;
-      if (!alle) {
-        if (vacant && d[FARBE0] != 0) moeglich = false;
-        if (moeglich && !wiederholung)
+      bool possible = true;
+      if (!all) {
+        if (vacant && d[FARBE0] != 0) possible = false;
+        if (possible && !wiederholung)
           for (int s = FARBE1; s <= ENDFARBE; ++s)
             if (d[s] > 1) {
-              moeglich = false;
+              possible = false;
               break;
             }
       }
-      if (!moeglich) {
+      if (!possible) {
         a.link(q, 8) = KEINE_LOESUNG;
         continue;
       }
-      if (teil.last != NIL)
-        a.link(teil.last, 8) = q;
+      if (part.last != NIL)
+        a.link(part.last, 8) = q;
       else
-        teil.first = q;
-      teil.last = q;
-      ++teil.count;
+        part.first = q;
+      part.last = q;
+      ++part.count;
     }
   });
   ptr last = NIL;
@@ -383,15 +383,15 @@ bool buildSecretList(const PoolView& a, bool vacant, int faeden, const Fortschri
   int32_t& ZAHL_ERLAUBT = game.ZAHL_ERLAUBT;
   ERLAUBT = NIL;
   ZAHL_ERLAUBT = 0;
-  for (int t = faeden - 1; t >= 0; --t) {
-    const Part& teil = teile[t];
-    if (teil.first == NIL) continue;
+  for (int t = threads - 1; t >= 0; --t) {
+    const Part& part = parts[t];
+    if (part.first == NIL) continue;
     if (last != NIL)
-      a.link(last, 8) = teil.first;
+      a.link(last, 8) = part.first;
     else
-      ERLAUBT = teil.first;
-    last = teil.last;
-    ZAHL_ERLAUBT += teil.count;
+      ERLAUBT = part.first;
+    last = part.last;
+    ZAHL_ERLAUBT += part.count;
   }
   if (last != NIL) a.link(last, 8) = NIL;
   return !f.halt();
@@ -399,39 +399,39 @@ bool buildSecretList(const PoolView& a, bool vacant, int faeden, const Fortschri
 
 // The pool's memory made present before it is written, in parts, on every
 // thread: a fault per page would cost about as much as all the passes.
-bool prefaultPool(const PoolView& a, int faeden, const Fortschritt& f) {
+bool prefaultPool(const PoolView& a, int threads, const Fortschritt& f) {
   constexpr std::size_t kPart = std::size_t{64} << 20;
   const std::size_t bytes = std::size_t{a.nodeCount} * a.nodeBytes;
-  const std::size_t teile = (bytes + kPart - 1) / kPart;
-  onEveryThread(faeden, [&](int t) {
-    for (auto i = static_cast<std::size_t>(t); i < teile && !f.halt(); i += static_cast<std::size_t>(faeden))
+  const std::size_t parts = (bytes + kPart - 1) / kPart;
+  onEveryThread(threads, [&](int t) {
+    for (auto i = static_cast<std::size_t>(t); i < parts && !f.halt(); i += static_cast<std::size_t>(threads))
       prefaultBlock(a.pool, i * kPart, std::min(bytes, (i + 1) * kPart));
   });
   return !f.halt();
 }
 
-// Nodes von + 1 .. bis: the codes with the indices the odometer gives them
+// Nodes from + 1 .. to: the codes with the indices the odometer gives them
 // (position 1 the fastest digit), relabelled, with their counts, and in the
 // guess link what the draws noted for each; the game gives the length,
 // the symbols, the permutations and the data layout.
-void writeNodes(const PoolView& a, uint32_t von, uint32_t bis, const uint32_t* notes, bool vacant,
+void writeNodes(const PoolView& a, uint32_t from, uint32_t to, const uint32_t* notes, bool vacant,
              const Fortschritt& f, const Codebreaker& game) {
   const int n = game.X.laenge;
-  const int fz = game.MAXFARBE;
+  const int symbols = game.MAXFARBE;
   const zahlenfeld& PERMZTM = game.PERMZTM;
   const farbfeld& PERMFTM = game.PERMFTM;
   const int FARBEPL = game.FARBEPL;
   const int lo = vacant ? 0 : 1;
-  const uint32_t basis = static_cast<uint32_t>(fz - lo + 1);
+  const uint32_t base = static_cast<uint32_t>(symbols - lo + 1);
   // With the vacant sign the all-vacant code (index 0) is skipped.
-  uint64_t index = von + (vacant ? 1 : 0);
+  uint64_t index = from + (vacant ? 1 : 0);
   Arr<uint8_t, 1, 9> c;
   for (int p = 1; p <= 9; ++p) {
-    c[p] = static_cast<uint8_t>(lo + index % basis);
-    index /= basis;
+    c[p] = static_cast<uint8_t>(lo + index % base);
+    index /= base;
   }
-  uint8_t bild[64 + 16] = {};
-  uint8_t* d = bild + (LINKBYTES_RATEN - 1);
+  uint8_t image[64 + 16] = {};
+  uint8_t* d = image + (LINKBYTES_RATEN - 1);
   for (int p = 1; p <= n; ++p) {
     d[PERMZTM[p]] = PERMFTM[c[p]];
     ++d[FARBEPL + PERMFTM[c[p]]];
@@ -443,20 +443,20 @@ void writeNodes(const PoolView& a, uint32_t von, uint32_t bis, const uint32_t* n
     c[p] = v;
   };
   const std::size_t nodeBytes = a.nodeBytes;
-  for (ptr q = von + 1; q <= bis; ++q) {
+  for (ptr q = from + 1; q <= to; ++q) {
     if ((q & (kStopCheck - 1)) == 0 && f.halt()) return;
     uint8_t* node = a.pool + std::size_t{q - 1} * nodeBytes;
-    std::memcpy(bild + 4, &notes[q - von - 1], 4);
+    std::memcpy(image + 4, &notes[q - from - 1], 4);
     // The node's size is a multiple of 16 up to 64: copied in whole words.
     switch (nodeBytes) {
-      case 32: std::memcpy(node, bild, 32); break;
-      case 48: std::memcpy(node, bild, 48); break;
-      case 64: std::memcpy(node, bild, 64); break;
-      default: std::memcpy(node, bild, nodeBytes); break;
+      case 32: std::memcpy(node, image, 32); break;
+      case 48: std::memcpy(node, image, 48); break;
+      case 64: std::memcpy(node, image, 64); break;
+      default: std::memcpy(node, image, nodeBytes); break;
     }
     // Next code: position 1 is the fastest digit.
     int j = 1;
-    while (j <= n && c[j] == fz) {
+    while (j <= n && c[j] == symbols) {
       setDigit(j, static_cast<uint8_t>(lo));
       ++j;
     }
@@ -465,78 +465,78 @@ void writeNodes(const PoolView& a, uint32_t von, uint32_t bis, const uint32_t* n
 }
 
 // The draws of every node and the writing of the nodes, chunk by chunk:
-// on this thread alone (schreiber = 0), or with the draws on this thread
-// and `schreiber` writers beside it. false: stopped.
-bool drawAndWrite(const PoolView& a, BucketCounts& z, Shuffle& shuffle, int schreiber, bool vacant, Fortschritt& f,
+// on this thread alone (writers = 0), or with the draws on this thread
+// and `writers` writers beside it. false: stopped.
+bool drawAndWrite(const PoolView& a, BucketCounts& z, Shuffle& shuffle, int writers, bool vacant, Fortschritt& f,
                   Codebreaker& game) {
   const uint32_t nodeCount = a.nodeCount;
-  const uint32_t happen = ((nodeCount - 1) >> kChunkBits) + 1;
+  const uint32_t chunks = ((nodeCount - 1) >> kChunkBits) + 1;
   RandomStream& random = game.randomStream();
   auto nodes = [&](uint32_t c) {
     return std::pair<uint32_t, uint32_t>{c << kChunkBits, std::min((c + 1) << kChunkBits, nodeCount)};
   };
   // The draws of chunk c, in allocation order.
   auto draw = [&](uint32_t c) {
-    const auto [von, bis] = nodes(c);
-    uint32_t* notiz = z.notes(c);
-    uint32_t* count = z.count + std::size_t{von >> kPieceBits} * kGroups;
-    for (ptr q = von + 1; q <= bis; ++q) {
+    const auto [from, to] = nodes(c);
+    uint32_t* note = z.notes(c);
+    uint32_t* count = z.count + std::size_t{from >> kPieceBits} * kGroups;
+    for (ptr q = from + 1; q <= to; ++q) {
       if ((q & 255) == 1) {
         f.done.store(q - 1, std::memory_order_relaxed);
         if (f.halt()) return false;
       }
       const uint32_t b = random.below(MISCHGROESSE);
       shuffle.prefetch(b);
-      *notiz++ = (b << kPlaceBits) | shuffle.insert(b);
+      *note++ = (b << kPlaceBits) | shuffle.insert(b);
       ++count[b >> kGroupBits];
     }
     return true;
   };
   auto write = [&](uint32_t c) {
-    const auto [von, bis] = nodes(c);
-    writeNodes(a, von, bis, z.notes(c), vacant, f, game);
+    const auto [from, to] = nodes(c);
+    writeNodes(a, from, to, z.notes(c), vacant, f, game);
   };
-  if (schreiber == 0) {
-    for (uint32_t c = 0; c < happen; ++c) {
+  if (writers == 0) {
+    for (uint32_t c = 0; c < chunks; ++c) {
       if (!draw(c)) return false;
       write(c);
     }
   } else {
     // This thread draws; writer w (1 ..) writes the chunks w - 1,
-    // w - 1 + schreiber, ..; fertig[w]: how many of them it has written.
+    // w - 1 + writers, ..; written[w]: how many of them it has written.
     // A chunk is written after its draws, and its place in the ring is
-    // drawn into again after it was written. gezogen: the chunks drawn,
+    // drawn into again after it was written. drawn: the chunks drawn,
     // and draws_over once the draws are over (none follow). A thread that
     // waits for the other side looks briefly, then sleeps until woken.
     constexpr uint32_t draws_over = 1u << 31;
-    std::array<std::atomic<uint32_t>, kWriters + 1> fertig{};
-    std::atomic<uint32_t> gezogen{0};
-    const auto s = static_cast<uint32_t>(schreiber);
-    onEveryThread(schreiber + 1, [&](int t) {
+    std::array<std::atomic<uint32_t>, kWriters + 1> written{};
+    std::atomic<uint32_t> drawn{0};
+    const auto s = static_cast<uint32_t>(writers);
+    onEveryThread(writers + 1, [&](int t) {
       if (t == 0) {
-        for (uint32_t c = 0; c < happen; ++c) {
+        for (uint32_t c = 0; c < chunks; ++c) {
           if (c >= kRingChunks) {
             // The chunk drawn into last at this place has been written.
-            const uint32_t frueher = c - kRingChunks;
-            std::atomic<uint32_t>& w = fertig[frueher % s + 1];
-            for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= frueher / s;) wait_for_change(w, v);
+            const uint32_t earlier = c - kRingChunks;
+            std::atomic<uint32_t>& w = written[earlier % s + 1];
+            for (uint32_t v; (v = w.load(std::memory_order_acquire)) <= earlier / s;) wait_for_change(w, v);
           }
           if (!draw(c)) break;
-          gezogen.store(c + 1, std::memory_order_release);
-          gezogen.notify_all();
+          drawn.store(c + 1, std::memory_order_release);
+          drawn.notify_all();
         }
-        gezogen.fetch_or(draws_over, std::memory_order_release);
-        gezogen.notify_all();
+        drawn.fetch_or(draws_over, std::memory_order_release);
+        drawn.notify_all();
         return;
       }
-      for (uint32_t c = static_cast<uint32_t>(t) - 1; c < happen; c += s) {
-        for (uint32_t v; ((v = gezogen.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
+      for (uint32_t c = static_cast<uint32_t>(t) - 1; c < chunks; c += s) {
+        for (uint32_t v; ((v = drawn.load(std::memory_order_acquire)) & ~draws_over) <= c;) {
           if (v & draws_over) return;
-          wait_for_change(gezogen, v);
+          wait_for_change(drawn, v);
         }
         write(c);
-        fertig[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
-        fertig[static_cast<std::size_t>(t)].notify_all();
+        written[static_cast<std::size_t>(t)].fetch_add(1, std::memory_order_release);
+        written[static_cast<std::size_t>(t)].notify_all();
       }
     });
   }
@@ -555,8 +555,8 @@ void Codebreaker::RATEN_VORBEREITEN() {
   NEUER_KANDIDAT = false;
 
   // Links, code and counts; a byte beyond them marks admitted guesses.
-  const int knotenBytes = n + 12 + f + (vacant ? 1 : 0);
-  GENUGPLATZ = knotenBytes < SIZERATEN;
+  const int nodeBytes = n + 12 + f + (vacant ? 1 : 0);
+  GENUGPLATZ = nodeBytes < SIZERATEN;
   for (int s = 0; s <= 36; ++s) ERL_FARBE[s] = (s >= 1 && s <= f) ? 1 : 0;
   FARBE0 = static_cast<uint8_t>(n + 1);
   FARBEPL = static_cast<uint8_t>(vacant ? n + 1 : n);
@@ -573,22 +573,22 @@ void Codebreaker::RATEN_VORBEREITEN() {
 }
 
 int64_t Codebreaker::KANDIDATEN_ZAHL() const {
-  int64_t anzahl = 1;
+  int64_t codes = 1;
   const bool vacant = X.leerzeichen != 0;
-  for (int i = 0; i < X.laenge; ++i) anzahl *= (MAXFARBE + (vacant ? 1 : 0));
-  return vacant ? anzahl - 1 : anzahl;
+  for (int i = 0; i < X.laenge; ++i) codes *= (MAXFARBE + (vacant ? 1 : 0));
+  return vacant ? codes - 1 : codes;
 }
 
 ptr Codebreaker::codeNode(const uint8_t* code) {
   const int n = X.laenge;
   const bool vacant = X.leerzeichen != 0;
   const int lo = vacant ? 0 : 1;
-  const int64_t basis = MAXFARBE + (vacant ? 1 : 0);
+  const int64_t base = MAXFARBE + (vacant ? 1 : 0);
   // The symbol and the position each stored one came from.
   uint8_t symbol[37] = {};
   for (int s = lo; s <= MAXFARBE; ++s) symbol[PERMFTM[s]] = static_cast<uint8_t>(s);
   int64_t index = 0;
-  for (int p = n; p >= 1; --p) index = index * basis + (symbol[code[PERMZTM[p]]] - lo);
+  for (int p = n; p >= 1; --p) index = index * base + (symbol[code[PERMZTM[p]]] - lo);
   // Node 1 holds the first code made (index 0, or 1 past the all-vacant code).
   const int64_t nodeCount = vacant ? index : index + 1;
   return nodeCount >= 1 && nodeCount <= RATEKNOTEN ? static_cast<ptr>(nodeCount) : NIL;
@@ -596,34 +596,34 @@ ptr Codebreaker::codeNode(const uint8_t* code) {
 
 bool Codebreaker::KANDIDATEN_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
-  const int fz = MAXFARBE;
+  const int symbols = MAXFARBE;
   const bool vacant = X.leerzeichen != 0;
-  const int knotenBytes = n + 12 + fz + (vacant ? 1 : 0);
-  const int64_t anzahl = KANDIDATEN_ZAHL();
-  f.total.store(anzahl);
-  if (SIZERATEN < knotenBytes || !reserveGuessPool(anzahl)) return false;
-  const uint32_t nodeCount = static_cast<uint32_t>(anzahl);
+  const int nodeBytes = n + 12 + symbols + (vacant ? 1 : 0);
+  const int64_t codes = KANDIDATEN_ZAHL();
+  f.total.store(codes);
+  if (SIZERATEN < nodeBytes || !reserveGuessPool(codes)) return false;
+  const uint32_t nodeCount = static_cast<uint32_t>(codes);
   const PoolView a{nodeCount, RATEPOOL, SIZERATEN};
-  const int faeden = nodeCount < kSmallPool ? 1 : computeThreads();
+  const int threads = nodeCount < kSmallPool ? 1 : computeThreads();
 
-  if (!prefaultPool(a, faeden, f)) return false;
+  if (!prefaultPool(a, threads, f)) return false;
   RATEKNOTEN = VERSLOE = nodeCount;
-  const int schreiber = std::min(faeden - 1, kWriters);
+  const int writers = std::min(threads - 1, kWriters);
   BucketCounts z(*this);
-  GroupStarts anfang{};
+  GroupStarts starts{};
   {
     Shuffle shuffle(*this);
-    if (!z.reserve(nodeCount, schreiber == 0 ? 1 : kRingChunks) || !shuffle.reserve(nodeCount)) return false;
-    if (!drawAndWrite(a, z, shuffle, schreiber, vacant, f, *this)) return false;
+    if (!z.reserve(nodeCount, writers == 0 ? 1 : kRingChunks) || !shuffle.reserve(nodeCount)) return false;
+    if (!drawAndWrite(a, z, shuffle, writers, vacant, f, *this)) return false;
   }
   for (uint32_t s = 0; s < z.pieces; ++s)
-    for (uint32_t g = 0; g < kGroups; ++g) anfang[g + 1] += z.count[s * kGroups + g];
-  for (uint32_t g = 1; g <= kGroups; ++g) anfang[g] += anfang[g - 1];
+    for (uint32_t g = 0; g < kGroups; ++g) starts[g + 1] += z.count[s * kGroups + g];
+  for (uint32_t g = 1; g <= kGroups; ++g) starts[g] += starts[g - 1];
 
-  f.done.store(anzahl);
+  f.done.store(codes);
   f.phase.store(1);
-  if (!buildGuessList(a, anfang, z, faeden, f, VERS, SCHLUSSLICHT)) return false;
-  return buildSecretList(a, vacant, faeden, f, *this);
+  if (!buildGuessList(a, starts, z, threads, f, VERS, SCHLUSSLICHT)) return false;
+  return buildSecretList(a, vacant, threads, f, *this);
 }
 
 }  // namespace qv

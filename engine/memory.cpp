@@ -37,11 +37,11 @@ void* mapLarge(std::size_t bytes) {
   void* raw = mmap(nullptr, laenge + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   // Kept: laenge bytes from the first large-page boundary on.
-  const auto anfang = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t block = (anfang + kLargePage - 1) & ~uintptr_t{kLargePage - 1};
-  const uintptr_t ende = anfang + laenge + kLargePage;
-  if (block > anfang) munmap(raw, block - anfang);
-  if (ende > block + laenge) munmap(reinterpret_cast<void*>(block + laenge), ende - block - laenge);
+  const auto start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t block = (start + kLargePage - 1) & ~uintptr_t{kLargePage - 1};
+  const uintptr_t end = start + laenge + kLargePage;
+  if (block > start) munmap(raw, block - start);
+  if (end > block + laenge) munmap(reinterpret_cast<void*>(block + laenge), end - block - laenge);
 #ifdef MADV_HUGEPAGE
   madvise(reinterpret_cast<void*>(block), laenge, MADV_HUGEPAGE);
 #endif
@@ -120,12 +120,12 @@ void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std:
   if (VERWEIGERE_BLOCK != 0 && ZUTEILUNGEN == VERWEIGERE_BLOCK) return nullptr;
   const int64_t b = static_cast<int64_t>(bytes);
   if (SYSTEMGRENZE >= 0 && b > SYSTEMGRENZE) return nullptr;
-  const bool imBudget = charged_ + b <= budget;
-  int platz = 0;
-  if (!imBudget) {
+  const bool inBudget = charged_ + b <= budget;
+  int place = 0;
+  if (!inBudget) {
     if (!fromFixed || fixedCharged_ + b > static_cast<int64_t>(kFixedPart)) return nullptr;
-    while (platz < kFixedPlaces && fixedBlocks_[platz]) ++platz;
-    if (platz == kFixedPlaces) return nullptr;
+    while (place < kFixedPlaces && fixedBlocks_[place]) ++place;
+    if (place == kFixedPlaces) return nullptr;
   }
   unsigned char* block;
   if (bytes >= kLargeBlock) {
@@ -136,12 +136,12 @@ void* MemoryBudget::take(std::size_t bytes, int64_t budget, bool fromFixed, std:
     if (!block) return nullptr;
     std::memset(block + bytes, 0, margin);
   }
-  if (imBudget) {
+  if (inBudget) {
     charged_ += b;
     if (charged_ > peak_) peak_ = charged_;
   } else {
     fixedCharged_ += b;
-    fixedBlocks_[platz] = block;
+    fixedBlocks_[place] = block;
   }
   return block;
 }
@@ -160,17 +160,17 @@ void MemoryBudget::release(void* block, std::size_t bytes) {
   charged_ -= b;
 }
 
-void prefaultBlock(void* block, std::size_t von, std::size_t bis) {
+void prefaultBlock(void* block, std::size_t from, std::size_t to) {
 #ifdef MADV_POPULATE_WRITE
-  // Whole pages inside [von, bis): the block's own pages only.
+  // Whole pages inside [from, to): the block's own pages only.
   auto* b = static_cast<unsigned char*>(block);
-  const auto a = (reinterpret_cast<uintptr_t>(b + von) + pageSize() - 1) & ~uintptr_t{pageSize() - 1};
-  const auto e = reinterpret_cast<uintptr_t>(b + bis) & ~uintptr_t{pageSize() - 1};
+  const auto a = (reinterpret_cast<uintptr_t>(b + from) + pageSize() - 1) & ~uintptr_t{pageSize() - 1};
+  const auto e = reinterpret_cast<uintptr_t>(b + to) & ~uintptr_t{pageSize() - 1};
   if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_POPULATE_WRITE);
 #else
   (void)block;
-  (void)von;
-  (void)bis;
+  (void)from;
+  (void)to;
 #endif
 }
 

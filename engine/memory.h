@@ -53,12 +53,12 @@ class MemoryBudget {
   void* fixedBlocks_[kFixedPlaces] = {};
 };
 
-// Makes the memory of bytes [von, bis) of a block present at once, as a
+// Makes the memory of bytes [from, to) of a block present at once, as a
 // first write would, but in large steps: for a large block about five
 // times faster than a fault per page where the system offers it (nothing
 // where it does not). Meant for a block about to be written in
 // full; takes about a millisecond per 8 MiB, so a long block is done in
 // parts with a look at the stop flag between them.
-void prefaultBlock(void* block, std::size_t von, std::size_t bis);
+void prefaultBlock(void* block, std::size_t from, std::size_t to);
 
 }  // namespace qv

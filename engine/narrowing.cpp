@@ -26,99 +26,99 @@ namespace qv {
 // walk). false: stopped.
 template <class F>
 bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
-  const uint32_t knoten = RATEKNOTEN;
-  const int moeglich = poolThreads(threads);
-  const bool kurz = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (moeglich - 1)) < int64_t{knoten};
-  const int t = kurz ? 1 : moeglich;
+  const uint32_t nodes = RATEKNOTEN;
+  const int available = poolThreads(threads);
+  const bool fewSecrets = int64_t{ZAHL_ERLAUBT} * std::max(8, 3 * (available - 1)) < int64_t{nodes};
+  const int t = fewSecrets ? 1 : available;
   // A cache line each: the threads write their parts all the time.
   struct alignas(64) Part {
     ptr first = NIL, last = NIL;
     int32_t count = 0;
   };
-  std::vector<Part> teile(static_cast<std::size_t>(t));
-  auto keepOrDrop = [&](Part& teil, ptr q) {
+  std::vector<Part> parts(static_cast<std::size_t>(t));
+  auto keepOrDrop = [&](Part& part, ptr q) {
     if (keep(guessNode(q) + LINKBYTES_RATEN)) {
-      if (teil.last != NIL)
-        secretLink(teil.last) = q;
+      if (part.last != NIL)
+        secretLink(part.last) = q;
       else
-        teil.first = q;
-      teil.last = q;
-      ++teil.count;
+        part.first = q;
+      part.last = q;
+      ++part.count;
     } else {
       secretLink(q) = KEINE_LOESUNG;
     }
   };
-  if (kurz) {
-    int schritte = 0;
+  if (fewSecrets) {
+    int steps = 0;
     for (ptr q = ERLAUBT; q != NIL;) {
-      if (++schritte == 65536) {
-        schritte = 0;
+      if (++steps == 65536) {
+        steps = 0;
         if (f.halt()) return false;
       }
       const ptr next = secretLink(q);
-      keepOrDrop(teile[0], q);
+      keepOrDrop(parts[0], q);
       q = next;
     }
   } else {
     // Part 0 holds the highest nodes, where the list begins.
     onEveryThread(t, [&](int i) {
-      const uint32_t bis = knoten - static_cast<uint32_t>(uint64_t{knoten} * i / t);
-      const uint32_t von = knoten - static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t) + 1;
-      for (uint32_t q = bis; q >= von; --q) {
+      const uint32_t to = nodes - static_cast<uint32_t>(uint64_t{nodes} * i / t);
+      const uint32_t from = nodes - static_cast<uint32_t>(uint64_t{nodes} * (i + 1) / t) + 1;
+      for (uint32_t q = to; q >= from; --q) {
         if ((q & 65535) == 0 && f.halt()) return;
-        if (isPossibleSecret(q)) keepOrDrop(teile[static_cast<std::size_t>(i)], q);
+        if (isPossibleSecret(q)) keepOrDrop(parts[static_cast<std::size_t>(i)], q);
       }
     });
     if (f.halt()) return false;
   }
-  ptr neu = NIL, letzter = NIL;
-  int32_t zahl = 0;
-  for (const Part& teil : teile) {
-    if (teil.first == NIL) continue;
-    if (letzter != NIL)
-      secretLink(letzter) = teil.first;
+  ptr newFirst = NIL, last = NIL;
+  int32_t count = 0;
+  for (const Part& part : parts) {
+    if (part.first == NIL) continue;
+    if (last != NIL)
+      secretLink(last) = part.first;
     else
-      neu = teil.first;
-    letzter = teil.last;
-    zahl += teil.count;
+      newFirst = part.first;
+    last = part.last;
+    count += part.count;
   }
-  if (letzter != NIL) secretLink(letzter) = NIL;
-  ERLAUBT = neu;
-  ZAHL_ERLAUBT = zahl;
+  if (last != NIL) secretLink(last) = NIL;
+  ERLAUBT = newFirst;
+  ZAHL_ERLAUBT = count;
   LOESTABELLE_GUELTIG = false;
   return true;
 }
 
-// Links every node of the guess pool's nodes von..bis that stays in the
+// Links every node of the guess pool's nodes from..to that stays in the
 // guess list to the next node that stays, following the old list's links
 // past the nodes that leave (their links are not changed here, so threads
 // working on other parts may follow them at the same time). The list is
 // shuffled over the pool, so each step of a chain is a read from anywhere
 // in it: kChains chains are followed at once, each one's next node fetched
 // ahead, so that the reads overlap instead of waiting one after the other.
-// Returns the node that now ends the list when it lies in von..bis (else
+// Returns the node that now ends the list when it lies in from..to (else
 // nil); stops early when f's stop flag is set, looking at it at least
 // once every 8,192 nodes of the part and every 8,192 steps of the chains
 // (a step waits on memory: some 0.1 us, several times that on a busy
 // machine, so that an Esc is seen within a millisecond or two).
-ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& f) {
+ptr Codebreaker::relinkGuessPart(uint32_t from, uint32_t to, const Fortschritt& f) {
   constexpr int kChains = 32;
-  ptr anfang[kChains], weiter[kChains];
-  ptr letzter = NIL;
-  uint32_t q = von;
-  uint32_t schritte = 0;
-  bool gestoppt = false;
+  ptr starts[kChains], next[kChains];
+  ptr last = NIL;
+  uint32_t q = from;
+  uint32_t steps = 0;
+  bool stopped = false;
   // The next node of the part that stays, into chain s; false at the end.
   auto startChain = [&](int s) {
-    for (; q <= bis; ++q) {
+    for (; q <= to; ++q) {
       if ((q & 8191) == 0 && f.halt()) {
-        gestoppt = true;
+        stopped = true;
         return false;
       }
       if (!inGuessList(q)) continue;
-      anfang[s] = q;
-      weiter[s] = guessLink(q);
-      if (weiter[s] != NIL) __builtin_prefetch(guessNode(weiter[s]));
+      starts[s] = q;
+      next[s] = guessLink(q);
+      if (next[s] != NIL) __builtin_prefetch(guessNode(next[s]));
       ++q;
       return true;
     }
@@ -126,33 +126,33 @@ ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& 
   };
   int aktiv = 0;
   while (aktiv < kChains && startChain(aktiv)) ++aktiv;
-  while (aktiv > 0 && !gestoppt) {
+  while (aktiv > 0 && !stopped) {
     for (int s = 0; s < aktiv;) {
-      const ptr w = weiter[s];
+      const ptr w = next[s];
       if (w != NIL && !inGuessList(w)) {
-        weiter[s] = guessLink(w);
-        if (weiter[s] != NIL) __builtin_prefetch(guessNode(weiter[s]));
+        next[s] = guessLink(w);
+        if (next[s] != NIL) __builtin_prefetch(guessNode(next[s]));
         ++s;
         continue;
       }
-      guessLink(anfang[s]) = w;
-      if (w == NIL) letzter = anfang[s];
+      guessLink(starts[s]) = w;
+      if (w == NIL) last = starts[s];
       if (startChain(s)) {
         ++s;
         continue;
       }
       // The part is done: the last chain takes this one's place.
       --aktiv;
-      anfang[s] = anfang[aktiv];
-      weiter[s] = weiter[aktiv];
+      starts[s] = starts[aktiv];
+      next[s] = next[aktiv];
     }
-    schritte += static_cast<uint32_t>(aktiv);
-    if (schritte >= 8192) {
-      schritte = 0;
-      if (f.halt()) gestoppt = true;
+    steps += static_cast<uint32_t>(aktiv);
+    if (steps >= 8192) {
+      steps = 0;
+      if (f.halt()) stopped = true;
     }
   }
-  return letzter;
+  return last;
 }
 
 // Removes from the guess list every node holding a symbol of e.eliminated: the
@@ -160,14 +160,14 @@ ptr Codebreaker::relinkGuessPart(uint32_t von, uint32_t bis, const Fortschritt& 
 // nodes that leave and once to link each node that stays to the next one
 // that stays. The list keeps its order.
 bool Codebreaker::pruneGuessList(const Eingrenzung& e, int threads, Fortschritt& f) {
-  const uint32_t knoten = RATEKNOTEN;
+  const uint32_t nodes = RATEKNOTEN;
   const int t = poolThreads(threads);
-  auto von = [&](int i) { return 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t); };
-  auto bis = [&](int i) { return static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t); };
-  std::atomic<int64_t> weg{0};
+  auto from = [&](int i) { return 1 + static_cast<uint32_t>(uint64_t{nodes} * i / t); };
+  auto to = [&](int i) { return static_cast<uint32_t>(uint64_t{nodes} * (i + 1) / t); };
+  std::atomic<int64_t> eliminated{0};
   onEveryThread(t, [&](int i) {
     int64_t k = 0;
-    for (uint32_t q = von(i); q <= bis(i); ++q) {
+    for (uint32_t q = from(i); q <= to(i); ++q) {
       if ((q & 8191) == 0 && f.halt()) return;
       if (!inGuessList(q)) continue;
       const uint8_t* d = guessData(q);
@@ -178,13 +178,13 @@ bool Codebreaker::pruneGuessList(const Eingrenzung& e, int threads, Fortschritt&
           break;
         }
     }
-    weg.fetch_add(k);
+    eliminated.fetch_add(k);
   });
   if (f.halt()) return false;
-  std::atomic<uint32_t> letzter{NIL};
+  std::atomic<uint32_t> last{NIL};
   onEveryThread(t, [&](int i) {
-    const ptr l = relinkGuessPart(von(i), bis(i), f);
-    if (l != NIL) letzter.store(l, std::memory_order_relaxed);
+    const ptr l = relinkGuessPart(from(i), to(i), f);
+    if (l != NIL) last.store(l, std::memory_order_relaxed);
   });
   if (f.halt()) return false;
   // Nodes of the pool outside the list are all marked, so every node that
@@ -192,8 +192,8 @@ bool Codebreaker::pruneGuessList(const Eingrenzung& e, int threads, Fortschritt&
   ptr v = VERS;
   while (v != NIL && !inGuessList(v)) v = guessLink(v);
   VERS = v;
-  SCHLUSSLICHT = VERS == NIL ? NIL : letzter.load();
-  ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(weg.load());
+  SCHLUSSLICHT = VERS == NIL ? NIL : last.load();
+  ZAHLGESAMTVERSUCHE -= static_cast<int32_t>(eliminated.load());
   return true;
 }
 
@@ -220,12 +220,12 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
     }
     if (e.eliminatedCount > 0) {
       FEHLZEICHEN = e.eliminated[e.eliminatedCount - 1];
-      const uint8_t* weg = e.eliminated;
+      const uint8_t* eliminated = e.eliminated;
       const int eliminatedCount = e.eliminatedCount;
       if (!keepPossibleSecrets(
               [&](const uint8_t* d) {
                 for (int i = 0; i < eliminatedCount; ++i)
-                  if (d[FARBEPL + weg[i] - 1] != 0) return false;
+                  if (d[FARBEPL + eliminated[i] - 1] != 0) return false;
                 return true;
               },
               threads, f))
@@ -255,11 +255,11 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
   return true;
 }
 
-bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred, int threads, Fortschritt& f) {
+bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool fullSearch, ptr pred, int threads, Fortschritt& f) {
   if (e.finished) return true;
   const int n = X.laenge;
   const int P = e.P, Z = e.Z;
-  if (volleSuche) {
+  if (fullSearch) {
     // The chosen guess leaves the guess list.
     const ptr nx = guessLink(AKTUELL);
     if (pred == NIL)
@@ -273,8 +273,8 @@ bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred
   if (f.halt()) return false;
 
   if (!KENNEALLEFARBEN && P + Z > 0) {
-    int vorher = 0;
-    for (int s = 1; s <= MAXFARBE; ++s) vorher += ERL_FARBE[s] == 1;
+    int before = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) before += ERL_FARBE[s] == 1;
     std::memset(VORH_FARBE.v, 0, sizeof VORH_FARBE.v);
     ZAEHLE_VORH_FARBE = 0;
     if (P + Z == n) {
@@ -282,24 +282,24 @@ bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred
       for (int i = 1; i <= n; ++i) VORH_FARBE[e.e(i)] = 1;
     } else {
       // Once every symbol is seen the rest of the list changes nothing.
-      int offen = MAXFARBE;
-      int schritte = 0;
-      for (ptr q = ERLAUBT; q != NIL && offen > 0; q = secretLink(q)) {
-        if (++schritte == 65536) {
-          schritte = 0;
+      int unknown = MAXFARBE;
+      int steps = 0;
+      for (ptr q = ERLAUBT; q != NIL && unknown > 0; q = secretLink(q)) {
+        if (++steps == 65536) {
+          steps = 0;
           if (f.halt()) return false;
         }
         const uint8_t* d = guessData(q);
         for (int s = 1; s <= MAXFARBE; ++s)
           if (d[FARBEPL + s] != 0 && VORH_FARBE[s] == 0) {
             VORH_FARBE[s] = 1;
-            --offen;
+            --unknown;
           }
       }
     }
     VORH_FARBE[0] = 0;
     for (int s = 1; s <= MAXFARBE; ++s) ZAEHLE_VORH_FARBE += VORH_FARBE[s];
-    if (ZAEHLE_VORH_FARBE < vorher)
+    if (ZAEHLE_VORH_FARBE < before)
       for (int s = MAXFARBE; s >= 1; --s)
         if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
           ERL_FARBE[s] = 0;
@@ -309,9 +309,9 @@ bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool volleSuche, ptr pred
   if (f.halt()) return false;
 
   if (e.eliminatedCount > 0) {
-    int moeglich = 0;
-    for (int s = 1; s <= MAXFARBE; ++s) moeglich += ERL_FARBE[s] == 1;
-    if (moeglich < 3 && n > 3 && !ALLE_F_LOESCHEN) {
+    int available = 0;
+    for (int s = 1; s <= MAXFARBE; ++s) available += ERL_FARBE[s] == 1;
+    if (available < 3 && n > 3 && !ALLE_F_LOESCHEN) {
       // One absent symbol stays in the guesses as a filler.
       ALLE_F_LOESCHEN = true;
       --e.eliminatedCount;

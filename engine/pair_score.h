@@ -59,18 +59,18 @@ inline int KLASSE(const PreparedGuess& v, const uint8_t* s) {
   // there); the other bytes: the smaller of the two counts. The sum is
   // 16 P + T.
   const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i gleich = _mm_and_si128(
+  const __m128i equal = _mm_and_si128(
       _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
       _mm_load_si128(reinterpret_cast<const __m128i*>(v.sixteens)));
-  __m128i mn = _mm_add_epi8(gleich, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts))));
+  __m128i mn = _mm_add_epi8(equal, _mm_min_epu8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts))));
   if constexpr (W >= 2)
     mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)),
                                        _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 16))));
   if constexpr (W >= 3)
     mn = _mm_add_epi8(mn, _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32)),
                                        _mm_load_si128(reinterpret_cast<const __m128i*>(v.counts + 32))));
-  const __m128i summe = _mm_sad_epu8(mn, _mm_setzero_si128());
-  const int idx = _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
+  const __m128i sum = _mm_sad_epu8(mn, _mm_setzero_si128());
+  const int idx = _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
   // No common symbol: no agreeing position is counted either.
   return (idx & 15) ? idx : 0;
 #else
@@ -85,12 +85,12 @@ inline int KLASSE(const PreparedGuess& v, const uint8_t* s) {
 inline int NUR_P(const PreparedGuess& v, const uint8_t* s) {
 #if defined(__SSE2__)
   const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i gleich = _mm_and_si128(
+  const __m128i equal = _mm_and_si128(
       _mm_cmpeq_epi8(w0, _mm_load_si128(reinterpret_cast<const __m128i*>(v.code))),
       _mm_load_si128(reinterpret_cast<const __m128i*>(v.ones)));
   // Positions 1..8 are summed in the low half, position 9 in the high one.
-  const __m128i summe = _mm_sad_epu8(gleich, _mm_setzero_si128());
-  return _mm_cvtsi128_si32(summe) + _mm_cvtsi128_si32(_mm_srli_si128(summe, 8));
+  const __m128i sum = _mm_sad_epu8(equal, _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
   int p = 0;
   for (int i = 0; i < v.n; ++i) p += s[i] == v.code[i];

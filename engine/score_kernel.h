@@ -26,11 +26,11 @@
 //
 //   // Per guess g, on any thread (counts accumulate: clear them first).
 //   // Measures{} is "nothing to beat"; otherwise the best so far's
-//   // groesste and quadrate.
+//   // largest and squares.
 //   uint32_t counts[kClassCount] = {};
 //   Measures m;
 //   if (scoreGuess(table, guessData(g) + 1, 0, table.size(), best, counts, m, PAARBEWERTUNGEN)) {
-//     // groesste = m.largest, quadrate = m.squares, gruppen = m.classes,
+//     // the largest class m.largest, the sum of squares m.squares, the classes m.classes,
 //     // maybeSecret = counts[KLASSE_INDEX(n, n)] == 1; counts is KLASSEN's content
 //   }  // else: rejected, it cannot beat or tie best; counts are partial
 //

@@ -50,22 +50,22 @@ constexpr uint32_t kCollectUpTo = uint32_t{1} << 20;
 class Admission {
  public:
   Admission(const Umbenennung& um, int laenge) : n_(laenge) {
-    for (int s = 0; s <= 36; ++s) wert_[s] = um.excluded[s] ? 0x80 : um.rank[s];
+    for (int s = 0; s <= 36; ++s) value_[s] = um.excluded[s] ? 0x80 : um.rank[s];
   }
   bool operator()(const uint8_t* d) const {
-    unsigned hoechster = 0;
+    unsigned highest = 0;
     bool ok = true;
     for (int i = 1; i <= n_; ++i) {
-      const unsigned v = wert_[d[i]];
-      ok &= v <= hoechster + 1;
-      hoechster = v > hoechster ? v : hoechster;
+      const unsigned v = value_[d[i]];
+      ok &= v <= highest + 1;
+      highest = v > highest ? v : highest;
     }
     return ok;
   }
 
  private:
   int n_;
-  uint8_t wert_[37];
+  uint8_t value_[37];
 };
 
 }  // namespace
@@ -221,14 +221,14 @@ struct ReadPosition {
 };
 
 // The next piece of the secrets of `pieces` from s on into t (at most its
-// capacity), counted in gemacht; false when none is left.
-bool nextPiece(const Pieces& pieces, std::atomic<uint64_t>& gemacht, SecretTable& t, ReadPosition& s,
+// capacity), counted in made; false when none is left.
+bool nextPiece(const Pieces& pieces, std::atomic<uint64_t>& made, SecretTable& t, ReadPosition& s,
                      CodeSequence& c) {
   while (t.size() < pieces.capacity) {
     while (s.rest == 0) {
       if (++s.word >= s.end) {
         if (t.size() == 0) return false;
-        gemacht.fetch_add(1, std::memory_order_relaxed);
+        made.fetch_add(1, std::memory_order_relaxed);
         return true;
       }
       s.rest = pieces.map[s.word];
@@ -237,7 +237,7 @@ bool nextPiece(const Pieces& pieces, std::atomic<uint64_t>& gemacht, SecretTable
     s.rest &= s.rest - 1;
     t.add(c.codeOf(q));
   }
-  gemacht.fetch_add(1, std::memory_order_relaxed);
+  made.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
@@ -253,40 +253,40 @@ void releasePieces(MemoryBudget& memory, Pieces& pieces) {
 // per thread, for a long list; a short one is walked. false: stopped, or
 // the marks do not match the list.
 bool Codebreaker::fillMap(int threads, const Fortschritt& f) {
-  const std::size_t worte = pieces.words;
-  uint64_t* karte = pieces.map;
-  const uint32_t knoten = RATEKNOTEN;
-  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
-    std::memset(karte, 0, worte * sizeof(uint64_t));
-    int schritte = 0, zahl = 0;
-    for (ptr q = ERLAUBT; q != NIL; q = secretLink(q), ++zahl) {
-      if (++schritte == 65536) {
-        schritte = 0;
+  const std::size_t words = pieces.words;
+  uint64_t* map = pieces.map;
+  const uint32_t nodes = RATEKNOTEN;
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < nodes / 64 || threads <= 1) {
+    std::memset(map, 0, words * sizeof(uint64_t));
+    int steps = 0, count = 0;
+    for (ptr q = ERLAUBT; q != NIL; q = secretLink(q), ++count) {
+      if (++steps == 65536) {
+        steps = 0;
         if (f.halt()) return false;
       }
-      karte[(q - 1) / 64] |= uint64_t{1} << ((q - 1) % 64);
+      map[(q - 1) / 64] |= uint64_t{1} << ((q - 1) % 64);
     }
-    return zahl == ZAHL_ERLAUBT;
+    return count == ZAHL_ERLAUBT;
   }
   const int t = poolThreads(threads);
-  std::atomic<int64_t> zahl{0};
+  std::atomic<int64_t> count{0};
   onEveryThread(t, [&](int i) {
-    const std::size_t von = worte * static_cast<std::size_t>(i) / static_cast<std::size_t>(t);
-    const std::size_t bis = worte * static_cast<std::size_t>(i + 1) / static_cast<std::size_t>(t);
+    const std::size_t from = words * static_cast<std::size_t>(i) / static_cast<std::size_t>(t);
+    const std::size_t to = words * static_cast<std::size_t>(i + 1) / static_cast<std::size_t>(t);
     int64_t z = 0;
-    for (std::size_t w = von; w < bis; ++w) {
+    for (std::size_t w = from; w < to; ++w) {
       if ((w & 1023) == 0 && f.halt()) return;
       uint64_t bits = 0;
-      const ptr erster = static_cast<ptr>(w * 64 + 1);
-      const ptr letzter = static_cast<ptr>(std::min<std::size_t>(w * 64 + 64, knoten));
-      for (ptr q = erster; q <= letzter; ++q)
-        if (isPossibleSecret(q)) bits |= uint64_t{1} << (q - erster);
-      karte[w] = bits;
+      const ptr first = static_cast<ptr>(w * 64 + 1);
+      const ptr last = static_cast<ptr>(std::min<std::size_t>(w * 64 + 64, nodes));
+      for (ptr q = first; q <= last; ++q)
+        if (isPossibleSecret(q)) bits |= uint64_t{1} << (q - first);
+      map[w] = bits;
       z += __builtin_popcountll(bits);
     }
-    zahl.fetch_add(z, std::memory_order_relaxed);
+    count.fetch_add(z, std::memory_order_relaxed);
   });
-  return !f.halt() && zahl.load() == ZAHL_ERLAUBT;
+  return !f.halt() && count.load() == ZAHL_ERLAUBT;
 }
 
 // The bits and the threads' pieces for a search on `threads` threads,
@@ -309,19 +309,19 @@ void Codebreaker::makePieces(int threads, const Fortschritt& f) {
   // blocks of 64 is the last resort). A block scores at most about 2^30
   // pairs (half a second on one core), so that what an early decision
   // leaves unmerged stays short.
-  int laengster = kPieceBlock;
-  while (laengster > 64 && int64_t{laengster} * ZAHL_ERLAUBT > (int64_t{1} << 30)) laengster /= 2;
-  const uint32_t groesstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 8192u) : 8192;
-  const uint32_t kleinstes = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 1024u) : 1024;
-  for (uint32_t platz = groesstes; platz >= kleinstes && !pieces.area; platz /= 2)
-    for (int block = laengster; block >= 64 && !pieces.area; block /= 2) {
-      if (platz < 2048 && platz < groesstes && block > 64) continue;
-      const std::size_t stueck = secretTableBytes(platz, X.laenge, pieces.counted, pieces.sameCounts);
+  int longestBlock = kPieceBlock;
+  while (longestBlock > 64 && int64_t{longestBlock} * ZAHL_ERLAUBT > (int64_t{1} << 30)) longestBlock /= 2;
+  const uint32_t largestPiece = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 8192u) : 8192;
+  const uint32_t smallestPiece = STUECK_HOECHSTENS > 0 ? std::min(STUECK_HOECHSTENS, 1024u) : 1024;
+  for (uint32_t capacity = largestPiece; capacity >= smallestPiece && !pieces.area; capacity /= 2)
+    for (int block = longestBlock; block >= 64 && !pieces.area; block /= 2) {
+      if (capacity < 2048 && capacity < largestPiece && block > 64) continue;
+      const std::size_t pieceBytes = secretTableBytes(capacity, X.laenge, pieces.counted, pieces.sameCounts);
       pieces.countBytes = sizeof(uint32_t) * kClassCount * static_cast<std::size_t>(block);
-      pieces.perThread = (pieces.countBytes + stueck + 63) / 64 * 64;
+      pieces.perThread = (pieces.countBytes + pieceBytes + 63) / 64 * 64;
       pieces.areaBytes = pieces.perThread * static_cast<std::size_t>(threads);
       pieces.area = static_cast<uint8_t*>(takeBlock(pieces.areaBytes, true));
-      pieces.capacity = platz;
+      pieces.capacity = capacity;
       pieces.block = block;
     }
   pieces.threads = threads;
@@ -339,8 +339,8 @@ void Codebreaker::makePieces(int threads, const Fortschritt& f) {
 // stopped.
 bool Codebreaker::scoreInPieces(const uint8_t* g, uint32_t* klassen, Bewertet& out, uint64_t& pairs, const Halt& halt) {
   const int t = pieces.threads;
-  std::atomic<uint64_t> paare{0};
-  std::atomic<bool> gehalten{false};
+  std::atomic<uint64_t> allPairs{0};
+  std::atomic<bool> stopped{false};
   onEveryThread(t, [&](int i) {
     uint32_t* cnt = pieces.counts(i)[0];
     std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
@@ -351,7 +351,7 @@ bool Codebreaker::scoreInPieces(const uint8_t* g, uint32_t* klassen, Bewertet& o
     const Measures ohne;
     for (;;) {
       if (halt()) {
-        gehalten.store(true);
+        stopped.store(true);
         break;
       }
       SecretTable tab(pieces.piece(i), pieces.capacity, X.laenge, pieces.counted, pieces.sameCounts);
@@ -359,10 +359,10 @@ bool Codebreaker::scoreInPieces(const uint8_t* g, uint32_t* klassen, Bewertet& o
       Measures m;
       scoreGuess(tab, g, 0, tab.size(), ohne, cnt, m, p);
     }
-    paare.fetch_add(p);
+    allPairs.fetch_add(p);
   });
-  pairs += paare.load();
-  if (gehalten.load()) return false;
+  pairs += allPairs.load();
+  if (stopped.load()) return false;
   std::memset(klassen, 0, sizeof(uint32_t) * kClassCount);
   for (int i = 0; i < t; ++i)
     for (int j = 0; j < kClassCount; ++j) klassen[j] += pieces.counts(i)[0][j];
@@ -397,14 +397,14 @@ bool Codebreaker::scoreBatch(const uint8_t* const* g, int k, const Bewertet& bes
     std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
     kept[i] = true;
   }
-  uint32_t von = 0;
+  uint32_t from = 0;
   do {
-    if (von > 0 && halt()) return false;
-    const uint32_t bis = t.size() - von > range ? von + range : t.size();
+    if (from > 0 && halt()) return false;
+    const uint32_t to = t.size() - from > range ? from + range : t.size();
     for (int i = 0; i < k; ++i)
-      if (kept[i]) kept[i] = scoreGuess(t, g[i], von, bis, bound, counts[i], m[i], pairs);
-    von = bis;
-  } while (von < t.size());
+      if (kept[i]) kept[i] = scoreGuess(t, g[i], from, to, bound, counts[i], m[i], pairs);
+    from = to;
+  } while (from < t.size());
   for (int i = 0; i < k; ++i) {
     if (!kept[i]) continue;
     static_cast<Measures&>(out[i]) = m[i];
@@ -493,18 +493,18 @@ class Codebreaker::Search {
     publishBound();
   }
 
-  void work(int faden) {
+  void work(int thread) {
     uint64_t pairs = 0;
     std::size_t nr;
     std::vector<Candidate> candidates;
     std::vector<ScoredCandidate> entries;
     const Halt halt{&f_, true};
     while (!shouldStop() && take(nr, candidates)) {
-      Bewertet lokal = bound();
+      Bewertet local = bound();
       entries.clear();
-      if (!(batched_       ? scoreInBatches(candidates, lokal, entries, pairs, halt)
-            : inPieces_ ? scoreAgainstPieces(candidates, lokal, entries, pairs, halt, faden)
-                           : scoreOneByOne(candidates, lokal, entries, pairs)))
+      if (!(batched_       ? scoreInBatches(candidates, local, entries, pairs, halt)
+            : inPieces_ ? scoreAgainstPieces(candidates, local, entries, pairs, halt, thread)
+                           : scoreOneByOne(candidates, local, entries, pairs)))
         break;
       handIn(nr, entries);
       if (f_.pacer) f_.pacer->step();
@@ -546,7 +546,7 @@ class Codebreaker::Search {
 
   // The candidates of a block one by one, each against the best before
   // it. false: stopped.
-  bool scoreOneByOne(const std::vector<Candidate>& candidates, Bewertet& lokal, std::vector<ScoredCandidate>& entries,
+  bool scoreOneByOne(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
                uint64_t& pairs) {
     uint32_t cnt[kClassCount];
     if (cb_.LOESTABELLE_GUELTIG && cb_.table &&
@@ -557,7 +557,7 @@ class Codebreaker::Search {
       const int selfClass = KLASSE_INDEX(cb_.X.laenge, cb_.X.laenge);
       for (const Candidate& k : candidates) {
         if (shouldStop()) return false;
-        const Measures bound = lokal;
+        const Measures bound = local;
         Measures m;
         std::memset(cnt, 0, sizeof cnt);
         if (scoreGuess(t, cb_.guessData(k.node) + 1, 0, t.size(), bound, cnt, m, pairs)) {
@@ -565,7 +565,7 @@ class Codebreaker::Search {
           static_cast<Measures&>(r) = m;
           r.maybeSecret = cnt[selfClass] == 1;
           entries.push_back({k.node, k.pred, r});
-          if (better(r, lokal)) lokal = r;
+          if (better(r, local)) local = r;
         }
       }
       return !shouldStop();
@@ -573,9 +573,9 @@ class Codebreaker::Search {
     for (const Candidate& k : candidates) {
       if (shouldStop()) return false;
       Bewertet r;
-      if (cb_.scoreCandidate(cb_.guessData(k.node) + 1, lokal, cnt, r, pairs, Halt{&f_, true})) {
+      if (cb_.scoreCandidate(cb_.guessData(k.node) + 1, local, cnt, r, pairs, Halt{&f_, true})) {
         entries.push_back({k.node, k.pred, r});
-        if (better(r, lokal)) lokal = r;
+        if (better(r, local)) local = r;
       }
     }
     return !shouldStop();
@@ -583,7 +583,7 @@ class Codebreaker::Search {
 
   // The candidates of a block in batches against a large table, each
   // batch against the best before it.
-  bool scoreInBatches(const std::vector<Candidate>& candidates, Bewertet& lokal, std::vector<ScoredCandidate>& entries,
+  bool scoreInBatches(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
                    uint64_t& pairs, const Halt& halt) {
     uint32_t counts[kBatchSize][kClassCount];
     const uint8_t* g[kBatchSize];
@@ -592,12 +592,12 @@ class Codebreaker::Search {
     for (std::size_t a = 0; a < candidates.size(); a += kBatchSize) {
       const int k = static_cast<int>(std::min<std::size_t>(kBatchSize, candidates.size() - a));
       for (int i = 0; i < k; ++i) g[i] = cb_.guessData(candidates[a + static_cast<std::size_t>(i)].node) + 1;
-      if (halt() || !cb_.scoreBatch(g, k, lokal, counts, r, kept, pairs, halt)) return false;
+      if (halt() || !cb_.scoreBatch(g, k, local, counts, r, kept, pairs, halt)) return false;
       for (int i = 0; i < k; ++i) {
-        if (!kept[i] || ruledOut(r[i], lokal)) continue;
+        if (!kept[i] || ruledOut(r[i], local)) continue;
         const Candidate& c = candidates[a + static_cast<std::size_t>(i)];
         entries.push_back({c.node, c.pred, r[i]});
-        if (better(r[i], lokal)) lokal = r[i];
+        if (better(r[i], local)) local = r[i];
       }
     }
     return !shouldStop();
@@ -606,10 +606,10 @@ class Codebreaker::Search {
   // The candidates of a block against the pieces of the possible secrets,
   // all of them against the best before the block: each piece is made
   // once and scored for every candidate still in the race. false: stopped.
-  bool scoreAgainstPieces(const std::vector<Candidate>& candidates, Bewertet& lokal, std::vector<ScoredCandidate>& entries,
-                  uint64_t& pairs, const Halt& halt, int faden) {
+  bool scoreAgainstPieces(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
+                  uint64_t& pairs, const Halt& halt, int thread) {
     const int k = static_cast<int>(candidates.size());
-    uint32_t(*counts)[kClassCount] = cb_.pieces.counts(faden);
+    uint32_t(*counts)[kClassCount] = cb_.pieces.counts(thread);
     const uint8_t* g[kPieceBlock];
     Measures m[kPieceBlock];
     bool kept[kPieceBlock];
@@ -618,28 +618,28 @@ class Codebreaker::Search {
       std::memset(counts[i], 0, sizeof(uint32_t) * kClassCount);
       kept[i] = true;
     }
-    const Measures bound = lokal;
+    const Measures bound = local;
     const Pieces& pieces = cb_.pieces;
     const int laenge = cb_.X.laenge;
     ReadPosition s(pieces, 0, pieces.words);
     CodeSequence c(cb_.X.leerzeichen != 0, laenge, cb_.MAXFARBE, cb_.PERMZTM, cb_.PERMFTM);
-    for (int lebend = k; lebend > 0;) {
+    for (int alive = k; alive > 0;) {
       if (halt()) return false;
-      SecretTable t(pieces.piece(faden), pieces.capacity, laenge, pieces.counted, pieces.sameCounts);
+      SecretTable t(pieces.piece(thread), pieces.capacity, laenge, pieces.counted, pieces.sameCounts);
       if (!nextPiece(pieces, cb_.STUECKE_GEMACHT, t, s, c)) break;
-      lebend = 0;
+      alive = 0;
       for (int i = 0; i < k; ++i)
-        if (kept[i]) lebend += kept[i] = scoreGuess(t, g[i], 0, t.size(), bound, counts[i], m[i], pairs);
+        if (kept[i]) alive += kept[i] = scoreGuess(t, g[i], 0, t.size(), bound, counts[i], m[i], pairs);
     }
     for (int i = 0; i < k; ++i) {
       if (!kept[i]) continue;
       Bewertet r;
       static_cast<Measures&>(r) = m[i];
       r.maybeSecret = counts[i][KLASSE_INDEX(laenge, laenge)] == 1;
-      if (ruledOut(r, lokal)) continue;
+      if (ruledOut(r, local)) continue;
       const Candidate& c0 = candidates[static_cast<std::size_t>(i)];
       entries.push_back({c0.node, c0.pred, r});
-      if (better(r, lokal)) lokal = r;
+      if (better(r, local)) local = r;
     }
     return !shouldStop();
   }
@@ -658,12 +658,12 @@ class Codebreaker::Search {
   // (a power of two).
   std::size_t blockStart(std::size_t nr) const {
     if (doubling_) {
-      std::size_t stufen = 0;
-      while ((std::size_t{1} << stufen) < fullBlock_) ++stufen;
-      const std::size_t m = std::min(nr, stufen);
+      std::size_t levels = 0;
+      while ((std::size_t{1} << levels) < fullBlock_) ++levels;
+      const std::size_t m = std::min(nr, levels);
       return ((std::size_t{1} << m) - 1) + (nr - m) * fullBlock_;
     }
-    const std::size_t rampe = 4 * (fullBlock_ - 1), m = std::min(nr, rampe), q = m / 4, r = m % 4;
+    const std::size_t ramp = 4 * (fullBlock_ - 1), m = std::min(nr, ramp), q = m / 4, r = m % 4;
     return 2 * q * (q + 1) + r * (q + 1) + (nr - m) * fullBlock_;
   }
 
@@ -673,27 +673,27 @@ class Codebreaker::Search {
     if (a_.candidates) {
       // The candidates in list order, found in the pool beforehand.
       nr = taken_.fetch_add(1);
-      const std::size_t von = blockStart(nr);
-      if (von >= a_.count) {
+      const std::size_t from = blockStart(nr);
+      if (from >= a_.count) {
         taken_.fetch_sub(1);
         if (asWalked_) listEnd_.store(true);
         return false;
       }
-      const std::size_t bis = std::min<std::size_t>(a_.count, von + blockSize(nr));
+      const std::size_t to = std::min<std::size_t>(a_.count, from + blockSize(nr));
       // A walk reaches the list's end with the block that takes the last
       // candidate unless that block is full before the end; then with the
       // next one, which finds nothing.
-      if (bis == a_.count &&
-          (!asWalked_ || bis - von < blockSize(nr) || cb_.guessLink(a_.candidates[bis - 1]) == NIL))
+      if (to == a_.count &&
+          (!asWalked_ || to - from < blockSize(nr) || cb_.guessLink(a_.candidates[to - 1]) == NIL))
         listEnd_.store(true);
-      for (std::size_t i = von; i < bis; ++i) k.push_back({a_.candidates[i], NIL});
+      for (std::size_t i = from; i < to; ++i) k.push_back({a_.candidates[i], NIL});
     } else {
       std::lock_guard<SpinLock> lock(source_);
       nr = taken_.load(std::memory_order_relaxed);
-      int schritte = 0;
+      int steps = 0;
       while (next_ != NIL && k.size() < blockSize(nr)) {
-        if (++schritte == 4096) {
-          schritte = 0;
+        if (++steps == 4096) {
+          steps = 0;
           if (shouldStop()) break;
         }
         const ptr g = next_;
@@ -737,13 +737,13 @@ class Codebreaker::Search {
     for (CandidateBlock* b; (b = &ring_[g % kRingBlocks])->done.load(std::memory_order_acquire); ++g) {
       for (const ScoredCandidate& e : b->entries) {
         if (ruledOut(e.measures, best_)) continue;
-        bool gewonnen = false;
+        bool won = false;
         if (sameMeasures(e.measures, best_)) {
-          gewonnen = cb_.RANDOM(m_) == 0;
+          won = cb_.RANDOM(m_) == 0;
           ++m_;
         }
-        if (better(e.measures, best_) || gewonnen) {
-          if (!gewonnen) m_ = 2;
+        if (better(e.measures, best_) || won) {
+          if (!won) m_ = 2;
           best_ = e.measures;
           bestNode_ = e.node;
           bestPred_ = e.pred;
@@ -797,12 +797,12 @@ struct alignas(64) Counter {
 // the stop flag is set.
 template <class F>
 void Codebreaker::forEachPoolNode(int threads, const Fortschritt& fs, F f) {
-  const uint32_t knoten = RATEKNOTEN;
+  const uint32_t nodes = RATEKNOTEN;
   const int t = poolThreads(threads);
   onEveryThread(t, [&](int i) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    for (uint32_t q = von; q <= bis; ++q) {
+    const uint32_t from = 1 + static_cast<uint32_t>(uint64_t{nodes} * i / t);
+    const uint32_t to = static_cast<uint32_t>(uint64_t{nodes} * (i + 1) / t);
+    for (uint32_t q = from; q <= to; ++q) {
       if ((q & 65535) == 0 && fs.halt()) return;
       f(i, q);
     }
@@ -829,12 +829,12 @@ bool Umbenennung::admits(const uint8_t* d, int laenge) const {
 // before it. A short list is walked. false: stopped, or the marks do not
 // match the list (then the table is not to be used).
 bool Codebreaker::fillTable(SecretTable& t, int threads, const Fortschritt* f) {
-  const uint32_t knoten = RATEKNOTEN;
-  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < knoten / 64 || threads <= 1) {
-    int schritte = 0;
+  const uint32_t nodes = RATEKNOTEN;
+  if (static_cast<uint32_t>(ZAHL_ERLAUBT) < nodes / 64 || threads <= 1) {
+    int steps = 0;
     for (ptr q = ERLAUBT; q != NIL; q = secretLink(q)) {
-      if (++schritte == 65536) {
-        schritte = 0;
+      if (++steps == 65536) {
+        steps = 0;
         if (f && f->halt()) return false;
       }
       t.add(guessData(q) + 1);
@@ -843,14 +843,14 @@ bool Codebreaker::fillTable(SecretTable& t, int threads, const Fortschritt* f) {
   }
   Fortschritt ohne;
   const Fortschritt& fs = f ? *f : ohne;
-  std::vector<Counter> teile(static_cast<std::size_t>(threads) + 1);
+  std::vector<Counter> parts(static_cast<std::size_t>(threads) + 1);
   forEachPoolNode(threads, fs, [&](int i, ptr q) {
-    if (isPossibleSecret(q)) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (isPossibleSecret(q)) ++parts[static_cast<std::size_t>(i) + 1].n;
   });
-  for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
-  if (fs.halt() || teile.back().n != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
+  for (std::size_t i = 1; i < parts.size(); ++i) parts[i].n += parts[i - 1].n;
+  if (fs.halt() || parts.back().n != static_cast<uint32_t>(ZAHL_ERLAUBT)) return false;
   forEachPoolNode(threads, fs, [&](int i, ptr q) {
-    if (isPossibleSecret(q)) t.put(teile[static_cast<std::size_t>(i)].n++, guessData(q) + 1);
+    if (isPossibleSecret(q)) t.put(parts[static_cast<std::size_t>(i)].n++, guessData(q) + 1);
   });
   if (fs.halt()) return false;
   t.filled(static_cast<uint32_t>(ZAHL_ERLAUBT));
@@ -858,15 +858,15 @@ bool Codebreaker::fillTable(SecretTable& t, int threads, const Fortschritt* f) {
 }
 
 void Codebreaker::refreshSecretTable(int threads, const Fortschritt* f) {
-  const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
-  const bool gleich = KENNEALLEFARBEN;
-  if (LOESTABELLE_GUELTIG && table && table->counted() == gezaehlt && table->sameCounts() == gleich)
+  const SymbolSet counted = symbolSet(ERL_FARBE.v);
+  const bool sameCounts = KENNEALLEFARBEN;
+  if (LOESTABELLE_GUELTIG && table && table->counted() == counted && table->sameCounts() == sameCounts)
     return;
   LOESTABELLE_GUELTIG = false;
   table.reset();
   if (ZAHL_ERLAUBT <= 0) return;
   const int n = X.laenge;
-  const std::size_t bytes = secretTableBytes(static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
+  const std::size_t bytes = secretTableBytes(static_cast<uint32_t>(ZAHL_ERLAUBT), n, counted, sameCounts);
   if (bytes > LOESTABELLE_BYTES) {
     // A larger block: the old one goes back first, so that the budget
     // holds the new one.
@@ -882,7 +882,7 @@ void Codebreaker::refreshSecretTable(int threads, const Fortschritt* f) {
     if (!LOESTABELLE_DATEN) return;  // no room: the search makes pieces, or reads the list
     LOESTABELLE_BYTES = bytes;
   }
-  table.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, gezaehlt, gleich);
+  table.emplace(LOESTABELLE_DATEN, static_cast<uint32_t>(ZAHL_ERLAUBT), n, counted, sameCounts);
   if (!fillTable(*table, threads, f)) {
     table.reset();
     return;
@@ -926,11 +926,11 @@ void Codebreaker::moveToFront(ptr node, int threads, Fortschritt& f) {
   if (vor == NIL) return;  // stopped
   guessLink(vor) = guessLink(node);
   if (SCHLUSSLICHT == node) SCHLUSSLICHT = vor;
-  const uint32_t rang = (listRank(VERS) - 1) & RANGMASKE;
+  const uint32_t rank = (listRank(VERS) - 1) & RANGMASKE;
   guessLink(node) = VERS;
   VERS = node;
-  if (listRank(SCHLUSSLICHT) != rang) {
-    setListRank(node, rang);
+  if (listRank(SCHLUSSLICHT) != rank) {
+    setListRank(node, rank);
     return;
   }
   // No rank left before the first: the list is numbered afresh.
@@ -940,23 +940,23 @@ void Codebreaker::moveToFront(ptr node, int threads, Fortschritt& f) {
 
 namespace {
 
-// Sorts zahl keys (place in the list, node) by their places, which are
+// Sorts count keys (place in the list, node) by their places, which are
 // unique: a byte of the place at a time, lowest first, between a and b,
 // with a look at the stop flag after every 2^20 keys. The sorted keys (in
 // a or in b); null: stopped.
-uint64_t* sortKeys(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortschritt& f) {
+uint64_t* sortKeys(uint64_t* a, uint64_t* b, uint32_t count, const Fortschritt& f) {
   constexpr uint32_t kStopCheck = (1u << 20) - 1;
-  for (int schiebung = 32; schiebung < 64; schiebung += 8) {
-    uint32_t ende[257] = {};
-    for (uint32_t j = 0; j < zahl; ++j) {
+  for (int shift = 32; shift < 64; shift += 8) {
+    uint32_t ends[257] = {};
+    for (uint32_t j = 0; j < count; ++j) {
       if ((j & kStopCheck) == 0 && f.halt()) return nullptr;
-      ++ende[((a[j] >> schiebung) & 255) + 1];
+      ++ends[((a[j] >> shift) & 255) + 1];
     }
-    if (std::find(ende + 1, ende + 257, zahl) != ende + 257) continue;  // one value: nothing to do
-    for (int i = 1; i <= 256; ++i) ende[i] += ende[i - 1];
-    for (uint32_t j = 0; j < zahl; ++j) {
+    if (std::find(ends + 1, ends + 257, count) != ends + 257) continue;  // one value: nothing to do
+    for (int i = 1; i <= 256; ++i) ends[i] += ends[i - 1];
+    for (uint32_t j = 0; j < count; ++j) {
       if ((j & kStopCheck) == 0 && f.halt()) return nullptr;
-      b[ende[(a[j] >> schiebung) & 255]++] = a[j];
+      b[ends[(a[j] >> shift) & 255]++] = a[j];
     }
     std::swap(a, b);
   }
@@ -969,44 +969,44 @@ uint64_t* sortKeys(uint64_t* a, uint64_t* b, uint32_t zahl, const Fortschritt& f
 // in one pass over the pool: each thread writes its keys where its part of
 // the pool begins, so that no count is needed first, and the keys are then
 // moved together. For a pool of at most kCollectUpTo nodes (the block has
-// room for a key per node). The keys' block (`bytes`, its first `zahl`
+// room for a key per node). The keys' block (`bytes`, its first `count`
 // keys taken) or null: no room in the budget, or stopped.
-uint64_t* Codebreaker::collectKeys(const Umbenennung& um, int threads, uint32_t& zahl, std::size_t& bytes,
+uint64_t* Codebreaker::collectKeys(const Umbenennung& um, int threads, uint32_t& count, std::size_t& bytes,
                                          const Fortschritt& f) {
-  const uint32_t knoten = RATEKNOTEN;
+  const uint32_t nodes = RATEKNOTEN;
   const int t = poolThreads(threads);
-  zahl = 0;
-  bytes = std::max<std::size_t>(knoten, 1) * sizeof(uint64_t);
-  auto* a = knoten <= kCollectUpTo ? static_cast<uint64_t*>(takeBlock(bytes)) : nullptr;
+  count = 0;
+  bytes = std::max<std::size_t>(nodes, 1) * sizeof(uint64_t);
+  auto* a = nodes <= kCollectUpTo ? static_cast<uint64_t*>(takeBlock(bytes)) : nullptr;
   if (!a) return nullptr;
   const Admission admits(um, X.laenge);
-  std::vector<Counter> teile(static_cast<std::size_t>(t));
+  std::vector<Counter> parts(static_cast<std::size_t>(t));
   onEveryThread(t, [&](int i) {
-    const uint32_t von = 1 + static_cast<uint32_t>(uint64_t{knoten} * i / t);
-    const uint32_t bis = static_cast<uint32_t>(uint64_t{knoten} * (i + 1) / t);
-    uint64_t* ziel = a + (von - 1);
+    const uint32_t from = 1 + static_cast<uint32_t>(uint64_t{nodes} * i / t);
+    const uint32_t to = static_cast<uint32_t>(uint64_t{nodes} * (i + 1) / t);
+    uint64_t* target = a + (from - 1);
     uint32_t z = 0;
-    const Admission zl = admits;  // the thread's own copy, in registers and its cache
-    const std::size_t schritt = SIZERATEN;
-    const uint32_t rangVers = listRank(VERS);
-    const uint8_t* k = von <= bis ? guessNode(von) : nullptr;
-    for (ptr q = von; q <= bis; ++q, k += schritt) {
+    const Admission mine = admits;  // the thread's own copy, in registers and its cache
+    const std::size_t stride = SIZERATEN;
+    const uint32_t firstRank = listRank(VERS);
+    const uint8_t* k = from <= to ? guessNode(from) : nullptr;
+    for (ptr q = from; q <= to; ++q, k += stride) {
       if ((q & 65535) == 0 && f.halt()) break;
-      const uint32_t allok = *reinterpret_cast<const uint32_t*>(k);  // allocationLink(q)
+      const uint32_t allocation = *reinterpret_cast<const uint32_t*>(k);  // allocationLink(q)
       // Written always, kept when admissible: no branch to mispredict.
-      ziel[z] = uint64_t{((allok & RANGMASKE) - rangVers) & RANGMASKE} << 32 | q;
-      z += ((allok & AUS_DER_RATELISTE) == 0) & zl(k + (LINKBYTES_RATEN - 1));
+      target[z] = uint64_t{((allocation & RANGMASKE) - firstRank) & RANGMASKE} << 32 | q;
+      z += ((allocation & AUS_DER_RATELISTE) == 0) & mine(k + (LINKBYTES_RATEN - 1));
     }
-    teile[static_cast<std::size_t>(i)].n = z;
+    parts[static_cast<std::size_t>(i)].n = z;
   });
   if (f.halt()) {
     releaseBlock(a, bytes);
     return nullptr;
   }
   for (int i = 0; i < t; ++i) {
-    const std::size_t von = static_cast<std::size_t>(uint64_t{knoten} * i / t);
-    std::memmove(a + zahl, a + von, teile[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
-    zahl += teile[static_cast<std::size_t>(i)].n;
+    const std::size_t from = static_cast<std::size_t>(uint64_t{nodes} * i / t);
+    std::memmove(a + count, a + from, parts[static_cast<std::size_t>(i)].n * sizeof(uint64_t));
+    count += parts[static_cast<std::size_t>(i)].n;
   }
   return a;
 }
@@ -1014,45 +1014,45 @@ uint64_t* Codebreaker::collectKeys(const Umbenennung& um, int threads, uint32_t&
 namespace {
 
 // The keys of collectKeys sorted, and the nodes in list order put
-// in the block's first zahl words (word j lies in keys already read).
+// in the block's first count words (word j lies in keys already read).
 // false: no room for the sort, or stopped.
-bool nodesInListOrder(Codebreaker& game, uint64_t* a, uint32_t zahl, const Fortschritt& f) {
-  const std::size_t hilfBytes = std::max<std::size_t>(zahl, 1) * sizeof(uint64_t);
-  auto* b = static_cast<uint64_t*>(game.takeBlock(hilfBytes));
-  const uint64_t* sortiert = b ? sortKeys(a, b, zahl, f) : nullptr;
-  if (sortiert && sortiert == b) std::memcpy(a, b, std::size_t{zahl} * sizeof(uint64_t));
-  game.releaseBlock(b, hilfBytes);
-  if (!sortiert || f.halt()) return false;
+bool nodesInListOrder(Codebreaker& game, uint64_t* a, uint32_t count, const Fortschritt& f) {
+  const std::size_t scratchBytes = std::max<std::size_t>(count, 1) * sizeof(uint64_t);
+  auto* b = static_cast<uint64_t*>(game.takeBlock(scratchBytes));
+  const uint64_t* sorted = b ? sortKeys(a, b, count, f) : nullptr;
+  if (sorted && sorted == b) std::memcpy(a, b, std::size_t{count} * sizeof(uint64_t));
+  game.releaseBlock(b, scratchBytes);
+  if (!sorted || f.halt()) return false;
   auto* block = reinterpret_cast<uint32_t*>(a);
-  for (uint32_t j = 0; j < zahl; ++j) block[j] = static_cast<uint32_t>(a[j]);
+  for (uint32_t j = 0; j < count; ++j) block[j] = static_cast<uint32_t>(a[j]);
   return true;
 }
 
 }  // namespace
 
-uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uint32_t grenze, uint32_t& zahl,
-                                         uint32_t& gefunden, Fortschritt& f) {
+uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uint32_t limit, uint32_t& count,
+                                         uint32_t& found, Fortschritt& f) {
   // A small pool in one pass, as keys, whatever their number: a walk of
   // its list for them (a wait on memory per node) would cost more.
   {
     std::size_t bytes = 0;
-    uint32_t summe = 0;
-    uint64_t* a = collectKeys(um, threads, summe, bytes, f);
+    uint32_t sum = 0;
+    uint64_t* a = collectKeys(um, threads, sum, bytes, f);
     if (a) {
-      zahl = 0;
-      gefunden = summe;
+      count = 0;
+      found = sum;
       uint32_t* block = nullptr;
-      if (nodesInListOrder(*this, a, summe, f)) {
-        block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(summe, 1) * sizeof(uint32_t)));
+      if (nodesInListOrder(*this, a, sum, f)) {
+        block = static_cast<uint32_t*>(takeBlock(std::max<std::size_t>(sum, 1) * sizeof(uint32_t)));
         if (block) {
-          std::memcpy(block, a, std::size_t{summe} * sizeof(uint32_t));
-          zahl = summe;
+          std::memcpy(block, a, std::size_t{sum} * sizeof(uint32_t));
+          count = sum;
         }
       }
       releaseBlock(a, bytes);
       if (block || f.halt()) return block;
     } else if (f.halt()) {
-      zahl = gefunden = 0;
+      count = found = 0;
       return nullptr;
     }
   }
@@ -1060,51 +1060,51 @@ uint32_t* Codebreaker::collectAdmissible(const Umbenennung& um, int threads, uin
   // keys (place in the list, node), sorted into list order, each node's
   // rank read where the node is read anyway. Without room for the keys the
   // nodes are written and sorted in place, on this thread.
-  std::vector<Counter> teile(static_cast<std::size_t>(std::max(threads, 1)) + 1);
+  std::vector<Counter> parts(static_cast<std::size_t>(std::max(threads, 1)) + 1);
   const Admission admits(um, X.laenge);
   forEachPoolNode(threads, f, [&](int i, ptr q) {
-    if (inGuessList(q) && admits(guessData(q))) ++teile[static_cast<std::size_t>(i) + 1].n;
+    if (inGuessList(q) && admits(guessData(q))) ++parts[static_cast<std::size_t>(i) + 1].n;
   });
-  uint64_t summe = 0;
-  for (std::size_t i = 1; i < teile.size(); ++i) summe += teile[i].n;
-  zahl = 0;
-  gefunden = static_cast<uint32_t>(summe);
-  if (f.halt() || summe > grenze) return nullptr;
-  for (std::size_t i = 1; i < teile.size(); ++i) teile[i].n += teile[i - 1].n;
-  const std::size_t blockBytes = summe * sizeof(uint32_t), schluesselBytes = summe * sizeof(uint64_t);
+  uint64_t sum = 0;
+  for (std::size_t i = 1; i < parts.size(); ++i) sum += parts[i].n;
+  count = 0;
+  found = static_cast<uint32_t>(sum);
+  if (f.halt() || sum > limit) return nullptr;
+  for (std::size_t i = 1; i < parts.size(); ++i) parts[i].n += parts[i - 1].n;
+  const std::size_t blockBytes = sum * sizeof(uint32_t), keyBytes = sum * sizeof(uint64_t);
   auto* block = static_cast<uint32_t*>(takeBlock(blockBytes));
   if (!block) return nullptr;
-  auto* a = static_cast<uint64_t*>(takeBlock(schluesselBytes));
-  auto* b = a ? static_cast<uint64_t*>(takeBlock(schluesselBytes)) : nullptr;
+  auto* a = static_cast<uint64_t*>(takeBlock(keyBytes));
+  auto* b = a ? static_cast<uint64_t*>(takeBlock(keyBytes)) : nullptr;
   if (!b) {
-    releaseBlock(a, schluesselBytes);
+    releaseBlock(a, keyBytes);
     a = nullptr;
   }
   forEachPoolNode(threads, f, [&](int i, ptr q) {
     if (!inGuessList(q) || !admits(guessData(q))) return;
-    const uint32_t platz = teile[static_cast<std::size_t>(i)].n++;
+    const uint32_t capacity = parts[static_cast<std::size_t>(i)].n++;
     if (a)
-      a[platz] = uint64_t{listPlace(q)} << 32 | q;
+      a[capacity] = uint64_t{listPlace(q)} << 32 | q;
     else
-      block[platz] = q;
+      block[capacity] = q;
   });
-  const uint64_t* sortiert = nullptr;
+  const uint64_t* sorted = nullptr;
   if (!f.halt()) {
     if (a) {
-      sortiert = sortKeys(a, b, static_cast<uint32_t>(summe), f);
-      if (sortiert)
-        for (uint64_t j = 0; j < summe; ++j) block[j] = static_cast<uint32_t>(sortiert[j]);
+      sorted = sortKeys(a, b, static_cast<uint32_t>(sum), f);
+      if (sorted)
+        for (uint64_t j = 0; j < sum; ++j) block[j] = static_cast<uint32_t>(sorted[j]);
     } else {
-      std::sort(block, block + summe, [this](uint32_t x, uint32_t y) { return listPlace(x) < listPlace(y); });
+      std::sort(block, block + sum, [this](uint32_t x, uint32_t y) { return listPlace(x) < listPlace(y); });
     }
   }
-  releaseBlock(a, schluesselBytes);
-  releaseBlock(b, schluesselBytes);
-  if (f.halt() || (a && !sortiert)) {
+  releaseBlock(a, keyBytes);
+  releaseBlock(b, keyBytes);
+  if (f.halt() || (a && !sorted)) {
     releaseBlock(block, blockBytes);
     return nullptr;
   }
-  zahl = static_cast<uint32_t>(summe);
+  count = static_cast<uint32_t>(sum);
   return block;
 }
 
@@ -1114,7 +1114,7 @@ constexpr int64_t search_pairs_per_thread = int64_t{1} << 22;
 // Possible secrets for each thread of a search that walks the list.
 constexpr int64_t walk_secrets_per_thread = 512;
 
-int Codebreaker::searchThreads(const Suchauftrag& auftrag, const Fortschritt& f) const {
+int Codebreaker::searchThreads(const Suchauftrag& request, const Fortschritt& f) const {
   // The blocks are what the threads share. Each thread has at least
   // search_pairs_per_thread pairs to score (a short search runs on one);
   // and a walk of the list, which one thread at a time takes a block
@@ -1123,52 +1123,52 @@ int Codebreaker::searchThreads(const Suchauftrag& auftrag, const Fortschritt& f)
   // turns of the lock (at 5 of 8 a thread for every 512 secrets cost the
   // least processor time at the same wall time, against 128 and 2,048).
   if (f.pacer) return 1;
-  const int32_t bloecke = ZAHLGESAMTVERSUCHE / 64 + 1;
-  int most = std::min(auftrag.threads, bloecke);
-  if (!auftrag.candidates) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
-  return threads_for_work(most, int64_t{auftrag.candidates ? auftrag.count : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
+  const int32_t blocks = ZAHLGESAMTVERSUCHE / 64 + 1;
+  int most = std::min(request.threads, blocks);
+  if (!request.candidates) most = static_cast<int>(std::min<int64_t>(most, 1 + ZAHL_ERLAUBT / walk_secrets_per_thread));
+  return threads_for_work(most, int64_t{request.candidates ? request.count : ZAHLGESAMTVERSUCHE} * ZAHL_ERLAUBT,
                           search_pairs_per_thread);
 }
 
-bool Codebreaker::scoreOnlyCandidateInPieces(const Suchauftrag& auftrag, Fortschritt& f, Suchergebnis& e) {
+bool Codebreaker::scoreOnlyCandidateInPieces(const Suchauftrag& request, Fortschritt& f, Suchergebnis& e) {
   // One candidate (the opening): it is the choice whatever its classes,
   // so it is scored once, in full, its secrets shared among the threads.
-  const ptr einziger = auftrag.candidates ? (auftrag.count == 1 ? auftrag.candidates[0] : NIL)
-                       : auftrag.start == ANFANG_PTR            ? ANFANG_PTR
+  const ptr only = request.candidates ? (request.count == 1 ? request.candidates[0] : NIL)
+                       : request.start == ANFANG_PTR            ? ANFANG_PTR
                                                                 : NIL;
-  if (einziger == NIL || (auftrag.um && !auftrag.um->admits(guessData(einziger), X.laenge))) return false;
+  if (only == NIL || (request.um && !request.um->admits(guessData(only), X.laenge))) return false;
   e = Suchergebnis{};
   Bewertet r;
   uint64_t pairs = 0;
-  e.ok = scoreInPieces(guessData(einziger) + 1, KLASSEN, r, pairs, Halt{&f, false});
+  e.ok = scoreInPieces(guessData(only) + 1, KLASSEN, r, pairs, Halt{&f, false});
   PAARBEWERTUNGEN.fetch_add(pairs, std::memory_order_relaxed);
   releasePieces(memory, pieces);
   if (!e.ok) return true;
-  e.best = e.lastScored = einziger;
+  e.best = e.lastScored = only;
   e.scored = 1;
-  f.setBest(einziger);
+  f.setBest(only);
   f.done.store(1, std::memory_order_relaxed);
   if (f.pacer) f.pacer->step();
   return true;
 }
 
-bool Codebreaker::collectsInListOrder(const Suchauftrag& auftrag) const {
+bool Codebreaker::collectsInListOrder(const Suchauftrag& request) const {
   // A walk of the list for the admissible candidates goes from node to
   // node in the list's shuffled order, a wait on memory for each. When the
   // list holds most of a pool that is not large, they are found faster in
   // the pool in its own order and put in list order (by their places):
   // the same candidates in the same order, and the search ends as the
   // walk would, the predecessor of the choice found afterwards.
-  return !auftrag.candidates && auftrag.um && auftrag.start == VERS && VERS != NIL && RATEKNOTEN <= kCollectUpTo &&
+  return !request.candidates && request.um && request.start == VERS && VERS != NIL && RATEKNOTEN <= kCollectUpTo &&
          uint64_t{static_cast<uint32_t>(ZAHLGESAMTVERSUCHE)} * 8 >= RATEKNOTEN;
 }
 
-uint32_t* Codebreaker::collectInListOrder(const Suchauftrag& auftrag, int threads, uint32_t& zahl,
+uint32_t* Codebreaker::collectInListOrder(const Suchauftrag& request, int threads, uint32_t& count,
                                           std::size_t& blockBytes, Fortschritt& f) {
-  uint64_t* a = collectKeys(*auftrag.um, threads, zahl, blockBytes, f);
-  if (a && nodesInListOrder(*this, a, zahl, f)) return reinterpret_cast<uint32_t*>(a);
+  uint64_t* a = collectKeys(*request.um, threads, count, blockBytes, f);
+  if (a && nodesInListOrder(*this, a, count, f)) return reinterpret_cast<uint32_t*>(a);
   releaseBlock(a, blockBytes);
-  zahl = 0;
+  count = 0;
   return nullptr;
 }
 
@@ -1176,12 +1176,12 @@ void Codebreaker::scoreChoiceInFull(Suchergebnis& e, Fortschritt& f) {
   Bewertet ohne, r;
   ohne.squares = OBERGRENZE;
   uint64_t pairs = 0;
-  const bool voll = pieces.active() ? scoreInPieces(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
+  const bool complete = pieces.active() ? scoreInPieces(guessData(e.best) + 1, KLASSEN, r, pairs, Halt{&f, false})
                                     : scoreCandidate(guessData(e.best) + 1, ohne, KLASSEN, r, pairs, Halt{&f, false});
-  if (!voll) e.ok = false;
+  if (!complete) e.ok = false;
 }
 
-Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt& f) {
+Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& request, Fortschritt& f) {
   struct Stopwatch {
     std::atomic<uint64_t>& nanos;
     const std::chrono::steady_clock::time_point ab = std::chrono::steady_clock::now();
@@ -1191,25 +1191,25 @@ Suchergebnis Codebreaker::searchGuesses(const Suchauftrag& auftrag, Fortschritt&
                           std::memory_order_relaxed);
     }
   } stopwatch{SUCHNANOS};
-  refreshSecretTable(f.pacer ? 1 : auftrag.threads, &f);
-  const int threads = searchThreads(auftrag, f);
+  refreshSecretTable(f.pacer ? 1 : request.threads, &f);
+  const int threads = searchThreads(request, f);
   // Without the table: the possible secrets in pieces, for this search.
   if (!(LOESTABELLE_GUELTIG && table)) makePieces(threads, f);
-  if (Suchergebnis e; pieces.active() && scoreOnlyCandidateInPieces(auftrag, f, e)) return e;
-  Suchauftrag gesammelt = auftrag;
+  if (Suchergebnis e; pieces.active() && scoreOnlyCandidateInPieces(request, f, e)) return e;
+  Suchauftrag collected = request;
   std::size_t blockBytes = 0;
   uint32_t* block = nullptr;
-  if (collectsInListOrder(auftrag)) {
-    block = collectInListOrder(auftrag, threads, gesammelt.count, blockBytes, f);
+  if (collectsInListOrder(request)) {
+    block = collectInListOrder(request, threads, collected.count, blockBytes, f);
     if (f.halt()) {
       releaseBlock(block, blockBytes);
       releasePieces(memory, pieces);
       return Suchergebnis{};
     }
-    gesammelt.candidates = block;
+    collected.candidates = block;
   }
-  const bool asWalked = block != nullptr || (auftrag.candidates && auftrag.asWalked);
-  Search search(*this, gesammelt, f, asWalked);
+  const bool asWalked = block != nullptr || (request.candidates && request.asWalked);
+  Search search(*this, collected, f, asWalked);
   onEveryThread(threads, [&](int i) { search.work(i); });
   Suchergebnis e = search.result();
   if (block) {

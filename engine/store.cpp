@@ -54,10 +54,10 @@ uint8_t* poolBlock(MemoryBudget& memory, int64_t count, int size, int64_t budget
   return block;
 }
 
-void releasePool(MemoryBudget& memory, uint8_t*& pool, uint32_t& knoten, uint32_t& kapazitaet, std::size_t& bytes) {
+void releasePool(MemoryBudget& memory, uint8_t*& pool, uint32_t& nodes, uint32_t& capacity, std::size_t& bytes) {
   memory.release(pool, bytes);
   pool = nullptr;
-  knoten = kapazitaet = 0;
+  nodes = capacity = 0;
   bytes = 0;
 }
 
@@ -99,10 +99,10 @@ void Codebreaker::LISTEN_FREIGEBEN(bool release) {
   GEAENDERT = (MERKEMEMAVAIL != MEMAVAIL);
   if (GEAENDERT) {
     MERKEMEMAVAIL = MEMAVAIL;
-    int64_t ges = static_cast<int64_t>(MEMAVAIL) / 16 * 16;
-    if (ges > LARGEST_BUDGET) ges = LARGEST_BUDGET;
-    if (ges < 0) ges = 0;
-    MEMGES = static_cast<int32_t>(ges);
+    int64_t total = static_cast<int64_t>(MEMAVAIL) / 16 * 16;
+    if (total > LARGEST_BUDGET) total = LARGEST_BUDGET;
+    if (total < 0) total = 0;
+    MEMGES = static_cast<int32_t>(total);
     for (int i = 2; i <= 9; ++i) ZAEHLEFARBEN[i] = 0;
     // For every arc size the greatest length whose full enumeration fits.
     for (int f = 2; f <= 36; ++f) {

@@ -26,8 +26,8 @@ int processCores() {
 #ifdef __linux__
   cpu_set_t erlaubt;
   if (sched_getaffinity(0, sizeof erlaubt, &erlaubt) == 0) {
-    const int zahl = CPU_COUNT(&erlaubt);
-    if (zahl >= 1) return zahl;
+    const int count = CPU_COUNT(&erlaubt);
+    if (count >= 1) return count;
   }
 #endif
   return static_cast<int>(std::thread::hardware_concurrency());
@@ -76,26 +76,26 @@ inline void rest_a_moment() {
 #endif
 }
 
-// Waits until value != alt: looks for look_time, then sleeps. The new value.
+// Waits until value != old: looks for look_time, then sleeps. The new value.
 // Looking pauses the core between looks and yields it now and then, so
 // that a thread ready on the same core is not held up.
 template <class T>
-T awaitChange(const std::atomic<T>& wert, T alt) {
-  T v = wert.load(std::memory_order_acquire);
-  if (v != alt) return v;
+T awaitChange(const std::atomic<T>& value, T old) {
+  T v = value.load(std::memory_order_acquire);
+  if (v != old) return v;
   if (looking_helps()) {
-    const auto ende = std::chrono::steady_clock::now() + look_time;
+    const auto deadline = std::chrono::steady_clock::now() + look_time;
     for (int i = 1;; ++i) {
       if ((i & 7) == 0)
         std::this_thread::yield();
       else
         rest_a_moment();
-      v = wert.load(std::memory_order_acquire);
-      if (v != alt) return v;
-      if ((i & 7) == 0 && std::chrono::steady_clock::now() >= ende) break;
+      v = value.load(std::memory_order_acquire);
+      if (v != old) return v;
+      if ((i & 7) == 0 && std::chrono::steady_clock::now() >= deadline) break;
     }
   }
-  while ((v = wert.load(std::memory_order_acquire)) == alt) wert.wait(alt, std::memory_order_acquire);
+  while ((v = value.load(std::memory_order_acquire)) == old) value.wait(old, std::memory_order_acquire);
   return v;
 }
 
@@ -129,9 +129,9 @@ class Pool {
   };
 
   void workerLoop(const Worker& f, int nr) {
-    uint32_t gesehen = 0;
+    uint32_t seen = 0;
     for (;;) {
-      gesehen = awaitChange(f.round, gesehen);
+      seen = awaitChange(f.round, seen);
       (*job_)(nr);
       if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
     }
@@ -166,7 +166,7 @@ void onEveryThread(int threads, const std::function<void(int)>& job) {
     return;
   }
   // Made once and never destroyed: its threads wait for the next job
-  // until the program ends.
+  // until the program deadline.
   static Pool* pool = new Pool;
   // One job at a time: a second game's job waits for the first's threads.
   static std::mutex oneJob;
@@ -182,12 +182,12 @@ struct SideThread::State {
 
 SideThread::SideThread() : z_(new State) {
   std::thread([z = z_] {
-    uint32_t gesehen = 0;
+    uint32_t seen = 0;
     for (;;) {
-      gesehen = awaitChange(z->started, gesehen);
+      seen = awaitChange(z->started, seen);
       std::function<void()> job = std::move(z->job);
       job();
-      z->finished.store(gesehen, std::memory_order_release);
+      z->finished.store(seen, std::memory_order_release);
       z->finished.notify_all();
     }
   }).detach();
@@ -200,8 +200,8 @@ void SideThread::start(std::function<void()> job) {
 }
 
 void SideThread::wait() {
-  const uint32_t ziel = z_->started.load(std::memory_order_relaxed);
-  for (uint32_t v; (v = z_->finished.load(std::memory_order_acquire)) != ziel;) awaitChange(z_->finished, v);
+  const uint32_t target = z_->started.load(std::memory_order_relaxed);
+  for (uint32_t v; (v = z_->finished.load(std::memory_order_acquire)) != target;) awaitChange(z_->finished, v);
 }
 
 }  // namespace qv

@@ -33,11 +33,11 @@ constexpr uint8_t TABLE[16][35] = {
 // and the draws among equal guesses and equal classes) make the number
 // of trials against its own variable code vary from game to game; the
 // table holds the most seen there.
-struct Zelle {
+struct Cell {
   uint8_t n, f;
   bool repetitions;
 };
-constexpr Zelle VARYING[] = {
+constexpr Cell VARYING[] = {
     {5, 19, false},  // 10 or 11
     {6, 11, true},   // 8 or 9
 };
@@ -57,7 +57,7 @@ uint8_t WIEVIELE(uint8_t n, uint8_t f, bool repetitions, bool vacant) {
 bool WIEVIELE_GENAU(uint8_t n, uint8_t f, bool repetitions, bool vacant) {
   if (vacant && f == 2 && n >= 4) return true;
   if (f < n) repetitions = true;
-  for (const Zelle& z : VARYING)
+  for (const Cell& z : VARYING)
     if (z.n == n && z.f == f && z.repetitions == repetitions) return false;
   return true;
 }

@@ -21,7 +21,7 @@ namespace {
 
 // f(from, to) on threads parts of the pool's nodes 1..n.
 template <class F>
-void aufgeteilt(uint32_t n, int threads, F f) {
+void split(uint32_t n, int threads, F f) {
   const int t = std::max(1, std::min<int>(threads, static_cast<int>(n / 65536) + 1));
   onEveryThread(t, [&](int i) { f(1 + uint64_t{n} * i / t, uint64_t{n} * (i + 1) / t); });
 }
@@ -29,18 +29,18 @@ void aufgeteilt(uint32_t n, int threads, F f) {
 }  // namespace
 
 int64_t Codebreaker::ANTWORTCODES_ZAHL() const {
-  int64_t anzahl = 1;
-  for (int i = 0; i < X.laenge; ++i) anzahl *= X.wiederholung ? MAXFARBE : MAXFARBE - i;
-  return anzahl < 0 ? 0 : anzahl;
+  int64_t codes = 1;
+  for (int i = 0; i < X.laenge; ++i) codes *= X.wiederholung ? MAXFARBE : MAXFARBE - i;
+  return codes < 0 ? 0 : codes;
 }
 
 bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   const int n = X.laenge;
-  const int fz = MAXFARBE;
-  const bool wdh = X.wiederholung != 0;
-  const int64_t anzahl = ANTWORTCODES_ZAHL();
-  f.total.store(anzahl);
-  if (SIZEMOGELN < n + 9 || !reserveAnswerPool(anzahl)) return false;
+  const int symbols = MAXFARBE;
+  const bool repeat = X.wiederholung != 0;
+  const int64_t codes = ANTWORTCODES_ZAHL();
+  f.total.store(codes);
+  if (SIZEMOGELN < n + 9 || !reserveAnswerPool(codes)) return false;
   // Odometer over the codes; without repetitions codes with a repeated
   // symbol are passed over.
   uint8_t c[10];
@@ -49,7 +49,7 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
   used[1] = static_cast<uint8_t>(n);
   auto weiter = [&]() -> bool {
     int j = 1;
-    while (j <= n && c[j] == fz) {
+    while (j <= n && c[j] == symbols) {
       --used[c[j]];
       c[j] = 1;
       ++used[1];
@@ -61,18 +61,18 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
     ++used[c[j]];
     return true;
   };
-  auto gueltig = [&]() {
-    if (wdh) return true;
+  auto valid = [&]() {
+    if (repeat) return true;
     for (int p = 1; p <= n; ++p)
       if (used[c[p]] > 1) return false;
     return true;
   };
-  bool mehr = anzahl > 0;
-  while (mehr && !gueltig()) mehr = weiter();
-  int64_t gemacht = 0;
+  bool mehr = codes > 0;
+  while (mehr && !valid()) mehr = weiter();
+  int64_t made = 0;
   while (mehr) {
-    if ((gemacht & 255) == 0) {
-      f.done.store(gemacht, std::memory_order_relaxed);
+    if ((made & 255) == 0) {
+      f.done.store(made, std::memory_order_relaxed);
       if (f.halt()) return false;
     }
     const ptr_o_f q = newAnswerNode();
@@ -80,54 +80,54 @@ bool Codebreaker::ANTWORTCODES_ERZEUGEN(Fortschritt& f) {
     uint8_t* d = answerData(q);
     for (int p = 1; p <= n; ++p) d[p] = c[p];
     d[n + 1] = 0;
-    ++gemacht;
+    ++made;
     do mehr = weiter();
-    while (mehr && !gueltig());
+    while (mehr && !valid());
   }
-  f.done.store(gemacht);
+  f.done.store(made);
   return true;
 }
 
 bool Codebreaker::ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klassen, int threads, Fortschritt& f) {
   const int n = X.laenge;
-  const SymbolSet gezaehlt = symbolSet(ERL_FARBE.v);
+  const SymbolSet counted = symbolSet(ERL_FARBE.v);
   uint8_t versuch[9] = {};
   for (int i = 1; i <= n; ++i) versuch[i - 1] = trial[i];
   // While the symbols are known T is the same for every code: from the first.
   int tFest = -1;
   if (KENNEALLEFARBEN)
     for (ptr_o_f q = 1; q <= MOGELKNOTEN && tFest < 0; ++q)
-      if (answerData(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, answerData(q) + 1, n, gezaehlt);
+      if (answerData(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, answerData(q) + 1, n, counted);
   const RecordLayout layout{SIZEMOGELN, LINKBYTES_MOGELN, static_cast<std::size_t>(LINKBYTES_MOGELN + n)};
-  std::vector<std::vector<uint32_t>> teile;
+  std::vector<std::vector<uint32_t>> parts;
   std::mutex m;
-  aufgeteilt(MOGELKNOTEN, threads, [&](uint64_t von, uint64_t bis) {
+  split(MOGELKNOTEN, threads, [&](uint64_t from, uint64_t to) {
     std::vector<uint32_t> k(kClassCount, 0);
     // In pieces, so that a stop is seen soon.
     constexpr uint64_t STUECK = 1 << 16;
-    for (uint64_t a = von; a <= bis; a += STUECK) {
+    for (uint64_t a = from; a <= to; a += STUECK) {
       if (f.halt()) return;
-      const uint64_t e = std::min(bis + 1, a + STUECK);
+      const uint64_t e = std::min(to + 1, a + STUECK);
       classifyRecords(MOGELPOOL, static_cast<uint32_t>(a - 1), static_cast<uint32_t>(e - 1), layout, versuch, n,
-                      gezaehlt, tFest, k.data());
+                      counted, tFest, k.data());
     }
     std::lock_guard<std::mutex> lock(m);
-    teile.push_back(std::move(k));
+    parts.push_back(std::move(k));
   });
   if (f.halt()) return false;
   std::fill(klassen, klassen + kClassCount, 0u);
-  for (const auto& k : teile)
+  for (const auto& k : parts)
     for (int i = 0; i < kClassCount; ++i) klassen[i] += k[i];
   return true;
 }
 
-bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& zahl, uint32_t& last, Fortschritt& f) {
+bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& count, uint32_t& last, Fortschritt& f) {
   const int n = X.laenge;
   std::atomic<int64_t> kept{0};
-  std::atomic<uint32_t> einer{NIL};
-  aufgeteilt(MOGELKNOTEN, threads, [&](uint64_t von, uint64_t bis) {
+  std::atomic<uint32_t> single{NIL};
+  split(MOGELKNOTEN, threads, [&](uint64_t from, uint64_t to) {
     int64_t k = 0;
-    for (uint64_t q = von; q <= bis; ++q) {
+    for (uint64_t q = from; q <= to; ++q) {
       if ((q & 65535) == 0 && f.halt()) return;
       uint8_t* d = answerData(static_cast<ptr_o_f>(q));
       if (d[n + 1] == KEIN_CODE) continue;
@@ -135,13 +135,13 @@ bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& za
         d[n + 1] = KEIN_CODE;
       } else {
         ++k;
-        einer.store(static_cast<uint32_t>(q), std::memory_order_relaxed);
+        single.store(static_cast<uint32_t>(q), std::memory_order_relaxed);
       }
     }
     kept.fetch_add(k);
   });
-  zahl = kept.load();
-  last = einer.load();
+  count = kept.load();
+  last = single.load();
   return !f.halt();
 }
 
