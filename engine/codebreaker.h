@@ -212,13 +212,13 @@ class Codebreaker {
   uint32_t& allocationLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p)); }
   uint32_t& guessLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 4); }
   uint32_t& secretLink(ptr p) { return *reinterpret_cast<uint32_t*>(guessNode(p) + 8); }
-  bool inGuessList(ptr p) { return (allocationLink(p) & AUS_DER_RATELISTE) == 0; }
-  void leaveGuessList(ptr p) { allocationLink(p) |= AUS_DER_RATELISTE; }
-  bool isPossibleSecret(ptr p) { return (secretLink(p) & KEINE_LOESUNG) == 0; }
-  uint32_t listRank(ptr p) { return allocationLink(p) & RANGMASKE; }
-  void setListRank(ptr p, uint32_t r) { allocationLink(p) = (allocationLink(p) & AUS_DER_RATELISTE) | (r & RANGMASKE); }
+  bool inGuessList(ptr p) { return (allocationLink(p) & kLeftGuessList) == 0; }
+  void leaveGuessList(ptr p) { allocationLink(p) |= kLeftGuessList; }
+  bool isPossibleSecret(ptr p) { return (secretLink(p) & kNoSecret) == 0; }
+  uint32_t listRank(ptr p) { return allocationLink(p) & kRankMask; }
+  void setListRank(ptr p, uint32_t r) { allocationLink(p) = (allocationLink(p) & kLeftGuessList) | (r & kRankMask); }
   // The place of a list node in the list's order.
-  uint32_t listPlace(ptr p) { return (listRank(p) - listRank(VERS)) & RANGMASKE; }
+  uint32_t listPlace(ptr p) { return (listRank(p) - listRank(VERS)) & kRankMask; }
   uint8_t* answerNode(ptr_o_f p) { return MOGELPOOL + static_cast<std::size_t>(p - 1) * SIZEMOGELN; }
   uint8_t* answerData(ptr_o_f p) { return answerNode(p) + (LINKBYTES_MOGELN - 1); }
   // Reserves the pool for `count` guess nodes (answer-code nodes); false when

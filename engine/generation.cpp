@@ -5,7 +5,7 @@
 // Candidate generation: an odometer over all codes, each relabelled by the
 // permutations PERMZTM/PERMFTM and stored in the next node of the pool.
 //
-// The shuffle puts every node into one of MISCHGROESSE buckets (a random
+// The shuffle puts every node into one of kShuffleBuckets buckets (a random
 // draw) at a random place r among the nodes already there (a second draw),
 // and the guess list is the buckets one after another. The draws are made
 // on one thread in allocation order, each node's bucket and place noted in
@@ -48,7 +48,7 @@ class Shuffle {
  public:
   explicit Shuffle(Codebreaker& game) : game_(game), random_(game.randomStream()) {}
   bool reserve(int64_t nodeCount) {
-    if (nodeCount >= MISCHGROESSE / 16) {
+    if (nodeCount >= kShuffleBuckets / 16) {
       held_ = static_cast<uint64_t*>(game_.takeBlock(kHeldBytes, true));
       if (!held_) return false;
       std::memset(held_, 0, kHeldBytes);
@@ -109,7 +109,7 @@ class Shuffle {
   }
 
  private:
-  static constexpr std::size_t kHeldBytes = MISCHGROESSE / 8;
+  static constexpr std::size_t kHeldBytes = kShuffleBuckets / 8;
   std::size_t placeOf(uint32_t b) const { return (b * 2654435761u) & (places_ - 1); }
   Codebreaker& game_;
   RandomStream& random_;
@@ -143,7 +143,7 @@ constexpr int kPlaceBits = 9;
 constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 constexpr int kGroupBits = 10;
 constexpr uint32_t kGroupMask = (1u << kGroupBits) - 1;
-constexpr uint32_t kGroups = MISCHGROESSE >> kGroupBits;
+constexpr uint32_t kGroups = kShuffleBuckets >> kGroupBits;
 constexpr int kPieceBits = 20;
 // The draws are made into a ring of chunks of 2^kChunkBits nodes, which the
 // writers of the nodes empty: kRingChunks chunks when they run beside the
@@ -321,7 +321,7 @@ bool linkGuessList(const PoolView& a, int threads, const Fortschritt& f, ptr& fi
       if ((p & (kStopCheck - 1)) == 0 && f.halt()) return;
       if (p + kAhead <= to) __builtin_prefetch(&a.link(a.link(p + kAhead, 8), 0), 1);
       const ptr q = a.link(p, 8);
-      a.link(q, 0) = (p - 1) * RANGABSTAND;
+      a.link(q, 0) = (p - 1) * kRankSpacing;
       a.link(q, 4) = p < n ? a.link(p + 1, 8) : NIL;
     }
   });
@@ -367,7 +367,7 @@ bool buildSecretList(const PoolView& a, bool vacant, int threads, const Fortschr
             }
       }
       if (!possible) {
-        a.link(q, 8) = KEINE_LOESUNG;
+        a.link(q, 8) = kNoSecret;
         continue;
       }
       if (part.last != NIL)
@@ -485,7 +485,7 @@ bool drawAndWrite(const PoolView& a, BucketCounts& z, Shuffle& shuffle, int writ
         f.done.store(q - 1, std::memory_order_relaxed);
         if (f.halt()) return false;
       }
-      const uint32_t b = random.below(MISCHGROESSE);
+      const uint32_t b = random.below(kShuffleBuckets);
       shuffle.prefetch(b);
       *note++ = (b << kPlaceBits) | shuffle.insert(b);
       ++count[b >> kGroupBits];

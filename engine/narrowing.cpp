@@ -45,7 +45,7 @@ bool Codebreaker::keepPossibleSecrets(F keep, int threads, Fortschritt& f) {
       part.last = q;
       ++part.count;
     } else {
-      secretLink(q) = KEINE_LOESUNG;
+      secretLink(q) = kNoSecret;
     }
   };
   if (fewSecrets) {

@@ -23,7 +23,7 @@ constexpr int LINKBYTES_RATEN = 12;
 constexpr int LINKBYTES_MOGELN = 8;
 // Bytes readable behind the last node of a pool, so that the scoring may
 // load whole 16-byte words from any node's data.
-constexpr std::size_t POOLRAND = 64;
+constexpr std::size_t kPoolMargin = 64;
 // Threads for a walk over the guess pool: one for every 65,536 nodes
 // (some 100 us of a walk, a few times what waking a thread takes), so
 // that a short walk does not cost more in wake-ups than it gains.
@@ -37,21 +37,21 @@ constexpr int64_t pool_nodes_per_thread = 65536;
 // the node's rank: the guess list runs in the order of
 // (listRank - listRank(VERS)) mod 2^31, so that the list's nodes found in pool
 // order can be put in list order without walking the list.
-constexpr uint32_t AUS_DER_RATELISTE = 0x80000000u;
-constexpr uint32_t RANGMASKE = 0x7FFFFFFFu;
-constexpr uint32_t RANGABSTAND = 16;  // between neighbours of the first list
+constexpr uint32_t kLeftGuessList = 0x80000000u;
+constexpr uint32_t kRankMask = 0x7FFFFFFFu;
+constexpr uint32_t kRankSpacing = 16;  // between neighbours of the first list
 // Likewise the top bit of the solution link tells a node that is no
 // possible secret (any more); its link is then not followed.
-constexpr uint32_t KEINE_LOESUNG = 0x80000000u;
+constexpr uint32_t kNoSecret = 0x80000000u;
 
-// The shuffle buckets of the preparation: a large store keeps only their
-// counters, one block taken for the preparation (charged to the budget, or
-// to the fixed part when the store fills the budget) and given back after
-// it; null outside.
-constexpr int32_t MISCHGROESSE = 1310720;
+// The shuffle buckets of the preparation (the entries of MISCHFELD): a
+// large store keeps only their counters, one block taken for the
+// preparation (charged to the budget, or to the fixed part when the store
+// fills the budget) and given back after it; null outside.
+constexpr int32_t kShuffleBuckets = 1310720;
 
 // The last data entry of an answer-code node holds its class for the
-// current trial, or KEIN_CODE once the code is out.
-constexpr uint8_t KEIN_CODE = 0xFF;
+// current trial, or kCodeOut once the code is out.
+constexpr uint8_t kCodeOut = 0xFF;
 
 }  // namespace qv

@@ -926,7 +926,7 @@ void Codebreaker::moveToFront(ptr node, int threads, Fortschritt& f) {
   if (vor == NIL) return;  // stopped
   guessLink(vor) = guessLink(node);
   if (SCHLUSSLICHT == node) SCHLUSSLICHT = vor;
-  const uint32_t rank = (listRank(VERS) - 1) & RANGMASKE;
+  const uint32_t rank = (listRank(VERS) - 1) & kRankMask;
   guessLink(node) = VERS;
   VERS = node;
   if (listRank(SCHLUSSLICHT) != rank) {
@@ -935,7 +935,7 @@ void Codebreaker::moveToFront(ptr node, int threads, Fortschritt& f) {
   }
   // No rank left before the first: the list is numbered afresh.
   uint32_t r = 0;
-  for (ptr q = VERS; q != NIL; q = guessLink(q), r += RANGABSTAND) setListRank(q, r);
+  for (ptr q = VERS; q != NIL; q = guessLink(q), r += kRankSpacing) setListRank(q, r);
 }
 
 namespace {
@@ -994,8 +994,8 @@ uint64_t* Codebreaker::collectKeys(const Umbenennung& um, int threads, uint32_t&
       if ((q & 65535) == 0 && f.halt()) break;
       const uint32_t allocation = *reinterpret_cast<const uint32_t*>(k);  // allocationLink(q)
       // Written always, kept when admissible: no branch to mispredict.
-      target[z] = uint64_t{((allocation & RANGMASKE) - firstRank) & RANGMASKE} << 32 | q;
-      z += ((allocation & AUS_DER_RATELISTE) == 0) & mine(k + (LINKBYTES_RATEN - 1));
+      target[z] = uint64_t{((allocation & kRankMask) - firstRank) & kRankMask} << 32 | q;
+      z += ((allocation & kLeftGuessList) == 0) & mine(k + (LINKBYTES_RATEN - 1));
     }
     parts[static_cast<std::size_t>(i)].n = z;
   });

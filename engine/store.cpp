@@ -46,7 +46,7 @@ uint8_t* poolBlock(MemoryBudget& memory, int64_t count, int size, int64_t budget
   if (count < 0 || count > 0xFFFFFFF0LL) return nullptr;
   const int64_t b = count * size;
   if (b > budget) return nullptr;
-  auto* block = static_cast<uint8_t*>(memory.take(static_cast<std::size_t>(b), budget, false, POOLRAND));
+  auto* block = static_cast<uint8_t*>(memory.take(static_cast<std::size_t>(b), budget, false, kPoolMargin));
   if (block) {
     capacity = static_cast<uint32_t>(count);
     bytes = static_cast<std::size_t>(b);
@@ -211,20 +211,20 @@ std::string KAPAZITAET_ZEILE(const Arr<uint8_t, 1, 10>& table) {
 }
 
 namespace {
-constexpr std::size_t MISCHBYTES = std::size_t{MISCHGROESSE};
+constexpr std::size_t kShuffleBytes = std::size_t{kShuffleBuckets};
 }  // namespace
 
 bool Codebreaker::takeShuffleState() {
   INITFELD();
-  auto* block = static_cast<uint8_t*>(takeBlock(MISCHBYTES, true));
+  auto* block = static_cast<uint8_t*>(takeBlock(kShuffleBytes, true));
   if (!block) return false;
-  std::memset(block, 0, MISCHBYTES);
+  std::memset(block, 0, kShuffleBytes);
   MISCHZ = block;
   return true;
 }
 
 void Codebreaker::INITFELD() {
-  releaseBlock(MISCHZ, MISCHBYTES);
+  releaseBlock(MISCHZ, kShuffleBytes);
   MISCHZ = nullptr;
 }
 

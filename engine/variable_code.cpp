@@ -1,6 +1,6 @@
 // The variable answer code: every code consistent with the answers so far,
 // one node each in the answer-code pool; each node's last data entry holds
-// its class for the current trial, or KEIN_CODE once the code is out. The
+// its class for the current trial, or kCodeOut once the code is out. The
 // walks read the pool in order, split among threads; the answers do not
 // depend on the order or on the number of threads.
 #include "engine/codebreaker.h"
@@ -97,7 +97,7 @@ bool Codebreaker::ANTWORTKLASSEN_ZAEHLEN(const zahlenfeld& trial, uint32_t* klas
   int tFest = -1;
   if (KENNEALLEFARBEN)
     for (ptr_o_f q = 1; q <= MOGELKNOTEN && tFest < 0; ++q)
-      if (answerData(q)[n + 1] != KEIN_CODE) tFest = commonSymbols(versuch, answerData(q) + 1, n, counted);
+      if (answerData(q)[n + 1] != kCodeOut) tFest = commonSymbols(versuch, answerData(q) + 1, n, counted);
   const RecordLayout layout{SIZEMOGELN, LINKBYTES_MOGELN, static_cast<std::size_t>(LINKBYTES_MOGELN + n)};
   std::vector<std::vector<uint32_t>> parts;
   std::mutex m;
@@ -130,9 +130,9 @@ bool Codebreaker::ANTWORTCODES_EINGRENZEN(uint8_t want, int threads, int64_t& co
     for (uint64_t q = from; q <= to; ++q) {
       if ((q & 65535) == 0 && f.halt()) return;
       uint8_t* d = answerData(static_cast<ptr_o_f>(q));
-      if (d[n + 1] == KEIN_CODE) continue;
+      if (d[n + 1] == kCodeOut) continue;
       if (d[n + 1] != want) {
-        d[n + 1] = KEIN_CODE;
+        d[n + 1] = kCodeOut;
       } else {
         ++k;
         single.store(static_cast<uint32_t>(q), std::memory_order_relaxed);

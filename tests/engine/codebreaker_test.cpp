@@ -65,7 +65,7 @@ TEST_F(Codebreaker, ShuffleOrderIsTheOrderOfTheBucketInsertions) {
     setComputeThreads(0);
     ASSERT_TRUE(ok);
     const std::vector<ptr> got = rateliste(game);
-    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(game.listPlace(got[i]), i * RANGABSTAND);
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(game.listPlace(got[i]), i * kRankSpacing);
     EXPECT_EQ(game.SCHLUSSLICHT, got.back());
 
     game.seed(c.seed);
@@ -76,11 +76,11 @@ TEST_F(Codebreaker, ShuffleOrderIsTheOrderOfTheBucketInsertions) {
     game.ZIEHE_ANORDNUNG(t, w, nullptr, c.n);
     game.ZIEHE_ANORDNUNG(t, w, nullptr, f);
     // The buckets in use (by their number) and each one's nodes and counter.
-    std::vector<int32_t> platz(MISCHGROESSE, -1);
+    std::vector<int32_t> platz(kShuffleBuckets, -1);
     std::vector<std::vector<ptr>> buckets;
     std::vector<int> counter;
     for (ptr q = 1; q <= game.RATEKNOTEN; ++q) {
-      const uint32_t b = game.RANDOM(MISCHGROESSE);
+      const uint32_t b = game.RANDOM(kShuffleBuckets);
       if (platz[b] < 0) {
         platz[b] = static_cast<int32_t>(buckets.size());
         buckets.push_back({q});
