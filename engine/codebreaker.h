@@ -250,7 +250,9 @@ class Codebreaker {
   }
   // d points at data entry 1 of the guess (guessData(p) + 1). Counts are
   // kept only for the symbols with ERL_FARBE = 1 (never for the vacant sign).
-  void VORBEREITEN(const uint8_t* d, PreparedGuess& v) const { prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE); }
+  void VORBEREITEN(const uint8_t* d, PreparedGuess& v) const {
+    prepareGuess(d, v, X.laenge, FARBEPL, ENDFARBE, ERL_FARBE);
+  }
 
   // ---- The computer's turn as codebreaker (engine/computer_turn_plan.cpp) ------
   // The node to play at once when one secret is left (or one guess), else
@@ -366,10 +368,10 @@ class Codebreaker {
   // secret when KONST.
   template <int W, bool KONST>
   bool scoreAgainstList(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-               uint64_t& pairs, const Halt& halt);
+                        uint64_t& pairs, const Halt& halt);
   template <bool KONST>
   bool scoreAgainstListOfWidth(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-                uint64_t& pairs, const Halt& halt);
+                               uint64_t& pairs, const Halt& halt);
   // The pieces: their bits filled from the list or the pool, made for a
   // search on `threads` threads, one guess scored in full against them.
   bool fillMap(int threads, const Fortschritt& f);
@@ -378,14 +380,13 @@ class Codebreaker {
   // Is the table valid and large (scored range by range, several guesses
   // at a time)?
   bool tableIsLarge() const;
-  bool scoreBatch(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
-                      Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt);
+  bool scoreBatch(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount], Bewertet* out,
+                  bool* kept, uint64_t& pairs, const Halt& halt);
   // f(i, q) for every node q of the pool, split among threads.
   template <class F>
   void forEachPoolNode(int threads, const Fortschritt& fs, F f);
   bool fillTable(SecretTable& t, int threads, const Fortschritt* f);
-  uint64_t* collectKeys(const Umbenennung& um, int threads, uint32_t& count, std::size_t& bytes,
-                              const Fortschritt& f);
+  uint64_t* collectKeys(const Umbenennung& um, int threads, uint32_t& count, std::size_t& bytes, const Fortschritt& f);
 
   RandomStream* random_;
 

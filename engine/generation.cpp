@@ -204,7 +204,7 @@ struct BucketCounts {
 
 // Pass 1. starts[g]: the slot before the first of group g.
 bool distribute(const PoolView& a, const GroupStarts& starts, const BucketCounts& z, int threads,
-               const Fortschritt& f) {
+                const Fortschritt& f) {
   onEveryThread(threads, [&](int t) {
     const uint32_t from = shareOf(z.pieces, t, threads), to = shareOf(z.pieces, t + 1, threads);
     GroupStarts next;
@@ -303,7 +303,8 @@ bool sortGroups(const PoolView& a, const GroupStarts& starts, int threads, const
   if (!workArea) return false;
   onEveryThread(threads, [&](int t) {
     auto* pairs = reinterpret_cast<NodeAndPlace*>(workArea + perThread * static_cast<std::size_t>(t));
-    auto* order = reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(pairs) + std::size_t{largest} * sizeof(NodeAndPlace));
+    auto* order =
+        reinterpret_cast<ptr*>(reinterpret_cast<uint8_t*>(pairs) + std::size_t{largest} * sizeof(NodeAndPlace));
     for (uint32_t g = shareOf(kGroups, t, threads); g < shareOf(kGroups, t + 1, threads) && !f.halt(); ++g)
       sortGroup(a, starts[g], starts[g + 1] - starts[g], pairs, order);
   });
@@ -331,7 +332,7 @@ bool linkGuessList(const PoolView& a, int threads, const Fortschritt& f, ptr& fi
 }
 
 bool buildGuessList(const PoolView& a, const GroupStarts& starts, BucketCounts& z, int threads, const Fortschritt& f,
-                 ptr& first, ptr& last) {
+                    ptr& first, ptr& last) {
   if (!distribute(a, starts, z, threads, f)) return false;
   z.release();  // room for the work areas
   return sortGroups(a, starts, threads, f, z.game) && linkGuessList(a, threads, f, first, last);
@@ -414,8 +415,8 @@ bool prefaultPool(const PoolView& a, int threads, const Fortschritt& f) {
 // (position 1 the fastest digit), relabelled, with their counts, and in the
 // guess link what the draws noted for each; the game gives the length,
 // the symbols, the permutations and the data layout.
-void writeNodes(const PoolView& a, uint32_t from, uint32_t to, const uint32_t* notes, bool vacant,
-             const Fortschritt& f, const Codebreaker& game) {
+void writeNodes(const PoolView& a, uint32_t from, uint32_t to, const uint32_t* notes, bool vacant, const Fortschritt& f,
+                const Codebreaker& game) {
   const int n = game.X.laenge;
   const int symbols = game.MAXFARBE;
   const zahlenfeld& PERMZTM = game.PERMZTM;

@@ -73,8 +73,8 @@ class Admission {
 // The classes of the guess against the possible-solution list itself (when
 // the budget has no room for the kernel's table), with the same pruning.
 template <int W, bool KONST>
-bool Codebreaker::scoreAgainstList(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-                          uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::scoreAgainstList(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt,
+                                   Bewertet& out, uint64_t& pairs, const Halt& halt) {
   std::memset(cnt, 0, sizeof(uint32_t) * kClassCount);
   const uint32_t bestL = best.largest;
   const int64_t bestS = best.squares;
@@ -129,8 +129,8 @@ bool Codebreaker::scoreAgainstList(const PreparedGuess& v, int tKonst, const Bew
 }
 
 template <bool KONST>
-bool Codebreaker::scoreAgainstListOfWidth(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt, Bewertet& out,
-                           uint64_t& pairs, const Halt& halt) {
+bool Codebreaker::scoreAgainstListOfWidth(const PreparedGuess& v, int tKonst, const Bewertet& best, uint32_t* cnt,
+                                          Bewertet& out, uint64_t& pairs, const Halt& halt) {
   switch (v.words) {
     case 1:
       return scoreAgainstList<1, KONST>(v, tKonst, best, cnt, out, pairs, halt);
@@ -222,8 +222,7 @@ struct ReadPosition {
 
 // The next piece of the secrets of `pieces` from s on into t (at most its
 // capacity), counted in made; false when none is left.
-bool nextPiece(const Pieces& pieces, std::atomic<uint64_t>& made, SecretTable& t, ReadPosition& s,
-                     CodeSequence& c) {
+bool nextPiece(const Pieces& pieces, std::atomic<uint64_t>& made, SecretTable& t, ReadPosition& s, CodeSequence& c) {
   while (t.size() < pieces.capacity) {
     while (s.rest == 0) {
       if (++s.word >= s.end) {
@@ -388,7 +387,7 @@ bool Codebreaker::tableIsLarge() const {
 // all of them. kept[i]: guess i can beat or tie best (then counts[i] and
 // out[i] are its classes and measures). false: halted between ranges.
 bool Codebreaker::scoreBatch(const uint8_t* const* g, int k, const Bewertet& best, uint32_t (*counts)[kClassCount],
-                                   Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
+                             Bewertet* out, bool* kept, uint64_t& pairs, const Halt& halt) {
   const SecretTable& t = *table;
   const Measures bound = best;
   Measures m[kBatchSize];
@@ -547,7 +546,7 @@ class Codebreaker::Search {
   // The candidates of a block one by one, each against the best before
   // it. false: stopped.
   bool scoreOneByOne(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
-               uint64_t& pairs) {
+                     uint64_t& pairs) {
     uint32_t cnt[kClassCount];
     if (cb_.LOESTABELLE_GUELTIG && cb_.table &&
         cb_.table->size() <= std::max<std::size_t>(1, kRangeBytes / cb_.table->blockBytes()) * 32) {
@@ -584,7 +583,7 @@ class Codebreaker::Search {
   // The candidates of a block in batches against a large table, each
   // batch against the best before it.
   bool scoreInBatches(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
-                   uint64_t& pairs, const Halt& halt) {
+                      uint64_t& pairs, const Halt& halt) {
     uint32_t counts[kBatchSize][kClassCount];
     const uint8_t* g[kBatchSize];
     Bewertet r[kBatchSize];
@@ -606,8 +605,8 @@ class Codebreaker::Search {
   // The candidates of a block against the pieces of the possible secrets,
   // all of them against the best before the block: each piece is made
   // once and scored for every candidate still in the race. false: stopped.
-  bool scoreAgainstPieces(const std::vector<Candidate>& candidates, Bewertet& local, std::vector<ScoredCandidate>& entries,
-                  uint64_t& pairs, const Halt& halt, int thread) {
+  bool scoreAgainstPieces(const std::vector<Candidate>& candidates, Bewertet& local,
+                          std::vector<ScoredCandidate>& entries, uint64_t& pairs, const Halt& halt, int thread) {
     const int k = static_cast<int>(candidates.size());
     uint32_t(*counts)[kClassCount] = cb_.pieces.counts(thread);
     const uint8_t* g[kPieceBlock];
@@ -972,7 +971,7 @@ uint64_t* sortKeys(uint64_t* a, uint64_t* b, uint32_t count, const Fortschritt& 
 // room for a key per node). The keys' block (`bytes`, its first `count`
 // keys taken) or null: no room in the budget, or stopped.
 uint64_t* Codebreaker::collectKeys(const Umbenennung& um, int threads, uint32_t& count, std::size_t& bytes,
-                                         const Fortschritt& f) {
+                                   const Fortschritt& f) {
   const uint32_t nodes = RATEKNOTEN;
   const int t = poolThreads(threads);
   count = 0;
