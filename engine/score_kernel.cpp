@@ -14,6 +14,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/process_choices.h"
+
 namespace qv {
 
 namespace {
@@ -61,8 +63,6 @@ SimdLevel startLevel() {
     if (std::strcmp(wanted, simdLevelName(l)) == 0 && supported(l)) return l;
   return best;  // an unknown name, or a level this processor lacks
 }
-
-std::atomic<int> chosenLevel{-1};
 
 // ---- The guess, prepared for a table ---------------------------------------------
 
@@ -599,17 +599,17 @@ const char* simdLevelName(SimdLevel level) {
 }
 
 SimdLevel simdLevel() {
-  int l = chosenLevel.load(std::memory_order_relaxed);
+  int l = processChoices.simdLevel.load(std::memory_order_relaxed);
   if (l < 0) {
     l = static_cast<int>(startLevel());
-    chosenLevel.store(l, std::memory_order_relaxed);
+    processChoices.simdLevel.store(l, std::memory_order_relaxed);
   }
   return static_cast<SimdLevel>(l);
 }
 
 bool useSimdLevel(SimdLevel level) {
   if (!supported(level)) return false;
-  chosenLevel.store(static_cast<int>(level), std::memory_order_relaxed);
+  processChoices.simdLevel.store(static_cast<int>(level), std::memory_order_relaxed);
   return true;
 }
 

@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/process_choices.h"
+
 namespace qv {
 
 namespace {
-int chosenThreads = 0;
 
 // The cores this process may run on (a process confined to some of the
 // machine's cores, by taskset or a container, uses those), else the
@@ -147,10 +148,13 @@ class Pool {
 
 int computeThreads() {
   static const int machine = threadsFromEnvironment();
-  return chosenThreads > 0 ? chosenThreads : machine;
+  const int chosen = processChoices.threads.load(std::memory_order_relaxed);
+  return chosen > 0 ? chosen : machine;
 }
 
-void setComputeThreads(int threads) { chosenThreads = threads > 0 ? threads : 0; }
+void setComputeThreads(int threads) {
+  processChoices.threads.store(threads > 0 ? threads : 0, std::memory_order_relaxed);
+}
 
 int threads_for_work(int threads, int64_t work, int64_t per_thread) {
   if (threads <= 1 || per_thread <= 0 || work < 2 * per_thread) return 1;

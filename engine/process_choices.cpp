@@ -1,0 +1,8 @@
+// The process's choices for every game.
+#include "engine/process_choices.h"
+
+namespace qv {
+
+ProcessChoices processChoices;
+
+}  // namespace qv
