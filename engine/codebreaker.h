@@ -403,11 +403,16 @@ class Codebreaker {
   void scoreChoiceInFull(Suchergebnis& e, Fortschritt& f);
 
   // The narrowing's steps (engine/narrowing.cpp).
+  // After a full search the played guess leaves the guess list (its
+  // predecessor pred); what the possible secrets tell of the symbols
+  // (false: stopped); the symbols found absent leave the guesses.
+  void dropPlayedGuess(ptr pred);
+  bool learnSymbolsFromSecrets(Eingrenzung& e, Fortschritt& f);
+  bool pruneEliminatedSymbols(Eingrenzung& e, int threads, Fortschritt& f);
   template <class F>
   bool keepPossibleSecrets(F keep, int threads, Fortschritt& f);
   ptr relinkGuessPart(uint32_t from, uint32_t to, const Fortschritt& f);
   bool pruneGuessList(const Eingrenzung& e, int threads, Fortschritt& f);
-
 };
 
 }  // namespace qv

@@ -255,75 +255,77 @@ bool Codebreaker::LOESUNGEN_EINGRENZEN(Eingrenzung& e, int threads, Fortschritt&
   return true;
 }
 
+void Codebreaker::dropPlayedGuess(ptr pred) {
+  const ptr nx = guessLink(AKTUELL);
+  if (pred == NIL)
+    VERS = nx;
+  else
+    guessLink(pred) = nx;
+  if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = pred;
+  leaveGuessList(AKTUELL);
+  --ZAHLGESAMTVERSUCHE;
+}
+
+bool Codebreaker::learnSymbolsFromSecrets(Eingrenzung& e, Fortschritt& f) {
+  const int n = X.laenge;
+  int before = 0;
+  for (int s = 1; s <= MAXFARBE; ++s) before += ERL_FARBE[s] == 1;
+  std::memset(VORH_FARBE.v, 0, sizeof VORH_FARBE.v);
+  ZAEHLE_VORH_FARBE = 0;
+  if (e.P + e.Z == n) {
+    KENNEALLEFARBEN = true;
+    for (int i = 1; i <= n; ++i) VORH_FARBE[e.e(i)] = 1;
+  } else {
+    // Once every symbol is seen the rest of the list changes nothing.
+    int unknown = MAXFARBE;
+    int steps = 0;
+    for (ptr q = ERLAUBT; q != NIL && unknown > 0; q = secretLink(q)) {
+      if (++steps == 65536) {
+        steps = 0;
+        if (f.halt()) return false;
+      }
+      const uint8_t* d = guessData(q);
+      for (int s = 1; s <= MAXFARBE; ++s)
+        if (d[FARBEPL + s] != 0 && VORH_FARBE[s] == 0) {
+          VORH_FARBE[s] = 1;
+          --unknown;
+        }
+    }
+  }
+  VORH_FARBE[0] = 0;
+  for (int s = 1; s <= MAXFARBE; ++s) ZAEHLE_VORH_FARBE += VORH_FARBE[s];
+  if (ZAEHLE_VORH_FARBE < before)
+    for (int s = MAXFARBE; s >= 1; --s)
+      if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
+        ERL_FARBE[s] = 0;
+        e.eliminated[e.eliminatedCount++] = static_cast<uint8_t>(s);
+      }
+  return true;
+}
+
+bool Codebreaker::pruneEliminatedSymbols(Eingrenzung& e, int threads, Fortschritt& f) {
+  int available = 0;
+  for (int s = 1; s <= MAXFARBE; ++s) available += ERL_FARBE[s] == 1;
+  if (available < 3 && X.laenge > 3 && !ALLE_F_LOESCHEN) {
+    // One absent symbol stays in the guesses as a filler.
+    ALLE_F_LOESCHEN = true;
+    --e.eliminatedCount;
+  }
+  if (e.eliminatedCount > 0 && FEHLZ_BENUTZT) {
+    // The absent symbol now serves as the filler instead of the vacant sign.
+    e.eliminated[e.eliminatedCount - 1] = 0;
+    FEHLZ_BENUTZT = false;
+  }
+  return e.eliminatedCount == 0 || pruneGuessList(e, threads, f);
+}
+
 bool Codebreaker::RATELISTE_EINGRENZEN(Eingrenzung& e, bool fullSearch, ptr pred, int threads, Fortschritt& f) {
   if (e.finished) return true;
-  const int n = X.laenge;
-  const int P = e.P, Z = e.Z;
-  if (fullSearch) {
-    // The chosen guess leaves the guess list.
-    const ptr nx = guessLink(AKTUELL);
-    if (pred == NIL)
-      VERS = nx;
-    else
-      guessLink(pred) = nx;
-    if (SCHLUSSLICHT == AKTUELL) SCHLUSSLICHT = pred;
-    leaveGuessList(AKTUELL);
-    --ZAHLGESAMTVERSUCHE;
-  }
+  if (fullSearch) dropPlayedGuess(pred);
   if (f.halt()) return false;
-
-  if (!KENNEALLEFARBEN && P + Z > 0) {
-    int before = 0;
-    for (int s = 1; s <= MAXFARBE; ++s) before += ERL_FARBE[s] == 1;
-    std::memset(VORH_FARBE.v, 0, sizeof VORH_FARBE.v);
-    ZAEHLE_VORH_FARBE = 0;
-    if (P + Z == n) {
-      KENNEALLEFARBEN = true;
-      for (int i = 1; i <= n; ++i) VORH_FARBE[e.e(i)] = 1;
-    } else {
-      // Once every symbol is seen the rest of the list changes nothing.
-      int unknown = MAXFARBE;
-      int steps = 0;
-      for (ptr q = ERLAUBT; q != NIL && unknown > 0; q = secretLink(q)) {
-        if (++steps == 65536) {
-          steps = 0;
-          if (f.halt()) return false;
-        }
-        const uint8_t* d = guessData(q);
-        for (int s = 1; s <= MAXFARBE; ++s)
-          if (d[FARBEPL + s] != 0 && VORH_FARBE[s] == 0) {
-            VORH_FARBE[s] = 1;
-            --unknown;
-          }
-      }
-    }
-    VORH_FARBE[0] = 0;
-    for (int s = 1; s <= MAXFARBE; ++s) ZAEHLE_VORH_FARBE += VORH_FARBE[s];
-    if (ZAEHLE_VORH_FARBE < before)
-      for (int s = MAXFARBE; s >= 1; --s)
-        if (ERL_FARBE[s] == 1 && VORH_FARBE[s] == 0) {
-          ERL_FARBE[s] = 0;
-          e.eliminated[e.eliminatedCount++] = static_cast<uint8_t>(s);
-        }
-  }
+  if (!KENNEALLEFARBEN && e.P + e.Z > 0 && !learnSymbolsFromSecrets(e, f)) return false;
   if (f.halt()) return false;
-
-  if (e.eliminatedCount > 0) {
-    int available = 0;
-    for (int s = 1; s <= MAXFARBE; ++s) available += ERL_FARBE[s] == 1;
-    if (available < 3 && n > 3 && !ALLE_F_LOESCHEN) {
-      // One absent symbol stays in the guesses as a filler.
-      ALLE_F_LOESCHEN = true;
-      --e.eliminatedCount;
-    }
-    if (e.eliminatedCount > 0 && FEHLZ_BENUTZT) {
-      // The absent symbol now serves as the filler instead of the vacant sign.
-      e.eliminated[e.eliminatedCount - 1] = 0;
-      FEHLZ_BENUTZT = false;
-    }
-    if (e.eliminatedCount > 0 && !pruneGuessList(e, threads, f)) return false;
-  }
-  return true;
+  return e.eliminatedCount == 0 || pruneEliminatedSymbols(e, threads, f);
 }
 
 void Codebreaker::endOfTurn(const Eingrenzung& e) {
