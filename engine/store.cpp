@@ -31,6 +31,38 @@ int64_t power(int64_t base, int exp) {
   return r;
 }
 
+// The fixed limits by code length n over f symbols, whatever the budget:
+// may the computer devise a variable code at all, and (e symbols with the
+// vacant sign where it counts) guess?
+bool withinFixedLimits(int n, int f, bool repetitions) {
+  switch (n) {
+    case 6: return !((repetitions && f > 22) || f > 25);
+    case 7: return !((repetitions && f > 14) || f > 17);
+    case 8: return !((repetitions && f > 9) || f > 13);
+    case 9: return !((repetitions && f > 7) || f > 11);
+    default: return true;
+  }
+}
+bool guessesWithinFixedLimits(int n, int e) {
+  switch (n) {
+    case 5: return e <= 31;
+    case 6: return e <= 18;
+    case 7: return e <= 13;
+    case 8: return e <= 9;
+    case 9: return e <= 7;
+    default: return true;
+  }
+}
+
+// The answer codes of length n over f symbols: every code with
+// repetitions, else the arrangements of different symbols (0 when f < n).
+int64_t answerCodes(int f, int n, bool repetitions) {
+  if (repetitions) return power(f, n);
+  int64_t codes = 1;
+  for (int i = 0; i < n && codes != 0; ++i) codes *= (f - i);
+  return codes;
+}
+
 }  // namespace
 
 int32_t SPEICHER_BUDGET(int choice) { return BUDGET[checkedChoice(choice)]; }
@@ -135,42 +167,13 @@ void Codebreaker::GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool 
 
   LISTEN_FREIGEBEN(release);
 
-  KANN_RATEN = true;
-  KANN_MOGELN = true;
-  switch (n) {
-    case 5:
-      if (e > 31) KANN_RATEN = false;
-      break;
-    case 6:
-      if (e > 18) KANN_RATEN = false;
-      if ((repetitions && f > 22) || f > 25) KANN_MOGELN = false;
-      break;
-    case 7:
-      if (e > 13) KANN_RATEN = false;
-      if ((repetitions && f > 14) || f > 17) KANN_MOGELN = false;
-      break;
-    case 8:
-      if (e > 9) KANN_RATEN = false;
-      if ((repetitions && f > 9) || f > 13) KANN_MOGELN = false;
-      break;
-    case 9:
-      if (e > 7) KANN_RATEN = false;
-      if ((repetitions && f > 7) || f > 11) KANN_MOGELN = false;
-      break;
-    default:
-      break;
-  }
-  if (!KANN_MOGELN) KANN_RATEN = false;
+  KANN_MOGELN = withinFixedLimits(n, f, repetitions);
+  KANN_RATEN = KANN_MOGELN && guessesWithinFixedLimits(n, e);
   if (!X.fest && !KANN_MOGELN) X.fest = 1;
   if (X.pc_raet && !KANN_RATEN) X.pc_raet = 0;
 
   if (KANN_MOGELN) {
-    int64_t codes = 1;
-    if (repetitions) {
-      codes = power(f, n);
-    } else {
-      for (int i = 0; i < n && codes != 0; ++i) codes *= (f - i);  // 0 when f < n
-    }
+    const int64_t codes = answerCodes(f, n, repetitions);
     MEMLOES = static_cast<int32_t>(codes);
     if (SIZEMOGELN * codes > MEMGES) {
       KANN_MOGELN = false;
@@ -188,7 +191,6 @@ void Codebreaker::GROESSEN_PRUEFEN(uint8_t f, uint8_t n, bool repetitions, bool 
       X.pc_raet = 0;
     }
   }
-
 }
 
 std::string KAPAZITAET_ZELLE(uint8_t value) {
