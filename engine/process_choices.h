@@ -11,6 +11,12 @@ struct ProcessChoices {
   std::atomic<int> simdLevel{-1};  // a SimdLevel; -1: not chosen yet
   std::atomic<int> threads{0};     // 0: the cores the process may use
 };
-extern ProcessChoices processChoices;
+
+// The process's one set of choices (made at compile time: no guard to look
+// at on a call).
+inline ProcessChoices& processChoices() {
+  static constinit ProcessChoices choices;
+  return choices;
+}
 
 }  // namespace qv

@@ -599,17 +599,17 @@ const char* simdLevelName(SimdLevel level) {
 }
 
 SimdLevel simdLevel() {
-  int l = processChoices.simdLevel.load(std::memory_order_relaxed);
+  int l = processChoices().simdLevel.load(std::memory_order_relaxed);
   if (l < 0) {
     l = static_cast<int>(startLevel());
-    processChoices.simdLevel.store(l, std::memory_order_relaxed);
+    processChoices().simdLevel.store(l, std::memory_order_relaxed);
   }
   return static_cast<SimdLevel>(l);
 }
 
 bool useSimdLevel(SimdLevel level) {
   if (!supported(level)) return false;
-  processChoices.simdLevel.store(static_cast<int>(level), std::memory_order_relaxed);
+  processChoices().simdLevel.store(static_cast<int>(level), std::memory_order_relaxed);
   return true;
 }
 

@@ -148,12 +148,12 @@ class Pool {
 
 int computeThreads() {
   static const int machine = threadsFromEnvironment();
-  const int chosen = processChoices.threads.load(std::memory_order_relaxed);
+  const int chosen = processChoices().threads.load(std::memory_order_relaxed);
   return chosen > 0 ? chosen : machine;
 }
 
 void setComputeThreads(int threads) {
-  processChoices.threads.store(threads > 0 ? threads : 0, std::memory_order_relaxed);
+  processChoices().threads.store(threads > 0 ? threads : 0, std::memory_order_relaxed);
 }
 
 int threads_for_work(int threads, int64_t work, int64_t per_thread) {
