@@ -1,9 +1,11 @@
-// The start of a game of the computer's and the symbol ring: the ring
-// index of a symbol, and each game's tables of its arc.
+// The default conditions, the start of a game of the computer's and the
+// symbol ring: the ring index of a symbol, and each game's tables of its
+// arc.
 #include "engine/game_types.h"
 #include "engine/codebreaker.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/answer_order.h"
 #include "engine/search.h"
@@ -21,6 +23,27 @@ void Codebreaker::startGame() {
   ZAEHLE_VORH_FARBE = 0;
   AKTUELL_CODE = nullptr;
   NEUER_KANDIDAT = true;
+}
+
+bedingung defaultConditions() {
+  bedingung c{};
+  c.normalfarbe = 31;
+  c.hervorfarbe = 30;
+  c.zeitlimit = 1;
+  c.laenge = 4;
+  c.speicherstufe = 8;
+  c.reserve = 10;
+  c.erstes = '0';
+  c.letztes = '9';
+  c.ton = 0;
+  c.wiederholung = 0;
+  c.leerzeichen = 0;
+  c.pc_stellt = 1;
+  c.pc_raet = 0;
+  c.fest = 1;
+  std::memset(c.name1.v, ' ', sizeof c.name1.v);
+  std::memset(c.name2.v, ' ', sizeof c.name2.v);
+  return c;
 }
 
 int ringIndex(char s) {

@@ -55,6 +55,12 @@ static_assert(sizeof(bedingung) == 80);
 
 using vfeld = Arr<versuch, 1, 30>;
 
+// The program's default conditions: the arc 0..9, length 4, no
+// repetitions, no vacant sign, the computer sets a fixed code, the largest
+// memory level, reserve 10, a time limit of 10 s, no sound, the colours
+// 31/30; both names blank.
+bedingung defaultConditions();
+
 // ---- The symbol ring ------------------------------------------------------
 // Ring index 0..35 of a symbol character 0..9, a..z.
 int ringIndex(char s);

@@ -2,7 +2,6 @@
 // default conditions and their repair.
 #include "shell/game_state.h"
 
-#include <cstring>
 
 #include "platform/console.h"
 
@@ -50,22 +49,7 @@ char JA_NEIN_TASTE(char key) {
 }
 
 void INITIALISIERE() {
-  X.normalfarbe = 31;
-  X.hervorfarbe = 30;
-  X.zeitlimit = 1;
-  X.laenge = 4;
-  X.speicherstufe = 8;
-  X.reserve = 10;
-  X.erstes = '0';
-  X.letztes = '9';
-  X.ton = 0;
-  X.wiederholung = 0;
-  X.leerzeichen = 0;
-  X.pc_stellt = 1;
-  X.pc_raet = 0;
-  X.fest = 1;
-  std::memset(X.name1.v, ' ', sizeof X.name1.v);
-  std::memset(X.name2.v, ' ', sizeof X.name2.v);
+  X = defaultConditions();
   OBERGRENZE = INT64_MAX;
 }
 

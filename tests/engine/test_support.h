@@ -31,27 +31,10 @@ struct TestGame : OwnStream, Codebreaker {
   // Seeds the game's random stream.
   void seed(uint64_t s) { stream.seed(s); }
 
-  // The default conditions of the program: the arc 0..9, length 4, no
-  // repetitions, no vacant sign, the computer sets a fixed code, the
-  // largest memory level, a time limit of 10 s; both names blank; no
-  // bound on the search's sum of squares.
+  // The default conditions of the program, as a start of it sets them,
+  // and no bound on the search's sum of squares.
   void useDefaults() {
-    X.normalfarbe = 31;
-    X.hervorfarbe = 30;
-    X.zeitlimit = 1;
-    X.laenge = 4;
-    X.speicherstufe = 8;
-    X.reserve = 10;
-    X.erstes = '0';
-    X.letztes = '9';
-    X.ton = 0;
-    X.wiederholung = 0;
-    X.leerzeichen = 0;
-    X.pc_stellt = 1;
-    X.pc_raet = 0;
-    X.fest = 1;
-    std::memset(X.name1.v, ' ', sizeof X.name1.v);
-    std::memset(X.name2.v, ' ', sizeof X.name2.v);
+    X = defaultConditions();
     OBERGRENZE = INT64_MAX;
   }
 
