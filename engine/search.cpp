@@ -68,6 +68,23 @@ class Admission {
   uint8_t value_[37];
 };
 
+// A guess's measures from its class counts (length n): the largest class,
+// the sum of squares, the classes, and whether it is itself a possible
+// secret (its class n/n holds one).
+void measureClasses(const uint32_t* counts, int n, Bewertet& out) {
+  out.largest = 0;
+  out.squares = 0;
+  out.classes = 0;
+  for (int j = 0; j < kClassCount; ++j) {
+    const uint32_t c = counts[j];
+    if (c == 0) continue;
+    out.largest = std::max(out.largest, c);
+    out.squares += int64_t{c} * c;
+    ++out.classes;
+  }
+  out.maybeSecret = counts[KLASSE_INDEX(n, n)] == 1;
+}
+
 }  // namespace
 
 // The classes of the guess against the possible-solution list itself (when
@@ -114,17 +131,7 @@ bool Codebreaker::scoreAgainstList(const PreparedGuess& v, int tKonst, const Bew
     }
   }
   pairs += N;
-  out.largest = 0;
-  out.squares = 0;
-  out.classes = 0;
-  for (int j = 0; j < kClassCount; ++j) {
-    const uint32_t c = cnt[j];
-    if (c == 0) continue;
-    out.largest = std::max(out.largest, c);
-    out.squares += int64_t{c} * c;
-    ++out.classes;
-  }
-  out.maybeSecret = cnt[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+  measureClasses(cnt, X.laenge, out);
   return true;
 }
 
@@ -365,16 +372,7 @@ bool Codebreaker::scoreInPieces(const uint8_t* g, uint32_t* klassen, Bewertet& o
   std::memset(klassen, 0, sizeof(uint32_t) * kClassCount);
   for (int i = 0; i < t; ++i)
     for (int j = 0; j < kClassCount; ++j) klassen[j] += pieces.counts(i)[0][j];
-  out = Bewertet{};
-  out.largest = 0;
-  for (int j = 0; j < kClassCount; ++j) {
-    const uint32_t c = klassen[j];
-    if (c == 0) continue;
-    out.largest = std::max(out.largest, c);
-    out.squares += int64_t{c} * c;
-    ++out.classes;
-  }
-  out.maybeSecret = klassen[KLASSE_INDEX(X.laenge, X.laenge)] == 1;
+  measureClasses(klassen, X.laenge, out);
   return true;
 }
 

@@ -24,6 +24,7 @@
 namespace qv {
 namespace {
 
+using enginetest::multiplicities;
 using enginetest::TestGame;
 
 // A code as the string of its symbol numbers ('0' + number).
@@ -175,15 +176,6 @@ TEST_F(Codebreaker, PoolNodesAndRelease) {
 }
 
 // ---- The opening guess -------------------------------------------------------
-
-std::vector<int> multiplicities(const std::string& code) {
-  std::map<char, int> m;
-  for (char c : code) ++m[c];
-  std::vector<int> v;
-  for (auto& [c, k] : m) v.push_back(k);
-  std::sort(v.rbegin(), v.rend());
-  return v;
-}
 
 TEST_F(Codebreaker, LengthTwoOverTwoSymbolsOpensHalfTheTimeWithOneSymbolTwice) {
   int doubled = 0;

@@ -3,9 +3,12 @@
 // starts them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/codebreaker.h"
 #include "engine/random.h"
@@ -13,6 +16,17 @@
 #include "engine/threads.h"
 
 namespace qv::enginetest {
+
+// The arc first..last, the code length and repetitions of a game's
+// conditions; its symbol tables and MAXFARBE follow.
+inline void useArc(Codebreaker& g, char first, char last, int length, bool repetitions) {
+  g.X.erstes = first;
+  g.X.letztes = last;
+  g.X.laenge = static_cast<uint8_t>(length);
+  g.X.wiederholung = repetitions;
+  g.FARBTABELLEN();
+  g.MAXFARBE = g.NRFUNKTION(last);
+}
 
 // The stream a game is built on (a base of TestGame, so that it is made
 // before the game that keeps a reference to it).
@@ -38,16 +52,10 @@ struct TestGame : OwnStream, Codebreaker {
     OBERGRENZE = INT64_MAX;
   }
 
-  // Defaults, then the arc first..last, the code length and repetitions;
-  // symbol tables and MAXFARBE follow.
+  // Defaults, then the arc, the code length and repetitions (useArc).
   void useConditions(char first, char last, int length, bool repetitions) {
     useDefaults();
-    X.erstes = first;
-    X.letztes = last;
-    X.laenge = static_cast<uint8_t>(length);
-    X.wiederholung = repetitions;
-    FARBTABELLEN();
-    MAXFARBE = NRFUNKTION(last);
+    useArc(*this, first, last, length, repetitions);
   }
 
   // Those conditions with the computer as codebreaker, sized as a game
@@ -139,6 +147,16 @@ inline code codeOf(const std::string& s) {
   code c;
   for (int i = 1; i <= 9; ++i) c[i] = i <= static_cast<int>(s.size()) ? s[i - 1] : ' ';
   return c;
+}
+
+// How often each symbol stands in a code, most often first.
+inline std::vector<int> multiplicities(const std::string& code) {
+  std::map<char, int> m;
+  for (char c : code) ++m[c];
+  std::vector<int> v;
+  for (auto& [c, k] : m) v.push_back(k);
+  std::sort(v.rbegin(), v.rend());
+  return v;
 }
 
 }  // namespace qv::enginetest

@@ -431,10 +431,7 @@ TEST_F(ClockTest, ProgressOfAComputation) {
   };
   for (const Case& c : cases) {
     start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
-    X.zeitlimit = static_cast<uint8_t>(c.zeitlimit);
-    ZEITLIMIT = c.zeitlimit * 1000;
-    ZEITLIMIT99 = ZEITLIMIT + 99;
-    ZEITLIMIT_DIV_10 = c.zeitlimit * 100;
+    setTimeLimit(static_cast<uint8_t>(c.zeitlimit));
     uhr.timeLimitOn = ZEITLIMIT > 0;
     uhr.candidatesDone = c.done;
     uhr.candidatesToDo = c.toDo;
@@ -494,10 +491,7 @@ TEST_F(ClockTest, ThinkingTimeRunsFromTheAnswerBeforeTheSearch) {
       uhr.answerGiven();
     }
     start({2026, 6, 10, 0, 10, 0, 0, 0}, true, true);
-    X.zeitlimit = static_cast<uint8_t>(c.zeitlimit);
-    ZEITLIMIT = c.zeitlimit * 1000;
-    ZEITLIMIT99 = ZEITLIMIT + 99;
-    ZEITLIMIT_DIV_10 = c.zeitlimit * 100;
+    setTimeLimit(static_cast<uint8_t>(c.zeitlimit));
     uhr.timeLimitOn = ZEITLIMIT > 0;
     uhr.candidatesDone = c.done;
     uhr.candidatesToDo = c.toDo;

@@ -34,6 +34,7 @@
 namespace qv {
 namespace {
 
+using enginetest::multiplicities;
 using shelltest::useConditions;
 
 // A code as the string of its symbol numbers ('0' + number).
@@ -238,15 +239,6 @@ TEST_F(ComputerTurn, EscOrNoMemoryAbandonsThePreparation) {
 }
 
 // ---- The opening guess -------------------------------------------------------
-
-std::vector<int> multiplicities(const std::string& code) {
-  std::map<char, int> m;
-  for (char c : code) ++m[c];
-  std::vector<int> v;
-  for (auto& [c, k] : m) v.push_back(k);
-  std::sort(v.rbegin(), v.rend());
-  return v;
-}
 
 TEST_F(ComputerTurn, OpeningFromThePatternTable) {
   struct Case {
@@ -674,10 +666,7 @@ class SearchClock : public ComputerTurn {
 };
 
 TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
-  X.zeitlimit = 1;
-  ZEITLIMIT = 1000;
-  ZEITLIMIT99 = 1099;
-  ZEITLIMIT_DIV_10 = 100;
+  setTimeLimit(1);
   gameClock().timeLimitOn = true;
   t.step = 500;
   const int32_t listBefore = ZAHLGESAMTVERSUCHE;
@@ -700,10 +689,7 @@ TEST_F(SearchClock, TheTimeLimitEndsTheSearchAfterTheFirstCandidatePastIt) {
 // The trial's ten seconds run from the answer before it: when the
 // narrowing after that answer took eight, the search has two left.
 TEST_F(SearchClock, TheTimeLimitCountsFromTheAnswerBeforeTheSearch) {
-  X.zeitlimit = 1;
-  ZEITLIMIT = 1000;
-  ZEITLIMIT99 = 1099;
-  ZEITLIMIT_DIV_10 = 100;
+  setTimeLimit(1);
   gameClock().timeLimitOn = true;
   t.step = 100;
   t.besideSearch = 8000;  // the narrowing after the second trial's answer
@@ -761,10 +747,7 @@ TEST(LookWait, TheLookThatEndsASearchComesWhenTheLimitIsReached) {
 }
 
 TEST_F(SearchClock, TheNumberOfTrialsBoundsTheTimeLimitFromBelow) {
-  X.zeitlimit = 1;
-  ZEITLIMIT = 1000;
-  ZEITLIMIT99 = 1099;
-  ZEITLIMIT_DIV_10 = 100;
+  setTimeLimit(1);
   gameClock().timeLimitOn = true;
   t.step = 7000;  // seven seconds per candidate
   uint8_t P, Z;
@@ -795,10 +778,7 @@ TEST_F(SearchClock, F4DecidesEarlyOnlyAfterFiveSeconds) {
 // total left for the stars and the estimate is their number, not the
 // list's length.
 TEST_F(SearchClock, TheTotalIsTheAdmissibleCandidatesWhenTheListIsWalked) {
-  X.zeitlimit = 1;
-  ZEITLIMIT = 1000;
-  ZEITLIMIT99 = 1099;
-  ZEITLIMIT_DIV_10 = 100;
+  setTimeLimit(1);
   gameClock().timeLimitOn = true;
   t.step = 500;
   ZAEHLE_VORH_FARBE = MAXFARBE;  // the symbols not yet played are relabelled
@@ -856,10 +836,7 @@ TEST_F(SearchClock, AnEarlyDecisionRotatesTheGuessList) {
     uint8_t P, Z;
     trial(P, Z);  // the opening
     ZAEHLE_VORH_FARBE = 0;
-    X.zeitlimit = 1;
-    ZEITLIMIT = 1000;
-    ZEITLIMIT99 = 1099;
-    ZEITLIMIT_DIV_10 = 100;
+    setTimeLimit(1);
     gameClock().timeLimitOn = true;
     t.step = 7000;  // the limit cuts after the fewest candidates it allows
     const std::vector<ptr> before = rateliste();
@@ -914,10 +891,7 @@ TEST_F(SearchClock, WithoutRoomForTheTableTheClockCutsAtTheSameCandidate) {
     for (bool platz : {true, false}) {
       neuesSpiel(platz);
       gameClock().timeLimitOn = c.limit;
-      X.zeitlimit = c.limit ? 1 : 0;
-      ZEITLIMIT = c.limit ? 1000 : 0;
-      ZEITLIMIT99 = ZEITLIMIT + 99;
-      ZEITLIMIT_DIV_10 = ZEITLIMIT / 10;
+      setTimeLimit(c.limit ? 1 : 0);
       t.step = c.step;
       if (c.f4) t.ext(62);
       const uint64_t stuecke = STUECKE_GEMACHT.load();
